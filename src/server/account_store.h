@@ -1,0 +1,65 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "server/database.h"
+#include "server/statistic_policy.h"
+
+namespace server {
+
+struct LoginOutcome {
+  std::int64_t account = 0;
+  std::string publicId;
+  std::string sessionToken;
+  bool newlyCreated = false;
+  std::optional<std::string> displayName;
+};
+
+struct SessionAccount {
+  std::int64_t account = 0;
+  std::string publicId;
+};
+
+struct StatisticReport {
+  std::string name;
+  std::int32_t value = 0;
+};
+
+// Accounts, sessions, display names and statistic writes, all in the store.
+// Times are seconds since the epoch, given by the caller.
+class AccountStore {
+ public:
+  AccountStore(std::map<std::string, StatisticPolicy> policies, std::int64_t sessionSeconds);
+
+  // Throws ApiError::AccountNotFound when the account is missing and may not be created.
+  LoginOutcome Login(DatabaseConnection& db, const std::string& customId, bool createAccount, std::int64_t now);
+  // Empty when the token is unknown or expired.
+  std::optional<SessionAccount> Authenticate(DatabaseConnection& db, const std::string& token, std::int64_t now);
+  // Throws ApiError::NameNotAvailable when another player holds the name.
+  void SetDisplayName(DatabaseConnection& db, std::int64_t account, const std::string& name);
+  void UpdateStatistics(DatabaseConnection& db, std::int64_t account, std::vector<StatisticReport> reports);
+  std::optional<std::string> DisplayNameOf(DatabaseConnection& db, std::int64_t account);
+
+  const std::map<std::string, StatisticPolicy>& policies() const { return policies_; }
+
+ private:
+  struct CachedSession {
+    SessionAccount account;
+    std::int64_t expiresAt;
+  };
+
+  std::map<std::string, StatisticPolicy> policies_;
+  std::int64_t sessionSeconds_;
+  // Sessions never change once written, so a copy may remember the ones it
+  // has seen; expiry is still checked on every use.
+  std::mutex sessionsMutex_;
+  std::unordered_map<std::string, CachedSession> sessions_;
+};
+
+}  // namespace server

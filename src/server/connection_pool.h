@@ -1,0 +1,48 @@
+#pragma once
+
+#include <condition_variable>
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "server/database.h"
+
+namespace server {
+
+// Hands out store connections to the request threads, opening them lazily up
+// to a fixed number; a connection is used by one thread at a time.
+class ConnectionPool {
+ public:
+  using Factory = std::function<std::unique_ptr<DatabaseConnection>()>;
+
+  class Lease {
+   public:
+    Lease(ConnectionPool& pool, std::unique_ptr<DatabaseConnection> conn) : pool_(&pool), conn_(std::move(conn)) {}
+    Lease(Lease&&) = default;
+    Lease& operator=(Lease&&) = delete;
+    ~Lease();
+    DatabaseConnection& operator*() const { return *conn_; }
+    DatabaseConnection* operator->() const { return conn_.get(); }
+
+   private:
+    ConnectionPool* pool_;
+    std::unique_ptr<DatabaseConnection> conn_;
+  };
+
+  ConnectionPool(Factory factory, std::size_t maxConnections);
+  Lease Acquire();
+
+ private:
+  void Release(std::unique_ptr<DatabaseConnection> conn);
+
+  Factory factory_;
+  std::size_t maxConnections_;
+  std::size_t opened_ = 0;
+  std::mutex mutex_;
+  std::condition_variable available_;
+  std::vector<std::unique_ptr<DatabaseConnection>> idle_;
+};
+
+}  // namespace server

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace server {
+
+// One bound parameter of a statement. SQL text never carries outside values:
+// every value goes through one of these.
+using SqlParam = std::variant<std::nullptr_t, std::int64_t, std::string>;
+
+// One result row, as text, the common ground of both stores.
+class SqlRow {
+ public:
+  explicit SqlRow(std::vector<std::optional<std::string>> columns) : columns_(std::move(columns)) {}
+  bool IsNull(std::size_t i) const { return !columns_.at(i).has_value(); }
+  const std::string& Text(std::size_t i) const;
+  std::optional<std::string> OptionalText(std::size_t i) const { return columns_.at(i); }
+  std::int64_t Int(std::size_t i) const;
+
+ private:
+  std::vector<std::optional<std::string>> columns_;
+};
+
+class DatabaseError : public std::runtime_error {
+ public:
+  DatabaseError(const std::string& what, bool uniqueViolation)
+      : std::runtime_error(what), uniqueViolation_(uniqueViolation) {}
+  bool uniqueViolation() const { return uniqueViolation_; }
+
+ private:
+  bool uniqueViolation_;
+};
+
+enum class SqlDialect { kSqlite, kPostgres };
+
+// A connection to the store. Statements use $1, $2, ... placeholders in both
+// dialects; a connection prepares each distinct text once and keeps it.
+class DatabaseConnection {
+ public:
+  virtual ~DatabaseConnection() = default;
+  virtual SqlDialect Dialect() const = 0;
+  // Runs a statement and hands each row to `onRow` as it arrives.
+  virtual void ForEach(const std::string& sql, const std::vector<SqlParam>& params,
+                       const std::function<void(const SqlRow&)>& onRow) = 0;
+  // `write` takes the store's write lock at once where it has one, so that
+  // read-then-write transactions never fail on lock upgrade.
+  virtual void Begin(bool write) = 0;
+  virtual void Commit() = 0;
+  virtual void Rollback() = 0;
+
+  std::vector<SqlRow> Query(const std::string& sql, const std::vector<SqlParam>& params = {});
+  std::optional<SqlRow> QueryOne(const std::string& sql, const std::vector<SqlParam>& params = {});
+  void Exec(const std::string& sql, const std::vector<SqlParam>& params = {});
+};
+
+// Runs `body` in a transaction: commits when it returns, rolls back when it throws.
+template <typename Fn>
+auto InTransaction(DatabaseConnection& db, bool write, Fn&& body) {
+  db.Begin(write);
+  try {
+    if constexpr (std::is_void_v<decltype(body())>) {
+      body();
+      db.Commit();
+    } else {
+      auto result = body();
+      db.Commit();
+      return result;
+    }
+  } catch (...) {
+    try {
+      db.Rollback();
+    } catch (...) {
+    }
+    throw;
+  }
+}
+
+}  // namespace server

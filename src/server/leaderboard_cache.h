@@ -1,0 +1,81 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <shared_mutex>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "server/database.h"
+#include "server/ranking_tree.h"
+
+namespace server {
+
+// The rankings of every configured statistic, held in memory and kept in step
+// with the store. The store stays the only truth: before answering, a reader
+// asks the store for every score and name change committed after what this
+// copy has applied (one indexed query that usually returns nothing), so any
+// number of server copies over one database answer alike. Change sequences are
+// handed out under a row lock held to commit, so they become visible in order
+// and "everything up to N" is a sound watermark.
+class LeaderboardCache {
+ public:
+  struct Entry {
+    std::int64_t position;
+    std::int64_t account;
+    std::string publicId;
+    std::optional<std::string> displayName;
+    std::int32_t value;
+  };
+  struct Window {
+    std::vector<Entry> entries;
+    // False when the caller holds no value: `entries` then ends with the
+    // players before the empty slot at `callerPosition`, for the caller.
+    bool callerListed = true;
+    std::int64_t callerPosition = 0;
+  };
+
+  explicit LeaderboardCache(const std::vector<std::string>& statistics);
+
+  // Applies every change committed since the last catch-up of `stat`.
+  void CatchUp(DatabaseConnection& db, const std::string& stat);
+
+  std::vector<Entry> Top(const std::string& stat, std::int64_t start, std::int64_t max) const;
+  Window Around(const std::string& stat, std::int64_t account, std::int64_t max) const;
+  std::size_t Size(const std::string& stat) const;
+
+ private:
+  struct AccountView {
+    std::string publicId;
+    std::optional<std::string> displayName;
+    std::int64_t nameSeq = -1;
+  };
+  struct Board {
+    RankingTree tree;
+    std::unordered_map<std::int64_t, RankKey> byAccount;
+    std::atomic<std::int64_t> watermark{0};
+  };
+  struct Change {
+    bool isName;
+    std::int64_t account;
+    std::string publicId;
+    std::optional<std::string> displayName;
+    std::int64_t nameSeq;
+    std::int32_t value;
+    std::int64_t seq;
+  };
+
+  Board& BoardOf(const std::string& stat) const;
+  Entry MakeEntry(std::int64_t position, const RankKey& key) const;
+  void ApplyName(const Change& change);
+
+  mutable std::shared_mutex mutex_;
+  std::unordered_map<std::string, std::unique_ptr<Board>> boards_;
+  std::unordered_map<std::int64_t, AccountView> accounts_;
+  std::atomic<std::int64_t> namesWatermark_{0};
+};
+
+}  // namespace server

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "server/database.h"
+
+namespace server {
+
+// Creates the tables on first start and applies later migrations in order.
+// Several copies starting at once against one PostgreSQL serialise here.
+void MigrateSchema(DatabaseConnection& db);
+
+// Makes sure each configured statistic has its change counter.
+void EnsureStatisticCounters(DatabaseConnection& db, const std::vector<std::string>& statistics);
+
+constexpr int kSchemaVersion = 1;
+
+}  // namespace server

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "server/statistic_policy.h"
+
+namespace server {
+
+struct ServerOptions {
+  std::string host = "127.0.0.1";
+  int port = 8440;
+  // A file path for the embedded store, or a postgresql:// connection URL.
+  std::string database;
+  int threads = 8;
+  std::map<std::string, StatisticPolicy> statistics;
+  std::int64_t sessionSeconds = 7 * 24 * 3600;
+  double loginsPerMinute = 30;
+  std::size_t maxBodyBytes = 16 * 1024;
+};
+
+// The five statistics the game reports, each keeping its best by default.
+std::map<std::string, StatisticPolicy> DefaultStatistics();
+
+// The data folder's default store: $XDG_DATA_HOME/sword-duel/backend.sqlite3,
+// else ~/.local/share/sword-duel/backend.sqlite3.
+std::string DefaultDatabasePath();
+
+bool IsPostgresUrl(const std::string& database);
+
+// Throws std::invalid_argument with a message fit for the user.
+ServerOptions ParseServerOptions(const std::vector<std::string>& args);
+
+extern const char* const kServerUsage;
+
+}  // namespace server

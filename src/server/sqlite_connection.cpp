@@ -1,0 +1,108 @@
+#include "server/sqlite_connection.h"
+
+namespace server {
+
+SqliteConnection::SqliteConnection(const std::string& path) {
+  int rc = sqlite3_open_v2(path.c_str(), &db_,
+                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+  if (rc != SQLITE_OK) {
+    std::string message = db_ ? sqlite3_errmsg(db_) : "out of memory";
+    sqlite3_close(db_);
+    db_ = nullptr;
+    throw DatabaseError("cannot open " + path + ": " + message, false);
+  }
+  sqlite3_extended_result_codes(db_, 1);
+  sqlite3_busy_timeout(db_, 10000);
+  Simple("PRAGMA journal_mode=WAL");
+  Simple("PRAGMA synchronous=FULL");
+  Simple("PRAGMA foreign_keys=ON");
+}
+
+SqliteConnection::~SqliteConnection() {
+  for (auto& [sql, statement] : statements_) sqlite3_finalize(statement);
+  sqlite3_close(db_);
+}
+
+void SqliteConnection::Simple(const char* sql) {
+  char* error = nullptr;
+  int rc = sqlite3_exec(db_, sql, nullptr, nullptr, &error);
+  if (rc != SQLITE_OK) {
+    std::string message = error ? error : sqlite3_errstr(rc);
+    sqlite3_free(error);
+    throw DatabaseError(std::string(sql) + ": " + message, false);
+  }
+}
+
+void SqliteConnection::Fail(const std::string& what, int rc) {
+  bool unique = rc == SQLITE_CONSTRAINT_UNIQUE || rc == SQLITE_CONSTRAINT_PRIMARYKEY;
+  throw DatabaseError(what + ": " + sqlite3_errmsg(db_), unique);
+}
+
+sqlite3_stmt* SqliteConnection::Prepare(const std::string& sql) {
+  auto it = statements_.find(sql);
+  if (it != statements_.end()) return it->second;
+  sqlite3_stmt* statement = nullptr;
+  int rc = sqlite3_prepare_v3(db_, sql.c_str(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT,
+                              &statement, nullptr);
+  if (rc != SQLITE_OK) Fail("prepare", rc);
+  statements_.emplace(sql, statement);
+  return statement;
+}
+
+void SqliteConnection::ForEach(const std::string& sql, const std::vector<SqlParam>& params,
+                               const std::function<void(const SqlRow&)>& onRow) {
+  sqlite3_stmt* statement = Prepare(sql);
+  struct Reset {
+    sqlite3_stmt* s;
+    ~Reset() {
+      sqlite3_reset(s);
+      sqlite3_clear_bindings(s);
+    }
+  } reset{statement};
+
+  if (sqlite3_bind_parameter_count(statement) != static_cast<int>(params.size())) {
+    throw DatabaseError("parameter count mismatch in: " + sql, false);
+  }
+  for (std::size_t i = 0; i < params.size(); ++i) {
+    std::string name = "$" + std::to_string(i + 1);
+    int index = sqlite3_bind_parameter_index(statement, name.c_str());
+    if (index == 0) throw DatabaseError("missing placeholder " + name + " in: " + sql, false);
+    int rc = SQLITE_OK;
+    const SqlParam& param = params[i];
+    if (std::holds_alternative<std::nullptr_t>(param)) {
+      rc = sqlite3_bind_null(statement, index);
+    } else if (auto* number = std::get_if<std::int64_t>(&param)) {
+      rc = sqlite3_bind_int64(statement, index, *number);
+    } else {
+      const std::string& text = std::get<std::string>(param);
+      rc = sqlite3_bind_text(statement, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+    }
+    if (rc != SQLITE_OK) Fail("bind", rc);
+  }
+
+  const int columns = sqlite3_column_count(statement);
+  std::vector<std::optional<std::string>> values(static_cast<std::size_t>(columns));
+  for (;;) {
+    int rc = sqlite3_step(statement);
+    if (rc == SQLITE_DONE) break;
+    if (rc != SQLITE_ROW) Fail("step", rc);
+    for (int c = 0; c < columns; ++c) {
+      auto& value = values[static_cast<std::size_t>(c)];
+      if (sqlite3_column_type(statement, c) == SQLITE_NULL) {
+        value.reset();
+      } else {
+        const unsigned char* text = sqlite3_column_text(statement, c);
+        value.emplace(reinterpret_cast<const char*>(text), static_cast<std::size_t>(sqlite3_column_bytes(statement, c)));
+      }
+    }
+    onRow(SqlRow(values));
+  }
+}
+
+void SqliteConnection::Begin(bool write) { Simple(write ? "BEGIN IMMEDIATE" : "BEGIN"); }
+void SqliteConnection::Commit() { Simple("COMMIT"); }
+void SqliteConnection::Rollback() {
+  if (!sqlite3_get_autocommit(db_)) Simple("ROLLBACK");
+}
+
+}  // namespace server
