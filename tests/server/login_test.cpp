@@ -1,0 +1,97 @@
+#include <signal.h>
+
+#include "server/backend_fixture.h"
+
+namespace server_test {
+namespace {
+
+using LoginTest = BackendTest;
+
+TEST_P(LoginTest, FirstLoginCreatesTheAccountAndLaterOnesFindIt) {
+  Player first = Login("device-1");
+  EXPECT_TRUE(first.newlyCreated);
+  EXPECT_EQ(first.token.size(), 64u);
+  ASSERT_TRUE(first.login.contains("profile"));
+  EXPECT_FALSE(first.login["profile"].contains("displayName"));
+
+  Player again = Login("device-1");
+  EXPECT_FALSE(again.newlyCreated);
+  EXPECT_EQ(again.accountId, first.accountId);
+  EXPECT_NE(again.token, first.token);
+
+  Player other = Login("device-2");
+  EXPECT_TRUE(other.newlyCreated);
+  EXPECT_NE(other.accountId, first.accountId);
+
+  // Both sessions of the first account stay usable.
+  for (const auto* player : {&first, &again}) {
+    EXPECT_EQ(api().Get("/v1/leaderboards/SHIKATSUwins?max=10", player->token).status, 200);
+  }
+}
+
+TEST_P(LoginTest, WithoutCreateAccountAnUnknownDeviceIsRefused) {
+  Reply refused = api().Post("/v1/login", {{"customId", "nobody"}, {"createAccount", false}});
+  EXPECT_EQ(refused.status, 404);
+  EXPECT_EQ(refused.ErrorName(), "AccountNotFound");
+  Player created = Login("nobody");
+  EXPECT_TRUE(created.newlyCreated);
+  Reply found = api().Post("/v1/login", {{"customId", "nobody"}});
+  EXPECT_EQ(found.status, 200);
+  EXPECT_EQ(found.body["accountId"], created.accountId);
+}
+
+TEST_P(LoginTest, ProfileIsSentOnlyWhenAskedAndCarriesTheName) {
+  Player player = Login("device-p");
+  SetName(player, "Hitori");
+  Reply plain = api().Post("/v1/login", {{"customId", "device-p"}, {"createAccount", true}});
+  ASSERT_EQ(plain.status, 200);
+  EXPECT_FALSE(plain.body.contains("profile"));
+  Player withProfile = Login("device-p");
+  EXPECT_EQ(withProfile.login["profile"]["displayName"], "Hitori");
+}
+
+TEST_P(LoginTest, SessionsSurviveARestart) {
+  Player player = Login("device-r");
+  Report(player, "SHIKATSUwins", 4);
+  RestartServer();
+  json entries = Around(player, "SHIKATSUwins", 10);
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0]["value"], 4);
+}
+
+TEST_P(LoginTest, LoginsAreLimitedPerAddress) {
+  StartServer({"--logins-per-minute", "3"});
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(api().Post("/v1/login", {{"customId", "d" + std::to_string(i)}, {"createAccount", true}}).status, 200);
+  }
+  Reply limited = api().Post("/v1/login", {{"customId", "d9"}, {"createAccount", true}});
+  EXPECT_EQ(limited.status, 429);
+  EXPECT_EQ(limited.ErrorName(), "TooManyRequests");
+  // The refused login created nothing.
+  StartServer({"--logins-per-minute", "0"});
+  EXPECT_EQ(api().Post("/v1/login", {{"customId", "d9"}}).status, 404);
+}
+
+TEST_P(LoginTest, HealthAndMetricsArePlainText) {
+  Login("device-m");
+  Reply health = api().Get("/healthz");
+  EXPECT_EQ(health.status, 200);
+  EXPECT_EQ(health.text, "ok\n");
+  Reply metrics = api().Get("/metrics");
+  EXPECT_EQ(metrics.status, 200);
+  EXPECT_NE(metrics.text.find("duel_http_requests_total{route=\"login\",status=\"200\"} 1"), std::string::npos)
+      << metrics.text;
+  EXPECT_NE(metrics.text.find("duel_leaderboard_players{statistic=\"SHIKATSUwins\"} 0"), std::string::npos);
+}
+
+TEST_P(LoginTest, StopsCleanlyOnSigterm) {
+  Login("device-s");
+  int status = server_->Stop(SIGTERM);
+  EXPECT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stores, LoginTest, DUEL_ALL_STORES);
+
+}  // namespace
+}  // namespace server_test
