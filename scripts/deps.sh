@@ -1,0 +1,32 @@
+# Sourced by the play and test commands: installs the Debian packages the
+# project needs when any of them is missing (non-interactive apt-get).
+DUEL_BUILD_PACKAGES=(
+  build-essential cmake pkg-config git
+  libgtest-dev libgmock-dev libbenchmark-dev
+  libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core libpng-dev
+  libenet-dev libcpp-httplib-dev nlohmann-json3-dev libssl-dev
+  libsqlite3-dev libpq-dev
+)
+# Only the test run needs these: a PostgreSQL cluster for the service tests,
+# a virtual display for the window tests, Redis and wrk for the load benchmark.
+DUEL_TEST_PACKAGES=(postgresql xvfb xauth redis-server wrk)
+
+duel_install_packages() {
+  local missing=()
+  local pkg
+  for pkg in "$@"; do
+    if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q 'install ok installed'; then
+      missing+=("$pkg")
+    fi
+  done
+  if [ ${#missing[@]} -eq 0 ]; then
+    return 0
+  fi
+  echo "Installing missing packages: ${missing[*]}"
+  local sudo=""
+  if [ "$(id -u)" -ne 0 ]; then
+    sudo="sudo"
+  fi
+  $sudo env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+  $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}

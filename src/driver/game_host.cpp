@@ -1,0 +1,49 @@
+#include "driver/game_host.h"
+
+#include <cstdlib>
+
+#include "platform/storage/file_settings.h"
+#include "platform/storage/memory_settings.h"
+
+namespace driver {
+
+std::filesystem::path DefaultDataDir() {
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "sword-duel";
+  if (const char* home = std::getenv("HOME"); home && *home) {
+    return std::filesystem::path(home) / ".local" / "share" / "sword-duel";
+  }
+  return std::filesystem::current_path() / "sword-duel-data";
+}
+
+GameHost::GameHost(Options options) : options_(std::move(options)), device_(options_.dataDir) {
+  device_.SetEcho(options_.echoLog);
+  if (options_.dataDir.empty()) {
+    settings_ = std::make_unique<platform::MemorySettings>();
+  } else {
+    settings_ = std::make_unique<platform::FileSettings>(options_.dataDir / "settings.json",
+                                                         [this](const std::string& line) { device_.Log(line); });
+  }
+  platform::Engine::Config config;
+  config.settings = settings_.get();
+  config.device = &device_;
+  config.seed = options_.seed;
+  config.strictNames = options_.strictNames;
+  engine_ = std::make_unique<platform::Engine>(config);
+  InstallServices();
+}
+
+GameHost::~GameHost() {
+  Shutdown();
+  engine_.reset();  // components may still talk to services while they go
+  owned_.clear();
+}
+
+void GameHost::InstallServices() {
+  // Outside services (backend, advertising, multiplayer) are installed here.
+}
+
+void GameHost::Shutdown() {
+  if (settings_) settings_->Save();
+}
+
+}  // namespace driver

@@ -1,0 +1,55 @@
+// duel-script: the game with no window, driven by commands on standard input.
+#include <cstring>
+#include <iostream>
+#include <string>
+
+#include "driver/script_driver.h"
+
+namespace {
+
+int Usage() {
+  std::cerr << "usage: duel-script [--data DIR] [--seed N] [--backend URL] < commands\n";
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  driver::GameHost::Options options;
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    auto value = [&](const char* name) -> const char* {
+      if (i + 1 >= argc) {
+        std::cerr << name << " needs a value\n";
+        return nullptr;
+      }
+      return argv[++i];
+    };
+    if (arg == "--data") {
+      const char* v = value("--data");
+      if (!v) return Usage();
+      options.dataDir = v;
+    } else if (arg == "--seed") {
+      const char* v = value("--seed");
+      if (!v) return Usage();
+      try {
+        options.seed = std::stoull(v);
+      } catch (...) {
+        return Usage();
+      }
+    } else if (arg == "--backend") {
+      const char* v = value("--backend");
+      if (!v) return Usage();
+      options.backendUrl = v;
+    } else if (arg == "--help" || arg == "-h") {
+      Usage();
+      return 0;
+    } else {
+      std::cerr << "unknown option " << arg << "\n";
+      return Usage();
+    }
+  }
+  driver::GameHost host(options);
+  driver::ScriptDriver script(host, std::cout);
+  return script.Run(std::cin);
+}

@@ -1,0 +1,101 @@
+#include "driver/script_driver.h"
+
+#include <cmath>
+#include <istream>
+#include <ostream>
+#include <sstream>
+
+#include "platform/anim/animator.h"
+#include "platform/engine/scene_catalog.h"
+#include "platform/storage/memory_settings.h"
+#include "platform/ui/button.h"
+#include "platform/ui/text_input.h"
+#include "platform/ui/text_label.h"
+
+namespace driver {
+namespace {
+
+constexpr float kDefaultDt = 1.0f / 60.0f;
+
+ScriptDriver::Args Split(const std::string& line) {
+  ScriptDriver::Args words;
+  std::istringstream in(line);
+  for (std::string w; in >> w;) words.push_back(w);
+  return words;
+}
+
+// The text after the first `n` words of the line.
+std::string RestAfter(const std::string& line, int n) {
+  std::size_t i = 0;
+  for (int w = 0; w < n; ++w) {
+    while (i < line.size() && std::isspace(static_cast<unsigned char>(line[i]))) ++i;
+    while (i < line.size() && !std::isspace(static_cast<unsigned char>(line[i]))) ++i;
+  }
+  if (i < line.size() && std::isspace(static_cast<unsigned char>(line[i]))) ++i;
+  return line.substr(i);
+}
+
+}  // namespace
+
+ScriptDriver::ScriptDriver(GameHost& host, std::ostream& out) : host_(host), out_(out) {
+  AddBuiltins();
+  InstallDriverExtensions(*this);
+}
+
+void ScriptDriver::AddCommand(std::string name, Command command) { commands_[std::move(name)] = std::move(command); }
+void ScriptDriver::AddBeforeFrame(FrameHook hook) { before_.push_back(std::move(hook)); }
+void ScriptDriver::AddAfterFrame(FrameHook hook) { after_.push_back(std::move(hook)); }
+
+void ScriptDriver::Print(const std::string& line) { out_ << line << '\n'; }
+
+void ScriptDriver::Error(const std::string& message) {
+  anyError_ = true;
+  out_ << "error: " << message << '\n';
+}
+
+void ScriptDriver::ReportEngineErrors() {
+  for (const auto& e : host_.engine().TakeErrors()) Error(e);
+}
+
+void ScriptDriver::Step(float dt) {
+  for (auto& hook : before_) hook();
+  host_.engine().Frame(dt);
+  for (auto& hook : after_) hook();
+}
+
+int ScriptDriver::Run(std::istream& in) {
+  for (std::string line; !quit_ && std::getline(in, line);) RunLine(line);
+  host_.Shutdown();
+  out_.flush();
+  return anyError_ ? 1 : 0;
+}
+
+bool ScriptDriver::RunLine(const std::string& raw) {
+  std::string line = raw;
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  Args args = Split(line);
+  if (args.empty() || args[0][0] == '#') return !quit_;
+  auto it = commands_.find(args[0]);
+  if (it == commands_.end()) {
+    Error("unknown command " + args[0]);
+  } else {
+    it->second(args, RestAfter(line, 1));
+  }
+  ReportEngineErrors();
+  out_.flush();
+  return !quit_;
+}
+
+bool ScriptDriver::Until(const std::string& what, float seconds, const std::function<bool()>& holds) {
+  const int limit = static_cast<int>(std::ceil(seconds / kDefaultDt - 1e-4));
+  for (int i = 0; i <= limit; ++i) {
+    if (holds()) return true;
+    if (i == limit) break;
+    Step(kDefaultDt);
+    ReportEngineErrors();
+  }
+  Error("timeout after " + platform::FormatFieldValue(seconds) + " s waiting for " + what);
+  return false;
+}
+
+}  // namespace driver

@@ -1,0 +1,193 @@
+#include "platform/anim/animator.h"
+
+#include <cmath>
+
+#include "platform/engine/engine.h"
+#include "platform/engine/game_object.h"
+
+namespace platform {
+
+namespace {
+const std::string kNoState;
+}
+
+Animator::Animator(const Animator& other)
+    : Behaviour<Animator>(other), controller_(other.controller_), params_(other.params_) {}
+
+void Animator::SetController(std::shared_ptr<const AnimController> controller) {
+  controller_ = std::move(controller);
+  Rewind();
+}
+
+int Animator::ParamIndex(std::string_view name) {
+  for (std::size_t i = 0; i < params_.size(); ++i) {
+    if (params_[i].name == name) return static_cast<int>(i);
+  }
+  params_.push_back({std::string(name), 0});
+  return static_cast<int>(params_.size() - 1);
+}
+
+const Animator::Param* Animator::FindParam(std::string_view name) const {
+  for (const auto& p : params_) {
+    if (p.name == name) return &p;
+  }
+  return nullptr;
+}
+
+bool Animator::GetBool(std::string_view name) const {
+  const Param* p = FindParam(name);
+  return p && p->value != 0;
+}
+
+float Animator::GetFloat(std::string_view name) const {
+  const Param* p = FindParam(name);
+  return p ? p->value : 0;
+}
+
+std::string Animator::FormatParam(std::string_view name) const {
+  const Param* p = FindParam(name);
+  if (!p) return {};
+  if (p->kind == ParamKind::kFloat) return FormatFieldValue(p->value);
+  return p->value != 0 ? "true" : "false";
+}
+
+bool Animator::HasParam(std::string_view name) const { return FindParam(name) != nullptr; }
+
+const std::string& Animator::CurrentStateName() const {
+  if (!controller_ || state_ < 0) return kNoState;
+  return controller_->States()[static_cast<std::size_t>(state_)].name;
+}
+
+float Animator::NormalizedTime() const {
+  if (!controller_ || state_ < 0) return 0;
+  float len = controller_->States()[static_cast<std::size_t>(state_)].clip.length;
+  return len > 0 ? stateTime_ / len : 1;
+}
+
+void Animator::Rewind() {
+  state_ = -1;
+  stateTime_ = 0;
+  freshState_ = true;
+}
+
+bool Animator::ConditionsHold(const AnimTransition& t) const {
+  for (const auto& c : t.conditions) {
+    const Param* p = FindParam(c.param);
+    float v = p ? p->value : 0;
+    switch (c.mode) {
+      case AnimCondition::Mode::kIf:
+      case AnimCondition::Mode::kTrigger:
+        if (v == 0) return false;
+        break;
+      case AnimCondition::Mode::kIfNot:
+        if (v != 0) return false;
+        break;
+      case AnimCondition::Mode::kGreater:
+        if (!(v > c.threshold)) return false;
+        break;
+      case AnimCondition::Mode::kLess:
+        if (!(v < c.threshold)) return false;
+        break;
+    }
+  }
+  return true;
+}
+
+void Animator::ConsumeTriggers(const AnimTransition& t) {
+  for (const auto& c : t.conditions) {
+    if (c.mode == AnimCondition::Mode::kTrigger) ResetTrigger(c.param);
+  }
+}
+
+void Animator::Enter(int state) {
+  state_ = state;
+  stateTime_ = 0;
+  freshState_ = true;
+  ++entered_;
+}
+
+void Animator::Advance(float dt) {
+  if (!controller_ || controller_->States().empty()) return;
+  if (state_ < 0) Enter(controller_->DefaultState());
+
+  // At most one transition a frame: any-state transitions first, then the current state's.
+  const AnimTransition* taken = nullptr;
+  for (int pass = 0; pass < 2 && !taken; ++pass) {
+    for (const auto& t : controller_->Transitions()) {
+      bool fromHere = pass == 0 ? t.from == AnimTransition::kAnyState : t.from == state_;
+      if (!fromHere) continue;
+      if (t.to == state_ && !t.canTransitionToSelf) continue;
+      if (t.hasExitTime && NormalizedTime() < t.exitTime) continue;
+      if (!ConditionsHold(t)) continue;
+      taken = &t;
+      break;
+    }
+  }
+  if (taken) {
+    ConsumeTriggers(*taken);
+    Enter(taken->to);
+  }
+
+  const AnimState& s = controller_->States()[static_cast<std::size_t>(state_)];
+  const float before = stateTime_;
+  const bool fresh = freshState_;
+  freshState_ = false;
+  stateTime_ += dt * s.speed;
+  if (dt == 0 && !fresh) return;
+
+  const float len = s.clip.length;
+  if (!s.clip.loop || len <= 0) {
+    FireEvents(before, std::min(stateTime_, std::max(len, 0.f)), fresh);
+    return;
+  }
+  // A looping clip fires its events again on every pass.
+  float from = before;
+  bool includeFrom = fresh;
+  while (true) {
+    const int stateNow = state_;
+    float cycleStart = std::floor(from / len) * len;
+    float cycleEnd = cycleStart + len;
+    if (stateTime_ < cycleEnd) {
+      FireEvents(from - cycleStart, stateTime_ - cycleStart, includeFrom);
+      break;
+    }
+    FireEvents(from - cycleStart, len, includeFrom);
+    if (state_ != stateNow || !gameObject().activeInHierarchy()) break;
+    from = cycleEnd;
+    includeFrom = true;
+  }
+}
+
+void Animator::FireEvents(float from, float to, bool includeFrom) {
+  if (!controller_ || state_ < 0) return;
+  const int stateNow = state_;
+  const auto& events = controller_->States()[static_cast<std::size_t>(state_)].clip.events;
+  for (const auto& e : events) {
+    bool inside = (includeFrom ? e.time >= from : e.time > from) && e.time <= to;
+    if (!inside) continue;
+    // An event may hide the object, destroy it or move to another state.
+    if (!gameObject().activeInHierarchy() || gameObject().PendingDestroy() || state_ != stateNow) return;
+    Fire(e);
+  }
+}
+
+void Animator::Fire(const AnimEvent& event) {
+  // A snapshot: an operation may add components to this object.
+  std::vector<Ref<Component>> components;
+  for (const auto& c : gameObject().components()) components.emplace_back(c.get());
+  bool any = false;
+  for (auto& ref : components) {
+    Component* c = ref.get();
+    if (!c) continue;
+    if (const auto* op = c->Type().FindOperation(event.op)) {
+      any = true;
+      (*op)(*c);
+    }
+  }
+  if (!any) {
+    engine().ReportError("animation event " + event.op + " of state " + CurrentStateName() + " on " +
+                         gameObject().name() + ": no component has that operation");
+  }
+}
+
+}  // namespace platform

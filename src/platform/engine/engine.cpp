@@ -1,0 +1,465 @@
+#include "platform/engine/engine.h"
+
+#include <algorithm>
+
+#include "platform/anim/animator.h"
+#include "platform/audio/audio_source.h"
+#include "platform/device/device.h"
+#include "platform/engine/scene_catalog.h"
+#include "platform/outside_service.h"
+#include "platform/physics/collider2d.h"
+#include "platform/storage/stored_settings.h"
+
+namespace platform {
+namespace {
+
+// Scheduled times are sums of frame times; allow for rounding.
+constexpr double kTimeEpsilon = 1e-9;
+
+void Traverse(const std::vector<std::unique_ptr<GameObject>>& objects, bool includeInactive,
+              const std::function<void(GameObject&)>& f) {
+  for (const auto& o : objects) {
+    if (o->PendingDestroy()) continue;
+    if (!includeInactive && !o->activeSelf()) continue;
+    f(*o);
+    Traverse(o->children(), includeInactive, f);
+  }
+}
+
+}  // namespace
+
+Engine::Engine(Config config)
+    : settings_(config.settings), device_(config.device), strict_(config.strictNames), random_(config.seed) {}
+
+Engine::~Engine() {
+  routines_.clear();
+  scheduled_.clear();
+  ++building_;  // no callbacks while tearing down
+  roots_.clear();
+}
+
+// ---------------------------------------------------------------- objects
+
+GameObject& Engine::CreateObject(std::string name, GameObject* parent) {
+  auto object = std::make_unique<GameObject>(*this, std::move(name));
+  GameObject& ref = *object;
+  ref.parent_ = parent;
+  (parent ? parent->children_ : roots_).push_back(std::move(object));
+  return ref;
+}
+
+std::unique_ptr<GameObject> Engine::CloneTree(const GameObject& original, GameObject* parent) {
+  auto copy = std::make_unique<GameObject>(*this, original.name());
+  copy->parent_ = parent;
+  copy->tag_ = original.tag_;
+  copy->activeSelf_ = original.activeSelf_;
+  copy->localPosition = original.localPosition;
+  copy->rotationZ = original.rotationZ;
+  for (const auto& c : original.components_) {
+    auto cloned = c->Clone();
+    if (!cloned) {
+      ReportError("component " + c->Type().Name() + " on " + original.name() + " cannot be copied");
+      continue;
+    }
+    copy->Attach(std::move(cloned));
+  }
+  for (const auto& child : original.children_) {
+    if (!child->PendingDestroy()) copy->children_.push_back(CloneTree(*child, copy.get()));
+  }
+  return copy;
+}
+
+GameObject& Engine::Instantiate(const GameObject& original, GameObject* parent) {
+  ++building_;
+  auto copy = CloneTree(original, parent);
+  --building_;
+  GameObject& ref = *copy;
+  (parent ? parent->children_ : roots_).push_back(std::move(copy));
+  if (!Building() && ref.activeInHierarchy()) WakeSubtree(ref);
+  return ref;
+}
+
+void Engine::MarkDestroyed(GameObject& object) {
+  object.pendingDestroy_ = true;
+  for (auto& child : object.children_) MarkDestroyed(*child);
+}
+
+void Engine::Destroy(GameObject& object) {
+  if (object.pendingDestroy_) return;
+  MarkDestroyed(object);
+  anyDestroyed_ = true;
+}
+
+void Engine::DontDestroyOnLoad(GameObject& object) {
+  if (object.parent()) object.SetParent(nullptr);
+  object.persistent_ = true;
+}
+
+void Engine::ForEachObject(const std::function<void(GameObject&)>& f, bool includeInactive) const {
+  Traverse(roots_, includeInactive, f);
+}
+
+GameObject* Engine::Find(std::string_view name, bool includeInactive) const {
+  for (const auto& root : roots_) {
+    if (GameObject* found = root->FindInChildren(name, includeInactive)) return found;
+  }
+  return nullptr;
+}
+
+Component* Engine::FindFirstOfType(const TypeInfo& type) const {
+  Component* found = nullptr;
+  std::function<bool(const std::vector<std::unique_ptr<GameObject>>&)> walk =
+      [&](const std::vector<std::unique_ptr<GameObject>>& objects) {
+        for (const auto& o : objects) {
+          if (o->PendingDestroy() || !o->activeSelf()) continue;
+          for (const auto& c : o->components_) {
+            if (&c->Type() == &type) {
+              found = c.get();
+              return true;
+            }
+          }
+          if (walk(o->children_)) return true;
+        }
+        return false;
+      };
+  walk(roots_);
+  return found;
+}
+
+Component* Engine::FindFirstOfTypeName(std::string_view typeName) const {
+  Component* found = nullptr;
+  std::function<bool(const std::vector<std::unique_ptr<GameObject>>&)> walk =
+      [&](const std::vector<std::unique_ptr<GameObject>>& objects) {
+        for (const auto& o : objects) {
+          if (o->PendingDestroy() || !o->activeSelf()) continue;
+          for (const auto& c : o->components_) {
+            if (c->Type().Name() == typeName) {
+              found = c.get();
+              return true;
+            }
+          }
+          if (walk(o->children_)) return true;
+        }
+        return false;
+      };
+  walk(roots_);
+  return found;
+}
+
+void Engine::WakeSubtree(GameObject& object) {
+  if (object.activeInHierarchy() && !object.PendingDestroy()) object.PropagateActivation(true);
+}
+
+// ---------------------------------------------------------------- frame
+
+void Engine::CollectComponents(std::vector<Component*>& out) const {
+  out.clear();
+  Traverse(roots_, false, [&out](GameObject& o) {
+    for (const auto& c : o.components_) out.push_back(c.get());
+  });
+}
+
+void Engine::Frame(float unscaledDt) {
+  if (unscaledDt < 0) unscaledDt = 0;
+  ++frameCount_;
+  unscaledDeltaTime_ = unscaledDt;
+  deltaTime_ = unscaledDt * timeScale_;
+  time_ += deltaTime_;
+  unscaledTime_ += unscaledDt;
+
+  // 1. Outside services deliver replies and events on the frame loop.
+  {
+    auto polled = polled_;
+    for (OutsideService* s : polled) {
+      if (std::find(polled_.begin(), polled_.end(), s) != polled_.end()) s->Poll();
+    }
+  }
+
+  std::vector<Component*> comps;
+  // 2. Start.
+  CollectComponents(comps);
+  for (Component* c : comps) {
+    if (!c->started_ && c->awoken_ && c->IsActiveAndEnabled()) {
+      c->started_ = true;
+      c->Start();
+    }
+  }
+  // 3. Update, in scene order. Objects created this frame wait for the next.
+  CollectComponents(comps);
+  for (Component* c : comps) {
+    if (c->started_ && c->IsActiveAndEnabled()) c->Update();
+  }
+  // 4. Scheduled calls, then routines.
+  RunScheduled();
+  RunRoutines();
+  // 5. Animation.
+  AdvanceAnimators();
+  // 6. Triggers.
+  RunTriggers();
+  // 7. Sound positions.
+  AdvanceAudio();
+  // 8. Removal, 9. scene load.
+  RemoveDestroyed();
+  if (pendingScene_) {
+    std::string name = *pendingScene_;
+    pendingScene_.reset();
+    DoSceneLoad(name);
+  }
+}
+
+bool Engine::Call(Component& target, std::string_view op) {
+  const auto* fn = target.Type().FindOperation(op);
+  if (!fn) {
+    ReportError("unknown operation " + std::string(op) + " of " + target.Type().Name());
+    return false;
+  }
+  (*fn)(target);
+  return true;
+}
+
+void Engine::Invoke(Component& target, std::string_view op, float delay) {
+  const auto* fn = target.Type().FindOperation(op);
+  if (!fn) {
+    ReportError("cannot schedule unknown operation " + std::string(op) + " of " + target.Type().Name());
+    return;
+  }
+  scheduled_.push_back({Ref<Component>(target), fn, time_ + std::max(0.f, delay), scheduleOrder_++});
+}
+
+void Engine::CancelInvokes(Component& target) {
+  std::erase_if(scheduled_, [&target](const Scheduled& s) { return s.target.get() == &target; });
+}
+
+void Engine::RunScheduled() {
+  if (scheduled_.empty()) return;
+  std::vector<Scheduled> due;
+  std::vector<Scheduled> later;
+  for (auto& s : scheduled_) {
+    if (!s.target) continue;  // its component is gone
+    (s.due <= time_ + kTimeEpsilon ? due : later).push_back(s);
+  }
+  scheduled_ = std::move(later);
+  std::stable_sort(due.begin(), due.end(), [](const Scheduled& a, const Scheduled& b) {
+    return a.due != b.due ? a.due < b.due : a.order < b.order;
+  });
+  for (auto& s : due) {
+    if (Component* c = s.target.get(); c && !c->gameObject().PendingDestroy()) (*s.op)(*c);
+  }
+}
+
+bool Engine::ResumeRoutine(Running& r) {
+  r.routine.Resume();
+  if (r.routine.Done()) return false;
+  auto wait = r.routine.CurrentWait();
+  r.startedFrame = frameCount_;
+  r.waitUntil = wait.kind == Routine::Wait::Kind::kSeconds ? time_ + wait.seconds : 0;
+  return true;
+}
+
+RoutineHandle Engine::StartRoutine(Component& owner, Routine routine) {
+  auto alive = std::make_shared<bool>(true);
+  RoutineHandle handle(alive);
+  if (!routine.Valid() || !owner.IsActiveAndEnabled()) return handle;
+  Running r{Ref<Component>(owner), std::move(routine), alive, frameCount_, 0};
+  // Runs at once up to its first wait, as a call would.
+  if (!ResumeRoutine(r)) {
+    *alive = false;
+    return handle;
+  }
+  routines_.push_back(std::move(r));
+  return handle;
+}
+
+void Engine::RunRoutines() {
+  const std::size_t count = routines_.size();
+  for (std::size_t i = 0; i < count && i < routines_.size(); ++i) {
+    Running& r = routines_[i];
+    if (!*r.alive) continue;
+    Component* owner = r.owner.get();
+    if (!owner || !owner->IsActiveAndEnabled()) {
+      *r.alive = false;  // stopped with its object
+      continue;
+    }
+    const auto wait = r.routine.CurrentWait();
+    bool ready = wait.kind == Routine::Wait::Kind::kSeconds ? time_ + kTimeEpsilon >= r.waitUntil
+                                                             : frameCount_ > r.startedFrame;
+    if (!ready) continue;
+    // Resuming may start routines (push_back): work on a moved-out entry.
+    Running moved = std::move(routines_[i]);
+    bool goesOn = ResumeRoutine(moved);
+    if (!goesOn) *moved.alive = false;
+    routines_[i] = std::move(moved);
+  }
+  std::erase_if(routines_, [](const Running& r) { return !*r.alive; });
+}
+
+void Engine::AdvanceAnimators() {
+  std::vector<Animator*> animators;
+  const TypeInfo& animatorType = TypeInfoOf<Animator>();
+  Traverse(roots_, false, [&](GameObject& o) {
+    for (const auto& c : o.components_) {
+      if (&c->Type() == &animatorType) animators.push_back(static_cast<Animator*>(c.get()));
+    }
+  });
+  std::vector<Ref<Animator>> refs(animators.begin(), animators.end());
+  for (auto& ref : refs) {
+    if (Animator* a = ref.get(); a && a->IsActiveAndEnabled()) a->Advance(deltaTime_);
+  }
+}
+
+void Engine::RegisterCollider(Collider2D* c) {
+  if (std::find(colliders_.begin(), colliders_.end(), c) == colliders_.end()) colliders_.push_back(c);
+}
+
+void Engine::UnregisterCollider(Collider2D* c) { std::erase(colliders_, c); }
+
+void Engine::RunTriggers() {
+  std::erase_if(overlaps_, [](const auto& p) { return p.first.expired() || p.second.expired(); });
+  if (colliders_.size() < 2) return;
+  struct Enter {
+    Ref<Collider2D> a, b;
+  };
+  std::vector<Enter> entered;
+  auto colliders = colliders_;
+  for (std::size_t i = 0; i < colliders.size(); ++i) {
+    for (std::size_t j = i + 1; j < colliders.size(); ++j) {
+      Collider2D* a = colliders[i];
+      Collider2D* b = colliders[j];
+      if (!a->IsActiveAndEnabled() || !b->IsActiveAndEnabled()) continue;
+      if (!a->isTrigger && !b->isTrigger) continue;
+      auto ta = a->LifetimeToken(), tb = b->LifetimeToken();
+      auto known = std::find_if(overlaps_.begin(), overlaps_.end(), [&](const auto& p) {
+        auto pa = p.first.lock(), pb = p.second.lock();
+        auto la = ta.lock(), lb = tb.lock();
+        return (pa == la && pb == lb) || (pa == lb && pb == la);
+      });
+      const bool touching = a->Overlaps(*b);
+      if (touching && known == overlaps_.end()) {
+        overlaps_.emplace_back(ta, tb);
+        entered.push_back({Ref<Collider2D>(a), Ref<Collider2D>(b)});
+      } else if (!touching && known != overlaps_.end()) {
+        overlaps_.erase(known);
+      }
+    }
+  }
+  auto notify = [](Collider2D* self, Collider2D* other) {
+    std::vector<Ref<Component>> comps;
+    for (const auto& c : self->gameObject().components()) comps.emplace_back(c.get());
+    for (auto& ref : comps) {
+      if (Component* c = ref.get(); c && c->IsActiveAndEnabled()) c->OnTriggerEnter2D(*other);
+    }
+  };
+  for (auto& e : entered) {
+    if (e.a && e.b) notify(e.a.get(), e.b.get());
+    if (e.a && e.b) notify(e.b.get(), e.a.get());
+  }
+}
+
+void Engine::AdvanceAudio() {
+  const TypeInfo& sourceType = TypeInfoOf<AudioSource>();
+  Traverse(roots_, true, [&](GameObject& o) {
+    for (const auto& c : o.components_) {
+      if (&c->Type() == &sourceType) static_cast<AudioSource*>(c.get())->Advance(unscaledDeltaTime_);
+    }
+  });
+}
+
+void Engine::RemoveDestroyed() {
+  if (!anyDestroyed_) return;
+  anyDestroyed_ = false;
+  std::function<void(std::vector<std::unique_ptr<GameObject>>&)> prune =
+      [&](std::vector<std::unique_ptr<GameObject>>& objects) {
+        // Moved out before deletion: destructors may look at the hierarchy.
+        std::vector<std::unique_ptr<GameObject>> doomed;
+        for (auto& o : objects) {
+          if (o->PendingDestroy()) doomed.push_back(std::move(o));
+        }
+        std::erase_if(objects, [](const auto& o) { return !o; });
+        for (auto& o : objects) prune(o->children_);
+        doomed.clear();
+      };
+  prune(roots_);
+}
+
+// ---------------------------------------------------------------- scenes
+
+void Engine::LoadScene(std::string_view name) {
+  if (!SceneCatalog::BuilderFor(name)) {
+    ReportError("no scene named " + std::string(name));
+    return;
+  }
+  pendingScene_ = std::string(name);
+}
+
+void Engine::LoadScene(int index) {
+  const auto& order = SceneCatalog::Order();
+  if (index < 0 || index >= static_cast<int>(order.size())) {
+    ReportError("no scene at position " + std::to_string(index));
+    return;
+  }
+  LoadScene(order[static_cast<std::size_t>(index)]);
+}
+
+bool Engine::LoadSceneNow(std::string_view name) {
+  if (!SceneCatalog::BuilderFor(name)) {
+    ReportError("no scene named " + std::string(name));
+    return false;
+  }
+  pendingScene_.reset();
+  DoSceneLoad(std::string(name));
+  return true;
+}
+
+int Engine::CurrentSceneIndex() const { return SceneCatalog::IndexOf(sceneName_); }
+
+void Engine::DoSceneLoad(const std::string& name) {
+  const SceneCatalog::Builder* builder = SceneCatalog::BuilderFor(name);
+  if (!builder) return;
+  // Everything not kept across loads goes, with its scheduled calls and routines.
+  for (auto& root : roots_) {
+    if (!root->persistent_) MarkDestroyed(*root);
+  }
+  anyDestroyed_ = true;
+  ++building_;
+  RemoveDestroyed();
+  --building_;
+  scheduled_.erase(std::remove_if(scheduled_.begin(), scheduled_.end(), [](const Scheduled& s) { return !s.target; }),
+                   scheduled_.end());
+  settings_->Save();
+
+  sceneName_ = name;
+  const std::size_t firstNew = roots_.size();
+  ++building_;
+  (*builder)(*this);
+  --building_;
+  // Wake the new scene in scene order, as if it had just been loaded whole.
+  std::vector<GameObject*> fresh;
+  for (std::size_t i = firstNew; i < roots_.size(); ++i) fresh.push_back(roots_[i].get());
+  for (GameObject* o : fresh) WakeSubtree(*o);
+}
+
+// ---------------------------------------------------------------- services
+
+void Engine::Log(std::string_view line) { device_->Log(line); }
+
+void Engine::AddPolledService(OutsideService* service) {
+  if (std::find(polled_.begin(), polled_.end(), service) == polled_.end()) polled_.push_back(service);
+}
+
+void Engine::RemovePolledService(OutsideService* service) { std::erase(polled_, service); }
+
+void Engine::ReportError(std::string message) {
+  if (strict_) {
+    errors_.push_back(std::move(message));
+  } else {
+    device_->Log("warning: " + message);
+  }
+}
+
+std::vector<std::string> Engine::TakeErrors() {
+  std::vector<std::string> out;
+  out.swap(errors_);
+  return out;
+}
+
+}  // namespace platform

@@ -1,0 +1,48 @@
+#include "scenes/scene_kit.h"
+
+#include "platform/anim/animator.h"
+#include "platform/ui/button.h"
+#include "platform/ui/text_label.h"
+#include "platform/ui/visual.h"
+
+namespace scenes {
+
+platform::GameObject& Place(platform::Engine& e, std::string name, platform::GameObject* parent, float x, float y) {
+  auto& o = e.CreateObject(std::move(name), parent);
+  o.localPosition = {x, y, 0};
+  return o;
+}
+
+platform::GameObject& Panel(platform::Engine& e, std::string name, platform::GameObject* parent, std::string look,
+                            float x, float y, float w, float h, platform::Color color, int layer) {
+  auto& o = Place(e, std::move(name), parent, x, y);
+  o.AddComponent<platform::Visual>(std::move(look), w, h, color, layer);
+  return o;
+}
+
+platform::TextLabel& Label(platform::Engine& e, std::string name, platform::GameObject* parent, std::string text,
+                           float x, float y, float size, platform::Color color) {
+  auto& o = Place(e, std::move(name), parent, x, y);
+  return o.AddComponent<platform::TextLabel>(std::move(text), size, color);
+}
+
+platform::Button& ButtonFor(platform::Engine& e, std::string name, platform::GameObject* parent,
+                            platform::Component& target, std::string_view op, std::string caption, float x, float y,
+                            float w, float h) {
+  auto& o = Panel(e, std::move(name), parent, "button", x, y, w, h);
+  o.AddComponent<platform::TextLabel>(std::move(caption), 30);
+  return o.AddComponent<platform::Button>(target, op);
+}
+
+platform::GameObject& LockedButton(platform::Engine& e, std::string name, platform::GameObject* parent,
+                                   std::string caption, float x, float y, float w, float h) {
+  auto& o = Panel(e, std::move(name), parent, "button.locked", x, y, w, h);
+  o.AddComponent<platform::TextLabel>(std::move(caption), 30, platform::Color{150, 150, 150, 255});
+  return o;
+}
+
+platform::Animator& Animate(platform::GameObject& o, std::shared_ptr<const platform::AnimController> controller) {
+  return o.AddComponent<platform::Animator>(std::move(controller));
+}
+
+}  // namespace scenes

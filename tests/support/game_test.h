@@ -1,0 +1,36 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/device/local_device.h"
+#include "platform/engine/engine.h"
+#include "platform/storage/memory_settings.h"
+
+namespace testing_support {
+
+// An engine with in-memory settings, a local device, strict names and a
+// fixed seed. A test fails if the engine reported any error it did not take.
+class GameTest : public ::testing::Test {
+ protected:
+  GameTest();
+  void TearDown() override;
+
+  platform::Engine& E() { return *engine_; }
+  platform::MemorySettings settings;
+  platform::LocalDevice device;
+
+  void Frames(int n, float dt = 1.0f / 60.0f);
+  // Runs frames of `dt` until `seconds` of unscaled time have passed.
+  void Run(float seconds, float dt = 1.0f / 60.0f);
+  void Load(const std::string& scene);
+  // Errors reported so far, taken (so TearDown does not fail on them).
+  std::vector<std::string> TakeErrors() { return engine_->TakeErrors(); }
+
+ private:
+  std::unique_ptr<platform::Engine> engine_;
+};
+
+}  // namespace testing_support
