@@ -1,0 +1,83 @@
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/backend/backend_service.h"
+
+namespace httplib {
+class Client;
+}
+
+namespace platform {
+
+// The backend over HTTP/JSON (duel-backend). Requests run on worker threads,
+// never on the frame loop; their answers wait in a queue until Poll(). A
+// connection failure or time-out becomes an error like any other, so every
+// request is answered exactly once.
+class HttpBackendService : public BackendService {
+ public:
+  struct Options {
+    int workers = 2;
+    std::chrono::milliseconds connectTimeout{3000};
+    std::chrono::milliseconds replyTimeout{5000};
+  };
+
+  explicit HttpBackendService(std::string baseUrl);
+  HttpBackendService(std::string baseUrl, Options options);
+  // Stops the workers; requests still unanswered are dropped with the service.
+  ~HttpBackendService() override;
+  HttpBackendService(const HttpBackendService&) = delete;
+  HttpBackendService& operator=(const HttpBackendService&) = delete;
+
+  void LoginWithCustomId(const LoginWithCustomIdRequest& request, Reply<LoginResult> onSuccess,
+                         ErrorReply onError) override;
+  void UpdateUserTitleDisplayName(const std::string& displayName, Reply<UpdateDisplayNameResult> onSuccess,
+                                  ErrorReply onError) override;
+  void UpdatePlayerStatistics(const std::vector<StatisticUpdate>& statistics, Reply<Empty> onSuccess,
+                              ErrorReply onError) override;
+  void GetLeaderboard(const GetLeaderboardRequest& request, Reply<LeaderboardResult> onSuccess,
+                      ErrorReply onError) override;
+  void GetLeaderboardAroundPlayer(const GetLeaderboardAroundPlayerRequest& request,
+                                  Reply<LeaderboardResult> onSuccess, ErrorReply onError) override;
+  void Poll() override;
+
+  bool HasSession() const;
+
+ private:
+  struct HttpCall;
+  struct Outcome;
+
+  // Queues one call; `onReply` turns a 200 body into the answer to deliver,
+  // and throws when the body is not what the route returns.
+  void Send(std::string requestName, std::string method, std::string path, std::string body,
+            std::function<std::function<void()>(const std::string& body)> onReply, ErrorReply onError);
+  void Work();
+  void Deliver(std::function<void()> answer);
+  std::string Token() const;
+
+  std::string baseUrl_;
+  std::string pathPrefix_;
+  Options options_;
+
+  mutable std::mutex mutex_;
+  std::condition_variable wake_;
+  std::deque<std::function<void(httplib::Client&)>> jobs_;
+  std::vector<httplib::Client*> clients_;
+  bool stopping_ = false;
+  std::string token_;
+
+  std::mutex answersMutex_;
+  std::vector<std::function<void()>> answers_;
+
+  std::vector<std::thread> workers_;
+};
+
+}  // namespace platform
