@@ -45,7 +45,8 @@ void PostgresConnection::Simple(const char* sql) {
 const std::string& PostgresConnection::Prepare(const std::string& sql) {
   auto it = statementNames_.find(sql);
   if (it != statementNames_.end()) return it->second;
-  std::string name = "s" + std::to_string(statementNames_.size());
+  std::string name = "s";
+  name += std::to_string(statementNames_.size());
   Result result(PQprepare(conn_, name.c_str(), sql.c_str(), 0, nullptr));
   if (PQresultStatus(result.get()) != PGRES_COMMAND_OK) Fail("prepare", conn_, result.get());
   return statementNames_.emplace(sql, name).first->second;

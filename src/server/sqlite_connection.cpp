@@ -64,7 +64,8 @@ void SqliteConnection::ForEach(const std::string& sql, const std::vector<SqlPara
     throw DatabaseError("parameter count mismatch in: " + sql, false);
   }
   for (std::size_t i = 0; i < params.size(); ++i) {
-    std::string name = "$" + std::to_string(i + 1);
+    std::string name = "$";
+    name += std::to_string(i + 1);
     int index = sqlite3_bind_parameter_index(statement, name.c_str());
     if (index == 0) throw DatabaseError("missing placeholder " + name + " in: " + sql, false);
     int rc = SQLITE_OK;

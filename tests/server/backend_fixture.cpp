@@ -67,12 +67,14 @@ Reply ApiClient::Post(const std::string& path, const json& body, const std::stri
 Reply ApiClient::PostRaw(const std::string& path, const std::string& body, const std::string& token) const {
   httplib::Client client("127.0.0.1", port_);
   client.set_read_timeout(10);
+  client.set_tcp_nodelay(true);
   return ToReply(client.Post(path.c_str(), AuthHeaders(token), body, "application/json"));
 }
 
 Reply ApiClient::Get(const std::string& path, const std::string& token) const {
   httplib::Client client("127.0.0.1", port_);
   client.set_read_timeout(10);
+  client.set_tcp_nodelay(true);
   return ToReply(client.Get(path.c_str(), AuthHeaders(token)));
 }
 

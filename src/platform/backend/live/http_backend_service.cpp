@@ -50,6 +50,8 @@ void HttpBackendService::Work() {
   client.set_read_timeout(options_.replyTimeout);
   client.set_write_timeout(options_.replyTimeout);
   client.set_keep_alive(true);
+  // Headers and body go out in separate writes; without this a POST waits for a delayed ACK.
+  client.set_tcp_nodelay(true);
   {
     std::lock_guard lock(mutex_);
     clients_.push_back(&client);
