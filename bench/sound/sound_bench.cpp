@@ -29,6 +29,17 @@ void BM_SynthesiseAllWorkers(benchmark::State& state) {
 }
 BENCHMARK(BM_SynthesiseAllWorkers)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// What start-up itself pays: the catalogue returns at once, workers go on.
+void BM_CatalogueConstruct(benchmark::State& state) {
+  for (auto _ : state) {
+    sound::Catalogue cat;
+    state.PauseTiming();
+    cat.WaitUntilAllReady();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_CatalogueConstruct)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
 // What the first frames need: the catalogue started with its default workers,
 // then the splash's draw cues and the menu music asked for at once.
 void BM_FirstFrameNeeds(benchmark::State& state) {

@@ -19,7 +19,7 @@ void AddDampedSine(Canvas& c, double at, float freq, float amp, float tau, float
   const float rate = static_cast<float>(c.Rate());
   if (freq <= 0 || freq >= rate * 0.48f || tau <= 0) return;
   const std::size_t start = c.At(at);
-  const std::size_t n = c.Span(start, tau * 6.5f);  // e^-6.5: below hearing
+  const std::size_t n = c.Span(start, tau * 5.0f);  // e^-5 of an already quiet partial: inaudible
   const float w = kTwoPi * freq / rate;
   const float r = std::exp(-1.0f / (tau * rate));
   const float cr = r * std::cos(w);
