@@ -1,6 +1,22 @@
 #include "server/sqlite_connection.h"
 
 namespace server {
+namespace {
+
+std::shared_ptr<std::mutex> WriterLockFor(const std::string& path) {
+  static std::mutex guard;
+  static std::unordered_map<std::string, std::weak_ptr<std::mutex>> locks;
+  std::lock_guard lock(guard);
+  auto& slot = locks[path];
+  auto existing = slot.lock();
+  if (!existing) {
+    existing = std::make_shared<std::mutex>();
+    slot = existing;
+  }
+  return existing;
+}
+
+}  // namespace
 
 SqliteConnection::SqliteConnection(const std::string& path) {
   int rc = sqlite3_open_v2(path.c_str(), &db_,
@@ -11,6 +27,7 @@ SqliteConnection::SqliteConnection(const std::string& path) {
     db_ = nullptr;
     throw DatabaseError("cannot open " + path + ": " + message, false);
   }
+  writers_ = WriterLockFor(path);
   sqlite3_extended_result_codes(db_, 1);
   sqlite3_busy_timeout(db_, 10000);
   Simple("PRAGMA journal_mode=WAL");
@@ -100,10 +117,24 @@ void SqliteConnection::ForEach(const std::string& sql, const std::vector<SqlPara
   }
 }
 
-void SqliteConnection::Begin(bool write) { Simple(write ? "BEGIN IMMEDIATE" : "BEGIN"); }
-void SqliteConnection::Commit() { Simple("COMMIT"); }
+void SqliteConnection::Begin(bool write) {
+  if (write) writing_ = std::unique_lock(*writers_);
+  try {
+    Simple(write ? "BEGIN IMMEDIATE" : "BEGIN");
+  } catch (...) {
+    if (writing_.owns_lock()) writing_.unlock();
+    throw;
+  }
+}
+
+void SqliteConnection::Commit() {
+  Simple("COMMIT");
+  if (writing_.owns_lock()) writing_.unlock();
+}
+
 void SqliteConnection::Rollback() {
   if (!sqlite3_get_autocommit(db_)) Simple("ROLLBACK");
+  if (writing_.owns_lock()) writing_.unlock();
 }
 
 }  // namespace server

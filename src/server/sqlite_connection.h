@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <memory>
+#include <mutex>
 #include <string>
 #include <unordered_map>
 
@@ -31,6 +33,10 @@ class SqliteConnection : public DatabaseConnection {
   void Simple(const char* sql);
 
   sqlite3* db_ = nullptr;
+  // Writers of one file in this process queue here instead of in SQLite's
+  // busy handler, which sleeps in steps and would stretch the wait.
+  std::shared_ptr<std::mutex> writers_;
+  std::unique_lock<std::mutex> writing_;
   std::unordered_map<std::string, sqlite3_stmt*> statements_;
 };
 
