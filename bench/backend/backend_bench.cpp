@@ -21,6 +21,7 @@
 #include <thread>
 
 #include "load_runner.h"
+#include "wrk_run.h"
 #include "redis_leaderboard.h"
 #include "server/backend_process.h"
 #include "server/display_name.h"
@@ -205,6 +206,13 @@ int main(int argc, char** argv) {
   httpScenario("around-me (max 10)", 5000000, [&](httplib::Client& client, std::mt19937&, const std::string& token) {
     return client.Get(("/v1/leaderboards/" + kStat + "/around-me?max=10").c_str(), auth(token));
   });
+  // The same around-me load from wrk, whose event loop costs less per request
+  // than a blocking client thread: closer to what the server itself can do.
+  for (int c : settings.concurrency) {
+    report(bench::RunWrk("around-me (max 10) wrk", "http://127.0.0.1:" + std::to_string(port) + "/v1/leaderboards/" +
+                                                       kStat + "/around-me?max=10",
+                         tokens, c, settings.seconds, dir.string()));
+  }
   httpScenario("top list (random start)", 5000000, [&](httplib::Client& client, std::mt19937& rng, const std::string& token) {
     std::string path = "/v1/leaderboards/" + kStat + Named("?max=10&start=", rng() % settings.players);
     return client.Get(path.c_str(), auth(token));
@@ -246,12 +254,12 @@ int main(int argc, char** argv) {
     waitpid(redis, nullptr, 0);
   }
 
-  std::printf("\naround-me: duel-backend vs redis, same concurrency\n");
+  std::printf("\naround-me: duel-backend (wrk) vs redis (hiredis), same concurrency\n");
   for (int c : settings.concurrency) {
     const bench::LoadFigures *ours = nullptr, *theirs = nullptr;
     for (const auto& f : figures) {
       if (f.concurrency != c) continue;
-      if (f.scenario.rfind("around-me", 0) == 0) ours = &f;
+      if (f.scenario == "around-me (max 10) wrk") ours = &f;
       if (f.scenario.rfind("redis", 0) == 0) theirs = &f;
     }
     if (ours && theirs && theirs->PerSecond() > 0) {
