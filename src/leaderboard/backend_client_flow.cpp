@@ -1,0 +1,177 @@
+#include "leaderboard/backend_client_flow.h"
+
+#include "core/game_manager.h"
+#include "leaderboard/leaderboard_rows.h"
+#include "platform/device/device.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/game_object.h"
+#include "platform/ui/text_input.h"
+
+namespace leaderboard {
+
+void BackendClientFlow::Start() {
+  switch (Settings().loginAt) {
+    case LoginAt::kFirstFrame:
+      Login();
+      break;
+    case LoginAt::kFirstFrameAfterShikatsu:
+      if (auto* gm = core::GameManager::_instance.get(); gm && gm->chaos) Login();
+      break;
+    case LoginAt::kOnRequest:
+      break;
+  }
+}
+
+void BackendClientFlow::Update() {
+  if (Settings().value) ReportThenFetch();
+}
+
+void BackendClientFlow::ReportThenFetch() {
+  const FlowSettings& settings = Settings();
+  if (loginSuccess && !sentLeaderboard) {
+    if (auto* gm = core::GameManager::_instance.get()) {
+      SendLeaderboard(settings.value(*gm));
+    } else {
+      engine().ReportError(Type().Name() + " has no GameManager to read its " + settings.statistic + " value from");
+    }
+    sentLeaderboard = true;
+  }
+  if (sentLeaderboard && !getLeaderboard && settings.list != ListKind::kNone) {
+    if (settings.list == ListKind::kTop) GetLeaderboard();
+    else GetLeaderboardAroundPlayer();
+    getLeaderboard = true;
+  }
+}
+
+platform::BackendService* BackendClientFlow::Backend(const char* request) {
+  auto* backend = engine().Get<platform::BackendService>();
+  // A game built without a backend still lets the player through the screen.
+  if (!backend) OnError(platform::BackendError(request, 0, "NoBackend", "no backend service is installed"));
+  return backend;
+}
+
+platform::BackendService::ErrorReply BackendClientFlow::ErrorHandler() {
+  return [self = platform::Ref<BackendClientFlow>(this)](const platform::BackendError& error) {
+    if (auto* flow = self.get()) flow->OnError(error);
+  };
+}
+
+void BackendClientFlow::Login() {
+  auto* backend = Backend("LoginWithCustomID");
+  if (!backend) return;
+  platform::LoginWithCustomIdRequest request;
+  request.customId = engine().device().UniqueIdentifier();
+  request.createAccount = true;
+  if (Settings().askProfile) request.infoRequestParameters = platform::InfoRequestParameters{true};
+  backend->LoginWithCustomId(
+      request,
+      [self = platform::Ref<BackendClientFlow>(this)](const platform::LoginResult& result) {
+        if (auto* flow = self.get()) flow->OnSuccess(result);
+      },
+      ErrorHandler());
+}
+
+void BackendClientFlow::SubmitNameButton() {
+  auto* field = NameInput();
+  if (!field) {
+    engine().ReportError(Type().Name() + " has no nameInput to read the display name from");
+    return;
+  }
+  // Sent exactly as typed: the backend decides what it accepts.
+  const std::string name = field->text;
+  auto* backend = Backend("UpdateUserTitleDisplayName");
+  if (!backend) return;
+  backend->UpdateUserTitleDisplayName(
+      name,
+      [self = platform::Ref<BackendClientFlow>(this)](const platform::UpdateDisplayNameResult& result) {
+        if (auto* flow = self.get()) flow->OnDisplayNameUpdate(result);
+      },
+      ErrorHandler());
+}
+
+void BackendClientFlow::SendLeaderboard(int score) {
+  auto* backend = Backend("UpdatePlayerStatistics");
+  if (!backend) return;
+  backend->UpdatePlayerStatistics(
+      {platform::StatisticUpdate{Settings().statistic, score}},
+      [self = platform::Ref<BackendClientFlow>(this)](const platform::BackendService::Empty&) {
+        if (auto* flow = self.get()) flow->OnLeaderboardUpdate();
+      },
+      ErrorHandler());
+}
+
+void BackendClientFlow::GetLeaderboard() {
+  auto* backend = Backend("GetLeaderboard");
+  if (!backend) return;
+  platform::GetLeaderboardRequest request;
+  request.statisticName = Settings().statistic;
+  request.startPosition = 0;
+  request.maxResultsCount = 10;
+  backend->GetLeaderboard(
+      request,
+      [self = platform::Ref<BackendClientFlow>(this)](const platform::LeaderboardResult& result) {
+        if (auto* flow = self.get()) flow->OnLeaderboardGet(result);
+      },
+      ErrorHandler());
+}
+
+void BackendClientFlow::GetLeaderboardAroundPlayer() {
+  auto* backend = Backend("GetLeaderboardAroundPlayer");
+  if (!backend) return;
+  platform::GetLeaderboardAroundPlayerRequest request;
+  request.statisticName = Settings().statistic;
+  request.maxResultsCount = 10;
+  backend->GetLeaderboardAroundPlayer(
+      request,
+      [self = platform::Ref<BackendClientFlow>(this)](const platform::LeaderboardResult& result) {
+        if (auto* flow = self.get()) flow->OnLeaderboardAroundPlayerGet(result);
+      },
+      ErrorHandler());
+}
+
+void BackendClientFlow::OnSuccess(const platform::LoginResult& result) {
+  loggedInScorelyId_ = result.accountId;
+  engine().Log("Successful login/account create!");
+  // Only absence counts: an empty name is a name.
+  OnLoginReply(result.profile && result.profile->displayName.has_value());
+}
+
+void BackendClientFlow::OnDisplayNameUpdate(const platform::UpdateDisplayNameResult& /*result*/) {
+  engine().Log("Updated display name!");
+  OnNameAccepted();
+}
+
+void BackendClientFlow::OnError(const platform::BackendError& error) {
+  engine().Log("Error while loggin in/creating account!");
+  engine().Log(error.GenerateErrorReport());
+  OnFailure();
+}
+
+void BackendClientFlow::OnLeaderboardUpdate() { engine().Log("Successfull leaderboard sent"); }
+
+void BackendClientFlow::OnLeaderboardGet(const platform::LeaderboardResult& result) {
+  if (Settings().logsFetch) engine().Log("Successfull leaderboard get");
+  FillRows(result, false);
+}
+
+void BackendClientFlow::OnLeaderboardAroundPlayerGet(const platform::LeaderboardResult& result) {
+  if (Settings().logsFetch) engine().Log("Successfull leaderboard get");
+  FillRows(result, true);
+}
+
+void BackendClientFlow::FillRows(const platform::LeaderboardResult& result, bool markOwnRow) {
+  if (Settings().fillsRows) {
+    auto* parent = RowsParent();
+    auto* rowTemplate = RowTemplate();
+    if (parent && rowTemplate) {
+      leaderboard::FillRows(engine(), *parent, *rowTemplate, result,
+                            markOwnRow && loggedInScorelyId_ ? &*loggedInScorelyId_ : nullptr);
+    } else {
+      engine().ReportError(Type().Name() + " has no " + (parent ? "rowTemplate" : "rowsParent") +
+                           " to show its leaderboard in");
+    }
+  }
+  for (const auto& entry : result.entries) engine().Log(EntryLogLine(entry));
+}
+
+}  // namespace leaderboard

@@ -1,0 +1,104 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "platform/backend/backend_service.h"
+#include "platform/engine/component.h"
+#include "platform/engine/ref.h"
+
+namespace core {
+class GameManager;
+}
+namespace platform {
+class GameObject;
+class TextInput;
+}  // namespace platform
+
+namespace leaderboard {
+
+enum class ListKind { kNone, kTop, kAroundPlayer };
+
+// When a member sends its login.
+enum class LoginAt {
+  kFirstFrame,
+  kFirstFrameAfterShikatsu,  // only when the finished match was played at SHIKATSU
+  kOnRequest,                // a control or another component calls Login / CheckNetworkStatus
+};
+
+// What one member of the family reports, fetches and logs; its reactions to
+// the backend are a table beside it (see flow_member.h).
+struct FlowSettings {
+  const char* statistic = "";
+  // The value the every-frame step reports once logged in; null: the member
+  // runs no every-frame step.
+  int (*value)(const core::GameManager&) = nullptr;
+  // The list fetched in the frame of that report.
+  ListKind list = ListKind::kNone;
+  LoginAt loginAt = LoginAt::kFirstFrame;
+  bool askProfile = true;  // the login asks for the player profile (display name)
+  bool logsFetch = false;  // fetch replies first log "Successfull leaderboard get"
+  bool fillsRows = true;   // false: fetched entries are only logged
+};
+
+// The backend client flow that every leaderboard screen and the two
+// statistic managers share: login with the device identifier, the optional
+// display-name prompt, one statistic report and one fetch per visit, and row
+// filling. Members differ only by their settings and reactions. Replies that
+// arrive after the component is gone are dropped.
+class BackendClientFlow : public platform::Component {
+ public:
+  void Start() override;
+  void Update() override;
+
+  void Login();
+  // Sends the text of the name field as the new display name.
+  void SubmitNameButton();
+  void SendLeaderboard(int score);
+  void GetLeaderboard();
+  void GetLeaderboardAroundPlayer();
+
+  void OnSuccess(const platform::LoginResult& result);
+  void OnDisplayNameUpdate(const platform::UpdateDisplayNameResult& result);
+  void OnError(const platform::BackendError& error);
+  void OnLeaderboardUpdate();
+  void OnLeaderboardGet(const platform::LeaderboardResult& result);
+  void OnLeaderboardAroundPlayerGet(const platform::LeaderboardResult& result);
+
+  // The backend account id of the last login reply; absent before one.
+  const std::optional<std::string>& LoggedInScorelyId() const { return loggedInScorelyId_; }
+
+  bool loginSuccess = false;
+  bool sentLeaderboard = false;
+  bool getLeaderboard = false;
+
+  template <class T>
+  static void BindFlowFields(platform::Binder<T>& b) {
+    b.Field("loginSuccess", &T::loginSuccess)
+        .Field("sentLeaderboard", &T::sentLeaderboard)
+        .Field("getLeaderboard", &T::getLeaderboard);
+  }
+
+ protected:
+  virtual const FlowSettings& Settings() const = 0;
+  // Reactions, run after the handler's own log lines.
+  virtual void OnLoginReply(bool hasDisplayName) = 0;
+  virtual void OnNameAccepted() = 0;
+  virtual void OnFailure() = 0;
+  // The member's scene objects the shared steps use; null when it has none.
+  virtual platform::GameObject* RowsParent() const = 0;
+  virtual platform::GameObject* RowTemplate() const = 0;
+  virtual platform::TextInput* NameInput() const = 0;
+
+  // The report-then-fetch step; each part runs at most once per visit.
+  void ReportThenFetch();
+
+ private:
+  platform::BackendService* Backend(const char* request);
+  platform::BackendService::ErrorReply ErrorHandler();
+  void FillRows(const platform::LeaderboardResult& result, bool markOwnRow);
+
+  std::optional<std::string> loggedInScorelyId_;
+};
+
+}  // namespace leaderboard

@@ -1,0 +1,16 @@
+#include "leaderboard/more_leaderboard_lifetime.h"
+
+#include "core/game_manager.h"
+
+namespace leaderboard {
+
+const FlowSettings& More_LeaderboardLifetime::Flow() {
+  static const FlowSettings settings{
+      .statistic = "Online_Lifetime_Wins",
+      .value = [](const core::GameManager& gm) { return gm.onlineLifetimeWins; },
+      .list = ListKind::kTop,
+  };
+  return settings;
+}
+
+}  // namespace leaderboard

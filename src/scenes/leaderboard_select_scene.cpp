@@ -1,0 +1,45 @@
+// "LeaderboardSelect": the More menu's choice of leaderboard.
+#include "leaderboard/more_leaderboard_select_controller.h"
+#include "platform/engine/scene_catalog.h"
+#include "platform/ui/button.h"
+#include "scenes/leaderboard_scene_kit.h"
+#include "scenes/scene_kit.h"
+
+namespace scenes {
+namespace {
+
+void BuildLeaderboardSelect(platform::Engine& e) {
+  PlaceLeaderboardBackground(e);
+  auto& select = Place(e, "leaderboardSelect", nullptr).AddComponent<leaderboard::More_LeaderboardSelectController>();
+  auto& canvas = Place(e, "canvas", nullptr);
+  Label(e, "title", &canvas, "LEADERBOARDS", kScreenWidth / 2, 90, 52);
+  struct Choice {
+    const char* name;
+    const char* op;
+    const char* caption;
+    platform::Ref<platform::GameObject> leaderboard::More_LeaderboardSelectController::*field;
+  };
+  using C = leaderboard::More_LeaderboardSelectController;
+  const Choice choices[] = {
+      {"lifetimeButton", "LifetimeButton", "LIFETIME WINS", &C::lifetimeButton},
+      {"streakButton", "StreakButton", "WIN STREAK", &C::streakButton},
+      {"shikatsuButton", "ShikatsuButton", "SHIKATSU", &C::shikatsuButton},
+      {"questButton", "QuestButton", "QUEST", &C::questButton},
+  };
+  float y = 170;
+  for (const auto& c : choices) {
+    select.*(c.field) = &ButtonFor(e, c.name, &canvas, select, c.op, c.caption, 490, y, 300, 72).gameObject();
+    y += 95;
+  }
+  select.backButton = &ButtonFor(e, "backButton", &canvas, select, "BackButton", "BACK", 40, 620, 200, 72).gameObject();
+  select.screenSwipe = &Hidden(Panel(e, "screenSwipe", nullptr, "swipe", 0, 0, kScreenWidth, kScreenHeight, {}, 100));
+  select.lifetimeScene = "MoreLifetimeLeaderboard";
+  select.streakScene = "MoreStreakLeaderboard";
+  select.shikatsuScene = "MoreShikatsuLeaderboard";
+  select.moreScene = "MoreMenu";
+}
+
+const bool kRegistered = platform::SceneCatalog::Register("LeaderboardSelect", &BuildLeaderboardSelect);
+
+}  // namespace
+}  // namespace scenes

@@ -1,0 +1,42 @@
+// The three boards of the More menu: "MoreShikatsuLeaderboard",
+// "MoreLifetimeLeaderboard", "MoreStreakLeaderboard". Each opens with its
+// board hidden; a player without a display name is asked for one first.
+// Back returns to the leaderboard select screen.
+#include "leaderboard/leaderboard_from_more_controller.h"
+#include "leaderboard/more_leaderboard_lifetime.h"
+#include "leaderboard/more_leaderboard_streak.h"
+#include "platform/engine/scene_catalog.h"
+#include "platform/ui/button.h"
+#include "scenes/leaderboard_scene_kit.h"
+#include "scenes/scene_kit.h"
+
+namespace scenes {
+namespace {
+
+template <class Screen>
+void BuildMoreBoard(platform::Engine& e, const char* objectName, const char* title, const char* valueHeading) {
+  PlaceLeaderboardBackground(e);
+  const BoardObjects board = PlaceBoard(e, title, valueHeading, false);
+  auto& screen = Place(e, objectName, nullptr).AddComponent<Screen>();
+  WireBoard(screen, board);
+  WireNamePrompt(screen, PlaceNamePrompt(e, board.leaderboardDisplay, screen));
+  screen.backButton = &Hidden(ButtonFor(e, "backButton", board.leaderboardDisplay, screen, "Back", "BACK", 510, 625).gameObject());
+  screen.leaderboardSelectScene = "LeaderboardSelect";
+}
+
+void BuildMoreShikatsu(platform::Engine& e) {
+  BuildMoreBoard<leaderboard::LeaderboardFromMoreController>(e, "leaderboardFromMoreController", "SHIKATSU", "WINS");
+}
+void BuildMoreLifetime(platform::Engine& e) {
+  BuildMoreBoard<leaderboard::More_LeaderboardLifetime>(e, "moreLeaderboardLifetime", "LIFETIME WINS", "WINS");
+}
+void BuildMoreStreak(platform::Engine& e) {
+  BuildMoreBoard<leaderboard::More_LeaderboardStreak>(e, "moreLeaderboardStreak", "WIN STREAK", "STREAK");
+}
+
+const bool kShikatsu = platform::SceneCatalog::Register("MoreShikatsuLeaderboard", &BuildMoreShikatsu);
+const bool kLifetime = platform::SceneCatalog::Register("MoreLifetimeLeaderboard", &BuildMoreLifetime);
+const bool kStreak = platform::SceneCatalog::Register("MoreStreakLeaderboard", &BuildMoreStreak);
+
+}  // namespace
+}  // namespace scenes

@@ -1,0 +1,44 @@
+// The two boards after an online match: "OnlineWinStreakLeaderboard" (Next
+// to the lifetime board, Exit to the lobby) and
+// "OnlineLifetimeWinsLeaderboard" (Exit to the lobby). Both open with the
+// board and buttons hidden until the backend answers.
+#include "leaderboard/online_leaderboard_lifetime_wins_controller.h"
+#include "leaderboard/online_leaderboard_win_streak_controller.h"
+#include "platform/engine/scene_catalog.h"
+#include "platform/ui/button.h"
+#include "scenes/leaderboard_scene_kit.h"
+#include "scenes/scene_kit.h"
+
+namespace scenes {
+namespace {
+
+void BuildOnlineWinStreak(platform::Engine& e) {
+  PlaceLeaderboardBackground(e);
+  const BoardObjects board = PlaceBoard(e, "WIN STREAK", "STREAK", false);
+  auto& screen = Place(e, "onlineWinStreakController", nullptr)
+                     .AddComponent<leaderboard::Online_Leaderboard_WinStreak_Controller>();
+  WireBoard(screen, board);
+  screen.nextButton =
+      &Hidden(ButtonFor(e, "nextButton", board.leaderboardDisplay, screen, "Next", "NEXT", 360, 625).gameObject());
+  screen.exitButton =
+      &Hidden(ButtonFor(e, "exitButton", board.leaderboardDisplay, screen, "Exit", "LOBBY", 660, 625).gameObject());
+  screen.leaderboardLifetimeWinsScene = "OnlineLifetimeWinsLeaderboard";
+  screen.connectMenuScene = "ConnectMenu";
+}
+
+void BuildOnlineLifetimeWins(platform::Engine& e) {
+  PlaceLeaderboardBackground(e);
+  const BoardObjects board = PlaceBoard(e, "LIFETIME WINS", "WINS", false);
+  auto& screen = Place(e, "onlineLifetimeWinsController", nullptr)
+                     .AddComponent<leaderboard::Online_Leaderboard_LifetimeWins_Controller>();
+  WireBoard(screen, board);
+  screen.exitButton =
+      &Hidden(ButtonFor(e, "exitButton", board.leaderboardDisplay, screen, "Exit", "LOBBY", 510, 625).gameObject());
+  screen.connectMenuScene = "ConnectMenu";
+}
+
+const bool kWinStreak = platform::SceneCatalog::Register("OnlineWinStreakLeaderboard", &BuildOnlineWinStreak);
+const bool kLifetimeWins = platform::SceneCatalog::Register("OnlineLifetimeWinsLeaderboard", &BuildOnlineLifetimeWins);
+
+}  // namespace
+}  // namespace scenes

@@ -1,0 +1,38 @@
+// "ShikatsuLeaderboard": the SHIKATSU board after a SHIKATSU match. The
+// board, its buttons and the name prompt open hidden; the backend's answer
+// decides what shows. Next fights on, Exit ends the run.
+#include "leaderboard/leaderboard_controller.h"
+#include "leaderboard/leaderboard_menu.h"
+#include "platform/engine/scene_catalog.h"
+#include "platform/ui/button.h"
+#include "scenes/leaderboard_scene_kit.h"
+#include "scenes/scene_kit.h"
+
+namespace scenes {
+namespace {
+
+void BuildShikatsuLeaderboard(platform::Engine& e) {
+  PlaceLeaderboardBackground(e);
+  const BoardObjects board = PlaceBoard(e, "SHIKATSU", "WINS", false);
+  auto& controller = Place(e, "leaderboardController", nullptr).AddComponent<leaderboard::LeaderboardController>();
+  auto& menu = Place(e, "leaderboardMenu", nullptr).AddComponent<leaderboard::LeaderboardMenu>();
+  WireBoard(controller, board);
+  WireNamePrompt(controller, PlaceNamePrompt(e, board.leaderboardDisplay, controller));
+
+  auto& next = ButtonFor(e, "nextButton", board.leaderboardDisplay, menu, "Next", "NEXT FIGHT", 360, 625);
+  auto& exit = ButtonFor(e, "exitButton", board.leaderboardDisplay, menu, "Exit", "MAIN MENU", 660, 625);
+  controller.nextButton = &Hidden(next.gameObject());
+  controller.exitButton = &Hidden(exit.gameObject());
+
+  menu.leaderboardDisplay = board.leaderboardDisplay;
+  menu.nextButton = controller.nextButton;
+  menu.exitButton = controller.exitButton;
+  menu.screenSwipe = board.screenSwipe;
+  menu.arenaScene = "Arena";
+  menu.mainMenuScene = "MainMenu";
+}
+
+const bool kRegistered = platform::SceneCatalog::Register("ShikatsuLeaderboard", &BuildShikatsuLeaderboard);
+
+}  // namespace
+}  // namespace scenes
