@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "platform/backend/backend_address.h"
+#include "platform/backend/live/http_backend_service.h"
 #include "platform/storage/file_settings.h"
 #include "platform/storage/memory_settings.h"
 
@@ -40,6 +42,11 @@ GameHost::~GameHost() {
 
 void GameHost::InstallServices() {
   // Outside services (backend, advertising, multiplayer) are installed here.
+  // Backend: duel-backend over HTTP, at --backend, DUEL_BACKEND_URL or the local default.
+  auto& backend = Own(std::make_unique<platform::HttpBackendService>(platform::ResolveBackendUrl(
+      options_.backendUrl.empty() ? std::nullopt : std::optional<std::string>(options_.backendUrl))));
+  engine_->Provide<platform::BackendService>(&backend);
+  engine_->AddPolledService(&backend);
 }
 
 void GameHost::Shutdown() {

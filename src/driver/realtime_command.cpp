@@ -1,0 +1,37 @@
+// `realtime on|off`: frames keep pace with the wall clock, so that outside
+// services (the backend, the relay) can answer while a script waits on them.
+// Off (the default) the driver steps as fast as it can.
+#include <chrono>
+#include <memory>
+#include <thread>
+
+#include "driver/script_driver.h"
+
+namespace driver {
+
+void InstallRealtimeCommand(ScriptDriver& driver) {
+  struct Pace {
+    bool on = false;
+    std::chrono::steady_clock::time_point wallStart;
+    double gameStart = 0;
+  };
+  auto pace = std::make_shared<Pace>();
+  driver.AddCommand("realtime", [&driver, pace](const ScriptDriver::Args& a, const std::string&) {
+    if (a.size() != 2 || (a[1] != "on" && a[1] != "off")) {
+      driver.Error("usage: realtime on|off");
+      return false;
+    }
+    pace->on = a[1] == "on";
+    pace->wallStart = std::chrono::steady_clock::now();
+    pace->gameStart = driver.host().engine().unscaledTime();
+    return true;
+  });
+  driver.AddBeforeFrame([&driver, pace] {
+    if (!pace->on) return;
+    // A frame starts no earlier than its game time after the command.
+    const std::chrono::duration<double> ahead(driver.host().engine().unscaledTime() - pace->gameStart);
+    std::this_thread::sleep_until(pace->wallStart + std::chrono::duration_cast<std::chrono::steady_clock::duration>(ahead));
+  });
+}
+
+}  // namespace driver
