@@ -2,16 +2,31 @@
 
 #include <cstdio>
 #include <fstream>
-#include <regex>
 #include <sstream>
 
 namespace bench {
 namespace {
 
+// The number and unit that follow `label` in wrk's report, in milliseconds.
+bool FindMs(const std::string& output, const std::string& label, double& ms);
+
 double ToMs(double value, const std::string& unit) {
   if (unit == "us") return value / 1000.0;
   if (unit == "s") return value * 1000.0;
   return value;  // ms
+}
+
+bool FindMs(const std::string& output, const std::string& label, double& ms) {
+  auto at = output.find(label);
+  if (at == std::string::npos) return false;
+  std::istringstream in(output.substr(at + label.size()));
+  double value = 0;
+  std::string unit;
+  if (!(in >> value)) return false;
+  in >> unit;
+  auto digits = unit.find_first_not_of("usm");
+  ms = ToMs(value, unit.substr(0, digits));
+  return true;
 }
 
 }  // namespace
@@ -40,16 +55,33 @@ LoadFigures RunWrk(const std::string& scenario, const std::string& url, const st
   char buffer[4096];
   while (std::size_t n = fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
   pclose(pipe);
-  std::smatch m;
-  if (std::regex_search(output, m, std::regex(R"((\d+) requests in ([\d.]+)(m?s))"))) {
-    f.requests = std::stoull(m[1]);
-    f.seconds = std::stod(m[2]) * (m[3] == "ms" ? 0.001 : 1.0);
+  // "N requests in 5.00s, ..."
+  auto in = output.find(" requests in ");
+  if (in != std::string::npos) {
+    auto lineStart = output.rfind('\n', in);
+    f.requests = std::stoull(output.substr(lineStart == std::string::npos ? 0 : lineStart + 1));
+    std::istringstream rest(output.substr(in + 13));
+    double value = 0;
+    std::string unit;
+    rest >> value >> unit;
+    f.seconds = unit.rfind("ms", 0) == 0 ? value / 1000 : unit.rfind("m", 0) == 0 ? value * 60 : value;
   }
-  if (std::regex_search(output, m, std::regex(R"(Non-2xx or 3xx responses: (\d+))"))) f.failures = std::stoull(m[1]);
-  if (std::regex_search(output, m, std::regex(R"(50%\s+([\d.]+)(us|ms|s))"))) f.p50Ms = ToMs(std::stod(m[1]), m[2]);
-  if (std::regex_search(output, m, std::regex(R"(99%\s+([\d.]+)(us|ms|s))"))) f.p99Ms = ToMs(std::stod(m[1]), m[2]);
-  if (std::regex_search(output, m, std::regex(R"(Latency\s+[\d.]+\w+\s+[\d.]+\w+\s+([\d.]+)(us|ms|s))"))) {
-    f.maxMs = ToMs(std::stod(m[1]), m[2]);
+  auto non2xx = output.find("Non-2xx or 3xx responses:");
+  if (non2xx != std::string::npos) f.failures = std::stoull(output.substr(non2xx + 25));
+  FindMs(output, " 50%", f.p50Ms);
+  FindMs(output, " 99%", f.p99Ms);
+  // "Latency  avg  stdev  max  +/- stdev": the third figure is the maximum.
+  auto latency = output.find("Latency");
+  if (latency != std::string::npos) {
+    std::istringstream line(output.substr(latency + 7));
+    std::string avg, stdev, max;
+    line >> avg >> stdev >> max;
+    std::istringstream maxIn(max);
+    double value = 0;
+    maxIn >> value;
+    std::string unit;
+    maxIn >> unit;
+    f.maxMs = ToMs(value, unit);
   }
   if (f.requests == 0) std::fprintf(stderr, "wrk gave no figures:\n%s\n", output.c_str());
   return f;

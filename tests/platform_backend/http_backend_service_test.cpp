@@ -68,13 +68,17 @@ TEST_F(HttpBackendServiceTest, TheGameFlowOnTheFrameThread) {
     EXPECT_TRUE(inPoll);
   };
   auto fail = [&](const BackendError& e) { ADD_FAILURE() << e.GenerateErrorReport(); };
+  // The frame loop: answers may only arrive while Poll() runs.
   auto poll = [&](auto done) {
-    return PollUntil(backend, [&] {
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
       inPoll = true;
       backend.Poll();
       inPoll = false;
-      return done();
-    });
+      std::this_thread::sleep_for(1ms);
+    }
+    return true;
   };
 
   std::optional<LoginResult> login;

@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <regex>
 #include <stdexcept>
 #include <thread>
 
@@ -35,9 +34,11 @@ BackendProcess::BackendProcess(const std::vector<std::string>& args) {
 
   std::string output;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  static const std::regex ready(R"(ready on http://127\.0\.0\.1:(\d+))");
-  std::smatch match;
-  while (!std::regex_search(output, match, ready)) {
+  const std::string ready = "ready on http://127.0.0.1:";
+  auto readyAt = std::string::npos;
+  // The port is complete once the line after it has begun.
+  auto portEnd = [&] { return output.find(' ', readyAt + ready.size()); };
+  while ((readyAt = output.find(ready)) == std::string::npos || portEnd() == std::string::npos) {
     auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     pollfd p{stdout_, POLLIN, 0};
     if (left.count() <= 0 || poll(&p, 1, static_cast<int>(left.count())) <= 0) {
@@ -52,7 +53,7 @@ BackendProcess::BackendProcess(const std::vector<std::string>& args) {
     }
     output.append(buffer, static_cast<std::size_t>(n));
   }
-  port_ = std::stoi(match[1]);
+  port_ = std::stoi(output.substr(readyAt + ready.size()));
 }
 
 int BackendProcess::Stop(int signal) {
