@@ -8,8 +8,9 @@ DUEL_BUILD_PACKAGES=(
   libsqlite3-dev libpq-dev
 )
 # Only the test run needs these: a PostgreSQL cluster for the service tests,
-# a virtual display for the window tests, Redis and wrk for the load benchmark.
-DUEL_TEST_PACKAGES=(postgresql xvfb xauth redis-server wrk)
+# a virtual display for the window tests, Redis, its client library and wrk
+# for the backend load benchmark.
+DUEL_TEST_PACKAGES=(postgresql xvfb xauth redis-server wrk libhiredis-dev)
 
 duel_install_packages() {
   local missing=()
