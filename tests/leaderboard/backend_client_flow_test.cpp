@@ -62,7 +62,7 @@ TEST_F(ClientFlow, WritesTheLogLinesOfEachReply) {
   EXPECT_EQ(device.LogLines(), std::vector<std::string>{"Successful login/account create!"});
 
   Object("nameInput").GetComponent<platform::TextInput>()->text = "Kenji";
-  ASSERT_TRUE(Object("submitButton").GetComponent<platform::Button>()->Press());
+  ASSERT_TRUE(Press("submitButton"));
   backend.SucceedDisplayName(Last(Kind::kUpdateDisplayName));
   Frames(1);
   backend.SucceedStatistics(Last(Kind::kUpdateStatistics));
@@ -80,8 +80,8 @@ TEST_F(ClientFlow, ANewAccountReportsNothingUntilTheNameIsAcceptedAndSendsTheNam
 
   // No trimming and no checks: the backend decides.
   Object("nameInput").GetComponent<platform::TextInput>()->text = "  ken ji ";
-  ASSERT_TRUE(Object("submitButton").GetComponent<platform::Button>()->Press());
-  ASSERT_TRUE(Object("submitButton").GetComponent<platform::Button>()->Press());
+  ASSERT_TRUE(Press("submitButton"));
+  ASSERT_TRUE(Press("submitButton"));
   ASSERT_EQ(Count(Kind::kUpdateDisplayName), 2u) << "each press sends one request";
   EXPECT_EQ(backend.calls()[Last(Kind::kUpdateDisplayName)].displayName, "  ken ji ");
 

@@ -11,6 +11,7 @@
 #include "platform/backend/fake_backend_service.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/scene_catalog.h"
+#include "platform/ui/button.h"
 #include "support/game_test.h"
 
 namespace leaderboard_test {
@@ -39,6 +40,11 @@ class LeaderboardTest : public testing_support::GameTest {
     return *o;
   }
   bool Shown(const std::string& name) { return Object(name).activeInHierarchy(); }
+  // A tap on the named button; false when it did nothing.
+  bool Press(const std::string& name) {
+    auto* button = Object(name).GetComponent<platform::Button>();
+    return button && button->Press();
+  }
 
   core::GameManager& GM() { return *core::GameManager::_instance; }
 
