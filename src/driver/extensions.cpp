@@ -2,10 +2,12 @@
 
 namespace driver {
 
+void InstallAdsCommands(ScriptDriver& driver);  // ads_commands.cpp
 void InstallRealtimeCommand(ScriptDriver& driver);  // realtime_command.cpp
 
 // Each tool that extends the driver adds one line here.
 void InstallDriverExtensions(ScriptDriver& driver) {
+  InstallAdsCommands(driver);
   InstallRealtimeCommand(driver);
 }
 

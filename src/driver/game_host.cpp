@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "platform/ads/local_test_ad_service.h"
 #include "platform/backend/backend_address.h"
 #include "platform/backend/live/http_backend_service.h"
 #include "platform/storage/file_settings.h"
@@ -47,6 +48,10 @@ void GameHost::InstallServices() {
       options_.backendUrl.empty() ? std::nullopt : std::optional<std::string>(options_.backendUrl))));
   engine_->Provide<platform::BackendService>(&backend);
   engine_->AddPolledService(&backend);
+  // Advertising: the local test-ad service, which needs no network.
+  auto& ads = Own(std::make_unique<platform::LocalTestAdService>(*engine_));
+  engine_->Provide<platform::AdService>(&ads);
+  engine_->AddPolledService(&ads);
 }
 
 void GameHost::Shutdown() {

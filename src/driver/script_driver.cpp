@@ -82,6 +82,8 @@ bool ScriptDriver::RunLine(const std::string& raw) {
     it->second(args, RestAfter(line, 1));
   }
   ReportEngineErrors();
+  // The game asked to quit (the More menu's exit): read no further; Run saves.
+  if (host_.device().QuitRequested()) quit_ = true;
   out_.flush();
   return !quit_;
 }

@@ -1,0 +1,30 @@
+// "Contact" (scene 13): the studio's outside pages and back to the More menu.
+#include "menus/contact_menu.h"
+#include "platform/engine/scene_catalog.h"
+#include "platform/ui/button.h"
+#include "scenes/menu_scene_kit.h"
+#include "scenes/scene_kit.h"
+
+namespace scenes {
+namespace {
+
+void BuildContact(platform::Engine& e) {
+  PlacePersistents(e);
+  Backdrop(e, "backdrop", "backdrop.menu");
+  auto& root = Place(e, "ContactMenu", nullptr);
+  auto& contact = root.AddComponent<menus::ContactMenu>();
+  contact.moreMenuScene = "MoreMenu";
+
+  Label(e, "title", nullptr, "CONTACT", 640, 110, 64);
+  TextBlock(e, "contactText", nullptr, "News, new fighters and tournaments: follow the studio.", 640, 190, 900, 30);
+  contact.mailButton = &ButtonFor(e, "mailButton", nullptr, contact, "Email", "NEWSLETTER", 640, 300, 360).gameObject();
+  contact.twitterButton = &ButtonFor(e, "twitterButton", nullptr, contact, "Twitter", "NEWS FEED", 640, 400, 360).gameObject();
+  contact.instaButton = &ButtonFor(e, "instaButton", nullptr, contact, "Instagram", "PHOTOS", 640, 500, 360).gameObject();
+  contact.backButton = &ButtonFor(e, "backButton", nullptr, contact, "Back", "BACK", 640, 630, 240).gameObject();
+  contact.screenSwipe = &SwipeOverlay(e);
+}
+
+const bool kRegistered = platform::SceneCatalog::Register("Contact", &BuildContact);
+
+}  // namespace
+}  // namespace scenes

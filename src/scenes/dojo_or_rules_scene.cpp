@@ -1,0 +1,29 @@
+// "DojoOrRules" (scene 9): the tutorial dojo or the rules pages.
+#include "menus/dojo_or_rules_menu_controller.h"
+#include "platform/engine/scene_catalog.h"
+#include "scenes/menu_scene_kit.h"
+#include "scenes/scene_kit.h"
+
+namespace scenes {
+namespace {
+
+void BuildDojoOrRules(platform::Engine& e) {
+  PlacePersistents(e);
+  Backdrop(e, "backdrop", "backdrop.dojo");
+  auto& root = Place(e, "DojoOrRulesMenuController", nullptr);
+  auto& choice = root.AddComponent<menus::DojoOrRulesMenuController>();
+  choice.dojoScene = "Dojo";
+  choice.rulesScene = "Rules";
+
+  auto& buttons = Place(e, "menuButtons", nullptr, 640, 360);
+  choice.menuButtons = &buttons;
+  Label(e, "question", &buttons, "TRAIN IN THE DOJO, OR READ THE RULES?", 0, -160, 40);
+  ButtonFor(e, "dojoButton", &buttons, choice, "DojoButton", "DOJO", -200, 20, 320);
+  ButtonFor(e, "rulesButton", &buttons, choice, "RulesButton", "RULES", 200, 20, 320);
+  choice.screenSwipe = &SwipeOverlay(e);
+}
+
+const bool kRegistered = platform::SceneCatalog::Register("DojoOrRules", &BuildDojoOrRules);
+
+}  // namespace
+}  // namespace scenes

@@ -1,0 +1,76 @@
+// "ModeSelect" (scene 2): online, local and quest over one of three arena
+// backdrops, with the resume prompt, the name window and the ad's loading screen.
+#include "ads/mode_select_ads_initializer.h"
+#include "menus/mode_select.h"
+#include "platform/engine/scene_catalog.h"
+#include "platform/ui/button.h"
+#include "platform/ui/text_input.h"
+#include "platform/ui/visual.h"
+#include "scenes/menu_clips.h"
+#include "scenes/menu_scene_kit.h"
+#include "scenes/scene_kit.h"
+
+namespace scenes {
+namespace {
+
+void BuildModeSelect(platform::Engine& e) {
+  PlacePersistents(e);
+  auto& root = Place(e, "ModeSelect", nullptr);
+  auto& screen = root.AddComponent<menus::ModeSelect>();
+  screen.onlineCharacterSelectScene = "OnlinePlayerSelect";
+  screen.difficultyScene = "DifficultySelect";
+  screen.mainMenuScene = "MainMenu";
+  screen.arenaScene = "Arena";
+  screen.activateSetting = {"ActivateHarbor", "ActivateForrest", "ActivateDojo"};
+
+  // Inactive until the screen picks one.
+  screen.harbor = &Hidden(Backdrop(e, "harbor", "backdrop.harbor"));
+  screen.forrest = &Hidden(Backdrop(e, "forrest", "backdrop.forest"));
+  screen.dojo = &Hidden(Backdrop(e, "dojo", "backdrop.dojo"));
+
+  screen.menuCharacter = &Fighter(e, "menuCharacter", nullptr, "hitori", 980, 440, StandingClips());
+
+  auto& buttons = Place(e, "buttonsPanel", nullptr, 400, 360);
+  screen.buttonsPanel = &buttons;
+  Label(e, "modeTitle", &buttons, "CHOOSE HOW TO PLAY", 0, -240, 48);
+  ButtonFor(e, "onlineButton", &buttons, screen, "OnlineButtonWithAds", "ONLINE", 0, -110, 320);
+  ButtonFor(e, "localButton", &buttons, screen, "LocalButton", "VS COMPUTER", 0, -10, 320);
+  ButtonFor(e, "questButton", &buttons, screen, "QuestButton", "QUEST", 0, 90, 320);
+  ButtonFor(e, "backButton", &buttons, screen, "BackButton", "BACK", 0, 230, 200);
+
+  auto& resume = Popup(e, "resumeMatchPanel", nullptr, 640, 360, 700, 320);
+  screen.resumeMatchPanel = &resume;
+  Label(e, "resumeQuestion", &resume, "Resume your unfinished match?", 0, -70, 36);
+  ButtonFor(e, "yesButton", &resume, screen, "ResumeYes", "YES", -150, 70, 220);
+  ButtonFor(e, "noButton", &resume, screen, "ResumeNo", "NO", 150, 70, 220);
+
+  auto& names = Popup(e, "nameWindow", nullptr, 640, 360, 760, 380);
+  screen.nameWindow = &names;
+  Label(e, "nameTitle", &names, "CHOOSE YOUR NAME", 0, -120, 40);
+  TextBlock(e, "nameHint", &names, "It is shown on the leaderboards.", 0, -65, 640, 26);
+  auto& input = Panel(e, "nameInput", &names, "input", 0, 10, 520, 72, {}, kPopupLayer);
+  auto& field = input.AddComponent<platform::TextInput>();
+  field.placeholder = "your name";
+  field.maxLength = 24;
+  screen.nameInput = &field;
+  ButtonFor(e, "submitNameButton", &names, screen, "SubmitNameButton", "OK", 0, 120, 220);
+
+  auto& loading = Hidden(Panel(e, "loadingScreen", nullptr, "loading", 640, 360, kScreenWidth, kScreenHeight,
+                               {10, 10, 14, 230}, kPopupLayer));
+  screen.loadingScreen = &loading;
+  Label(e, "loadingText", &loading, "LOADING...", 0, 0, 48);
+
+  auto& adsObject = Place(e, "ads", nullptr);
+  auto& placement = adsObject.AddComponent<ads::ModeSelect_AdsInitializer>();
+  placement._androidGameId = "sword-duel-android";
+  placement._iOSGameId = "sword-duel-ios";
+  placement.modeSelect = &screen;
+  screen.ads = &placement;
+
+  screen.screenSwipe = &SwipeOverlay(e);
+}
+
+const bool kRegistered = platform::SceneCatalog::Register("ModeSelect", &BuildModeSelect);
+
+}  // namespace
+}  // namespace scenes
