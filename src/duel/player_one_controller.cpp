@@ -1,13 +1,25 @@
 #include "duel/player_one_controller.h"
 
+#include "core/audio_manager.h"
+#include "core/game_manager.h"
+#include "duel/arena_select.h"
 #include "duel/timer.h"
+#include "duel/transition.h"
 #include "platform/anim/animator.h"
 #include "platform/engine/engine.h"
 
 namespace duel {
 
+namespace {
+
+// Clash and hit alike: the crowd (in its arena), a vibration and the shake.
+constexpr core::CueExtras kStrikeExtras{core::CueExtras::Crowd::kCrowdArenaOnly, true, true};
+
+}  // namespace
+
 PlayerOneController::PlayerOneController()
-    : FighterFlags(Options{.hasIntro = true, .resetAttacksRestartsClock = true}) {
+    : FighterFlags(Options{.hasIntro = true, .resetAttacksRestartsClock = true}),
+      ArenaCueRelays(core::RelayProfile{core::Floor::kHard, kStrikeExtras, kStrikeExtras}) {
   introAnimation = true;
 }
 
@@ -15,10 +27,49 @@ void PlayerOneController::Start() {
   // A player who touches nothing taunts mid and attacks mid.
   midTaunt = true;
   midAttackSelected = true;
+  if (auto* audio = core::AudioManager::instance.get()) audio->StopMainMenuMusic();
+  transition = engine().FindFirst<Transition>();
   UpdateHealthUI();
 }
 
-void PlayerOneController::Update() { PushAnimParams(anim.get()); }
+void PlayerOneController::Update() {
+  StartAmbience();
+  PushAnimParams(anim.get());
+}
+
+void PlayerOneController::StartAmbience() {
+  const ArenaSelect* a = arenaSelect.get();
+  if (ambiencePlayed || !a) return;
+  // The arena is chosen by a call scheduled on its first frame, so the
+  // ambience starts on the frame after.
+  if (a->arenaSelected) core::PlayRandomCuePlain(29, 31);
+  else if (a->dojoSelected) core::PlayRandomCuePlain(66, 68);
+  else if (a->woodsSelected) core::PlayRandomCuePlain(60, 62);
+  else if (a->docksSelected) core::PlayRandomCuePlain(63, 65);
+  else return;
+  ambiencePlayed = true;
+}
+
+void PlayerOneController::CrowdForWin() {
+  const ArenaSelect* a = arenaSelect.get();
+  if (a && a->arenaSelected) core::PlayRandomCuePlain(37, 39);
+}
+
+void PlayerOneController::LoadMatchResults() {
+  auto* gm = core::GameManager::_instance.get();
+  const Timer* t = timer.get();
+  if (gm && t) {
+    if (t->PlayerOneCurrentHealth <= 0) {
+      gm->win = false;
+    } else {
+      gm->wins += 1;
+      gm->win = true;
+    }
+  }
+  if (auto* tr = transition.get()) tr->DeactivateObjectes();
+}
+
+void PlayerOneController::LoadMatchResultsScene() { engine().LoadScene(matchResults); }
 
 void PlayerOneController::RestartClock() {
   if (auto* t = timer.get()) t->ResetTimer();
@@ -35,7 +86,11 @@ void PlayerOneController::Bind(platform::Binder<PlayerOneController>& b) {
   BindFlags(b);
   BindIntro(b);
   BindRelays(b);
-  b.Field("matchResults", &PlayerOneController::matchResults);
+  b.Op("CrowdForWin", &PlayerOneController::CrowdForWin)
+      .Op("LoadMatchResults", &PlayerOneController::LoadMatchResults)
+      .Op("LoadMatchResultsScene", &PlayerOneController::LoadMatchResultsScene);
+  b.Field("matchResults", &PlayerOneController::matchResults)
+      .Field("ambiencePlayed", &PlayerOneController::ambiencePlayed);
 }
 
 }  // namespace duel

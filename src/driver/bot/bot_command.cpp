@@ -1,0 +1,29 @@
+#include "driver/bot/bot_command.h"
+
+#include <memory>
+
+#include "driver/bot/player_bot.h"
+#include "driver/script_driver.h"
+
+namespace driver {
+
+void InstallPlayerBot(ScriptDriver& driver) {
+  struct State {
+    bot::PlayerBot bot;
+    bool on = false;
+  };
+  auto state = std::make_shared<State>();
+  driver.AddCommand("bot", [&driver, state](const ScriptDriver::Args& a, const std::string&) {
+    if (a.size() == 2 && (a[1] == "on" || a[1] == "off")) {
+      state->on = a[1] == "on";
+      return true;
+    }
+    driver.Error("usage: bot on|off");
+    return false;
+  });
+  driver.AddBeforeFrame([&driver, state] {
+    if (state->on) state->bot.BeforeFrame(driver.host().engine());
+  });
+}
+
+}  // namespace driver

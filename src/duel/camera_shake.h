@@ -1,0 +1,23 @@
+#pragma once
+
+#include "platform/engine/component.h"
+#include "platform/engine/ref.h"
+#include "platform/engine/routine.h"
+
+namespace duel {
+
+// The arena camera's shaker. Shake() only builds the routine: the caller
+// starts it on itself, so the jolt belongs to whoever struck.
+class CameraShake : public platform::Behaviour<CameraShake> {
+ public:
+  static constexpr const char* kTypeName = "CameraShake";
+
+  // The most recently created shaker.
+  static platform::Ref<CameraShake> instance;
+
+  void Awake() override;
+
+  platform::Routine Shake(float duration, float magnitude);
+};
+
+}  // namespace duel

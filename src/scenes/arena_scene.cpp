@@ -1,0 +1,219 @@
+// "Arena": the local duel. The world (arenas and fighters) hangs under the
+// shaking camera; the controls, the clock and the hit points are on the
+// canvas, which the end of the match and the pause menu's exit hide.
+#include <array>
+#include <memory>
+
+#include "duel/arena_select.h"
+#include "duel/camera_shake.h"
+#include "duel/lie_tell.h"
+#include "duel/paused_controller.h"
+#include "duel/player_one_controller.h"
+#include "duel/player_one_select.h"
+#include "duel/player_two_controller.h"
+#include "duel/player_two_select.h"
+#include "duel/timer.h"
+#include "duel/transition.h"
+#include "platform/anim/animator.h"
+#include "platform/engine/scene_catalog.h"
+#include "platform/ui/button.h"
+#include "platform/ui/text_label.h"
+#include "platform/ui/visual.h"
+#include "scenes/duel_scene_kit.h"
+#include "scenes/fighter_clips.h"
+#include "scenes/scene_kit.h"
+
+namespace scenes {
+namespace {
+
+using platform::GameObject;
+using platform::Ref;
+
+constexpr float kPlayerX = 430, kOpponentX = 850, kFloorY = 470;
+// The tells stand before the opponent at the three heights of its taunt.
+constexpr float kTellY[3] = {330, 430, 530};
+
+struct Arena {
+  duel::Timer* timer = nullptr;
+  duel::ArenaSelect* arenaSelect = nullptr;
+  duel::CameraShake* cameraShake = nullptr;
+  std::array<GameObject*, 5> oneWrappers{}, twoWrappers{};
+  std::array<duel::PlayerOneController*, 5> players{};
+  std::array<GameObject*, 5> playerObjects{}, opponentObjects{};
+  GameObject* tells[3] = {};
+  GameObject* canvas = nullptr;
+};
+
+void PlaceBackdrops(platform::Engine& e, GameObject& world, duel::ArenaSelect& select) {
+  // The crowd arena is three pieces: the floor and the stands on either side.
+  select.arena0 = &Hidden(duel_kit::Backdrop(e, "arena0", &world, "backdrop.arena"));
+  select.arena1 = &Hidden(Panel(e, "arena1", &world, "backdrop.arena", 160, 260, 320, 420, {}, duel_kit::kBackdropLayer + 1));
+  select.arena2 = &Hidden(Panel(e, "arena2", &world, "backdrop.arena", 1120, 260, 320, 420, {}, duel_kit::kBackdropLayer + 1));
+  select.dojo = &Hidden(duel_kit::Backdrop(e, "dojo", &world, "backdrop.dojo"));
+  select.woods = &Hidden(duel_kit::Backdrop(e, "woods", &world, "backdrop.woods"));
+  select.docks = &Hidden(duel_kit::Backdrop(e, "docks", &world, "backdrop.docks"));
+}
+
+template <class Fighter>
+Fighter& PlaceFighter(platform::Engine& e, Arena& a, GameObject& slot, const char* name, Character c, Side side) {
+  auto& o = Hidden(Panel(e, name, &slot, std::string("fighter.") + CharacterName(c), 0, 0, 220, 360, {},
+                         duel_kit::kWorldLayer));
+  o.GetComponent<platform::Visual>()->flipX = side == Side::kOpponent;
+  auto& fighter = o.AddComponent<Fighter>();
+  fighter.anim = &Animate(o, FighterClips(c, side));
+  fighter.timer = a.timer;
+  fighter.arenaSelect = a.arenaSelect;
+  fighter.cameraShake = a.cameraShake;
+  return fighter;
+}
+
+void PlaceFighters(platform::Engine& e, GameObject& world, Arena& a) {
+  const char* oneNames[5] = {"oneHitori", "oneIbara", "oneMai", "oneNagatomo", "oneDummy"};
+  const char* twoNames[5] = {"twoHitori", "twoIbara", "twoMai", "twoNagatomo", "twoDummy"};
+  const char* playerNames[5] = {"hitori", "ibara", "mai", "nagatomo", "dummy"};
+  const char* opponentNames[5] = {"p2Hitori", "p2Ibara", "p2Mai", "p2Nagatomo", "p2Dummy"};
+  for (int i = 0; i < 5; ++i) {
+    const Character c = kAllCharacters[i];
+    // Each character stands in a slot of its own: the slots are what the end
+    // of the match hides, the characters what the selections show.
+    a.oneWrappers[i] = &Place(e, oneNames[i], &world, kPlayerX, kFloorY);
+    auto& p1 = PlaceFighter<duel::PlayerOneController>(e, a, *a.oneWrappers[i], playerNames[i], c, Side::kPlayer);
+    p1.matchResults = "MatchResults";
+    a.players[i] = &p1;
+    a.playerObjects[i] = &p1.gameObject();
+
+    a.twoWrappers[i] = &Place(e, twoNames[i], &world, kOpponentX, kFloorY);
+    auto& p2 = PlaceFighter<duel::PlayerTwoController>(e, a, *a.twoWrappers[i], opponentNames[i], c, Side::kOpponent);
+    p2.lieTellHigh = a.tells[0];
+    p2.lieTellMid = a.tells[1];
+    p2.lieTellLow = a.tells[2];
+    a.opponentObjects[i] = &p2.gameObject();
+  }
+}
+
+void PlaceTells(platform::Engine& e, GameObject& world, Arena& a) {
+  const char* names[3] = {"lieTellHigh", "lieTellMid", "lieTellLow"};
+  for (int i = 0; i < 3; ++i) {
+    auto& tell = Hidden(Panel(e, names[i], &world, "tell", kOpponentX - 90, kTellY[i], 90, 60, {}, duel_kit::kWorldLayer + 1));
+    tell.AddComponent<duel::lie_tell>();
+    Animate(tell, TellClips());
+    a.tells[i] = &tell;
+  }
+}
+
+void PlaceClockAndMarkers(platform::Engine& e, Arena& a) {
+  auto& clock = Panel(e, "Timer", a.canvas, "clock", kScreenWidth / 2, 70, 140, 90, {}, duel_kit::kControlLayer);
+  a.timer = &clock.AddComponent<duel::Timer>();
+  a.timer->anim = &Animate(clock, ClockClips());
+  const char* names[6] = {"PlayerOneHP01", "PlayerOneHP02", "PlayerOneHP03",
+                          "PlayerTwoHP01", "PlayerTwoHP02", "PlayerTwoHP03"};
+  Ref<GameObject>* slots[6] = {&a.timer->PlayerOneHP01, &a.timer->PlayerOneHP02, &a.timer->PlayerOneHP03,
+                               &a.timer->PlayerTwoHP01, &a.timer->PlayerTwoHP02, &a.timer->PlayerTwoHP03};
+  for (int i = 0; i < 6; ++i) {
+    const float x = i < 3 ? 90.f + 56 * i : kScreenWidth - 90.f - 56 * (i - 3);
+    *slots[i] = &Panel(e, names[i], a.canvas, "marker.hp", x, 60, 44, 44, {}, duel_kit::kControlLayer);
+  }
+}
+
+// A bar of three toggles; each is bound to every player character, since the
+// one shown is chosen when the match starts.
+GameObject& PlaceBar(platform::Engine& e, Arena& a, const char* barName, float x, const char* const names[3],
+                     const char* const ops[3], const char* const captions[3]) {
+  auto& bar = Panel(e, barName, a.canvas, "panel", x, 640, 420, 100, {}, duel_kit::kControlLayer);
+  for (int i = 0; i < 3; ++i) {
+    auto& toggle = Panel(e, names[i], &bar, "toggle", -130.f + 130.f * i, 0, 120, 80, {}, duel_kit::kControlLayer + 1);
+    toggle.AddComponent<platform::TextLabel>(captions[i], 26);
+    auto& button = toggle.AddComponent<platform::Button>();
+    for (auto* p : a.players) button.OnClick(*p, ops[i]);
+  }
+  return bar;
+}
+
+void PlaceControls(platform::Engine& e, Arena& a, duel::PausedController& pause) {
+  const char* tauntNames[3] = {"highTauntToggle", "midTauntToggle", "lowTauntToggle"};
+  const char* tauntOps[3] = {"TauntHigh", "TauntMid", "TauntLow"};
+  const char* attackNames[3] = {"highAttackToggle", "midAttackToggle", "lowAttackToggle"};
+  const char* attackOps[3] = {"SelectHighAttack", "SelectMidAttack", "SelectLowAttack"};
+  const char* captions[3] = {"HIGH", "MID", "LOW"};
+  pause.tauntBar = &PlaceBar(e, a, "tauntBar", 250, tauntNames, tauntOps, captions);
+  pause.attackBar = &PlaceBar(e, a, "attackBar", kScreenWidth - 250, attackNames, attackOps, captions);
+  for (auto* p : a.players) {
+    p->highTauntToggle = e.Find("highTauntToggle", true);
+    p->midTauntToggle = e.Find("midTauntToggle", true);
+    p->lowTauntToggle = e.Find("lowTauntToggle", true);
+    p->highAttackToggle = e.Find("highAttackToggle", true);
+    p->midAttackToggle = e.Find("midAttackToggle", true);
+    p->lowAttackToggle = e.Find("lowAttackToggle", true);
+  }
+
+  pause.pauseButton = &ButtonFor(e, "pauseButton", a.canvas, pause, "PauseButton", "II", kScreenWidth / 2, 160, 80, 64)
+                           .gameObject();
+  auto& screen = Hidden(Panel(e, "pauseScreen", a.canvas, "panel", kScreenWidth / 2, kScreenHeight / 2, 560, 380, {},
+                              duel_kit::kPopupLayer));
+  pause.pauseScreen = &screen;
+  Label(e, "pauseTitle", &screen, "PAUSED", 0, -120, 44);
+  ButtonFor(e, "resumeButton", &screen, pause, "ResumeButton", "RESUME", 0, -10);
+  ButtonFor(e, "exitButton", &screen, pause, "ExitButton", "MAIN MENU", 0, 100);
+}
+
+template <class Holder>
+void PointAtCharacters(Holder& h, const Arena& a) {
+  Ref<GameObject>* one[5] = {&h.oneHitori, &h.oneIbara, &h.oneMai, &h.oneNagatomo, &h.oneDummy};
+  Ref<GameObject>* two[5] = {&h.twoHitori, &h.twoIbara, &h.twoMai, &h.twoNagatomo, &h.twoDummy};
+  for (int i = 0; i < 5; ++i) {
+    *one[i] = a.oneWrappers[i];
+    *two[i] = a.twoWrappers[i];
+  }
+}
+
+void BuildArena(platform::Engine& e) {
+  duel_kit::PlaceManagers(e);
+  Arena a;
+
+  auto& camera = Place(e, "cameraShake", nullptr);
+  a.cameraShake = &camera.AddComponent<duel::CameraShake>();
+  auto& world = Place(e, "world", &camera);
+  a.arenaSelect = &Place(e, "ArenaSelect", nullptr).AddComponent<duel::ArenaSelect>();
+  PlaceBackdrops(e, world, *a.arenaSelect);
+
+  a.canvas = &Place(e, "canvas", nullptr);
+  PlaceClockAndMarkers(e, a);
+  PlaceTells(e, world, a);
+
+  // The opponent's choice comes before its fighters wake, so the boss match
+  // is known when the opponent draws its first traits.
+  auto& opponentSelect = Place(e, "PlayerTwoSelect", nullptr).AddComponent<duel::PlayerTwoSelect>();
+  opponentSelect.p2Characters = {"P2SelectHitori", "P2SelectIbara", "P2SelectMai", "P2SelectNagatomo",
+                                 "P2SelectDummy"};
+  auto& playerSelect = Place(e, "PlayerOneSelect", nullptr).AddComponent<duel::PlayerOneSelect>();
+  PlaceFighters(e, world, a);
+  playerSelect.hitori = a.playerObjects[0];
+  playerSelect.ibara = a.playerObjects[1];
+  playerSelect.mai = a.playerObjects[2];
+  playerSelect.nagatomo = a.playerObjects[3];
+  playerSelect.dummy = a.playerObjects[4];
+  opponentSelect.p2Hitori = a.opponentObjects[0];
+  opponentSelect.p2Ibara = a.opponentObjects[1];
+  opponentSelect.p2Mai = a.opponentObjects[2];
+  opponentSelect.p2Nagatomo = a.opponentObjects[3];
+  opponentSelect.p2Dummy = a.opponentObjects[4];
+
+  auto& swipe = duel_kit::SwipeOverlay(e);
+  auto& transition = Place(e, "Transition", nullptr).AddComponent<duel::Transition>();
+  transition.matchResults = "MatchResults";
+  transition.canvas = a.canvas;
+  transition.screenSwipe = &swipe;
+  PointAtCharacters(transition, a);
+
+  auto& pause = Place(e, "PausedController", nullptr).AddComponent<duel::PausedController>();
+  pause.mainMenuScene = "MainMenu";
+  pause.canvas = a.canvas;
+  pause.screenSwipe = &swipe;
+  PointAtCharacters(pause, a);
+  PlaceControls(e, a, pause);
+}
+
+const bool kRegistered = platform::SceneCatalog::Register("Arena", &BuildArena);
+
+}  // namespace
+}  // namespace scenes

@@ -1,0 +1,39 @@
+// "DifficultySelect": the four difficulties; the locked ones as look-alikes.
+#include "duel/difficulty_select.h"
+#include "platform/engine/scene_catalog.h"
+#include "platform/ui/button.h"
+#include "scenes/duel_scene_kit.h"
+#include "scenes/scene_kit.h"
+
+namespace scenes {
+namespace {
+
+void BuildDifficultySelect(platform::Engine& e) {
+  duel_kit::PlaceManagers(e);
+  duel_kit::Backdrop(e, "backdrop", nullptr, "backdrop.dojo");
+  Label(e, "title", nullptr, "CHOOSE YOUR RANK", kScreenWidth / 2, 110, 48);
+
+  auto& menu = Place(e, "DifficultySelect", nullptr).AddComponent<duel::DifficultySelect>();
+  menu.selectPlayerScene = "PlayerSelect";
+  menu.screenSwipe = &duel_kit::SwipeOverlay(e);
+
+  const float x = kScreenWidth / 2;
+  auto row = [](int i) { return 240.f + 110.f * static_cast<float>(i); };
+  menu.easyButton = &ButtonFor(e, "easyButton", nullptr, menu, "SelectDifficultyEasy", "1ST DAN", x, row(0)).gameObject();
+  // A real button and its look-alike share a place; the first frame shows one of them.
+  menu.fakeMediumButton = &LockedButton(e, "fakeMediumButton", nullptr, "5TH DAN", x, row(1));
+  menu.mediumButton =
+      &Hidden(ButtonFor(e, "mediumButton", nullptr, menu, "SelectDifficultyIntermediate", "5TH DAN", x, row(1))
+                  .gameObject());
+  menu.fakeHardButton = &LockedButton(e, "fakeHardButton", nullptr, "10TH DAN", x, row(2));
+  menu.hardButton =
+      &Hidden(ButtonFor(e, "hardButton", nullptr, menu, "SelectDifficultyExpert", "10TH DAN", x, row(2)).gameObject());
+  menu.fakeChaosButton = &LockedButton(e, "fakeChaosButton", nullptr, "SHIKATSU", x, row(3));
+  menu.chaosButton =
+      &Hidden(ButtonFor(e, "chaosButton", nullptr, menu, "SelectDifficultyChaos", "SHIKATSU", x, row(3)).gameObject());
+}
+
+const bool kRegistered = platform::SceneCatalog::Register("DifficultySelect", &BuildDifficultySelect);
+
+}  // namespace
+}  // namespace scenes

@@ -1,0 +1,53 @@
+// "MatchResults": won or lost, the difficulty and the run's progress, the
+// rewards of a completed run, and next / retry / exit.
+#include "duel/match_results_menu.h"
+#include "duel/unlock_pop_up.h"
+#include "platform/engine/scene_catalog.h"
+#include "platform/ui/button.h"
+#include "platform/ui/text_label.h"
+#include "scenes/duel_scene_kit.h"
+#include "scenes/scene_kit.h"
+
+namespace scenes {
+namespace {
+
+void BuildMatchResults(platform::Engine& e) {
+  duel_kit::PlaceManagers(e);
+  duel_kit::Backdrop(e, "backdrop", nullptr, "backdrop.arena");
+
+  auto& menu = Place(e, "MatchResultsMenu", nullptr).AddComponent<duel::MatchResultsMenu>();
+  menu.arenaScene = "Arena";
+  menu.mainMenuScene = "MainMenu";
+  menu.leaderboardScene = "ShikatsuLeaderboard";
+
+  const float x = kScreenWidth / 2;
+  auto& result = Panel(e, "winLoseReadout", nullptr, "panel", x, 150, 620, 130);
+  menu.winLoseReadout = &result;
+  // Shown by the first frame for the state the match ended in.
+  menu.winText = &Hidden(Label(e, "winText", &result, "VICTORY", 0, 0, 64).gameObject());
+  menu.loseText = &Hidden(Label(e, "loseText", &result, "DEFEAT", 0, 0, 64).gameObject());
+
+  auto& readout = Panel(e, "difficultyReadout", nullptr, "panel", x, 300, 620, 110);
+  menu.difficultyReadout = &readout;
+  menu.difficultyText = &Label(e, "difficultyText", &readout, "", -120, 0, 40);
+  menu.winsText = &Label(e, "winsText", &readout, "", 170, 0, 40);
+
+  menu.nextButton = &Hidden(ButtonFor(e, "nextButton", nullptr, menu, "Next", "NEXT", x, 450).gameObject());
+  menu.retryButton = &Hidden(ButtonFor(e, "retryButton", nullptr, menu, "Retry", "RETRY", x, 450).gameObject());
+  menu.exitButton = &ButtonFor(e, "exitButton", nullptr, menu, "Exit", "MAIN MENU", x, 560).gameObject();
+
+  auto& rewards = Place(e, "UnlockPopUp", nullptr).AddComponent<duel::UnlockPopUp>();
+  rewards.unlockCharacter = &duel_kit::Popup(e, "unlockCharacter", nullptr, "NEW FIGHTER UNLOCKED", x, 330);
+  rewards.unlockDifficulty = &duel_kit::Popup(e, "unlockDifficulty", nullptr, "NEW RANK UNLOCKED", x, 480);
+  menu.unlockCharacter = rewards.unlockCharacter;
+  menu.unlockDifficulty = rewards.unlockDifficulty;
+
+  menu.screenSwipe = &duel_kit::SwipeOverlay(e);
+
+  // The "SHIKATSU" board's name entry joins this screen here.
+}
+
+const bool kRegistered = platform::SceneCatalog::Register("MatchResults", &BuildMatchResults);
+
+}  // namespace
+}  // namespace scenes
