@@ -1,0 +1,129 @@
+// "Dojo": the tutorial. The master commands the lessons from the back of the
+// hall, the player's fighter faces the training dummy, and the canvas holds
+// the two bars, the hit-point markers and the pause menu.
+#include "core/audio_manager.h"
+#include "core/game_manager.h"
+#include "platform/anim/animator.h"
+#include "platform/engine/scene_catalog.h"
+#include "platform/ui/button.h"
+#include "platform/ui/text_label.h"
+#include "platform/ui/visual.h"
+#include "scenes/dojo_clips.h"
+#include "scenes/scene_kit.h"
+#include "tutorial/paused_controller_tutorial.h"
+#include "tutorial/tutorial_dummy.h"
+#include "tutorial/tutorial_master.h"
+#include "tutorial/tutorial_player_one.h"
+
+namespace scenes {
+namespace {
+
+using platform::GameObject;
+using platform::Ref;
+
+// Positions are the centres of the looks. The fighters stand where the
+// arena's do; the master watches from the back of the hall.
+constexpr float kPlayerX = 430, kDummyX = 850, kFloorY = 470;
+constexpr int kBackdropLayer = -10, kWorldLayer = 0, kControlLayer = 5, kPopupLayer = 10, kSwipeLayer = 100;
+
+GameObject& Fighter(platform::Engine& e, const char* name, const char* look, float x, bool flip) {
+  auto& o = Panel(e, name, nullptr, look, x, kFloorY, 220, 360, {}, kWorldLayer);
+  o.GetComponent<platform::Visual>()->flipX = flip;
+  return o;
+}
+
+struct Toggle {
+  const char* name;
+  const char* op;
+  const char* caption;
+  Ref<GameObject> tutorial::TutorialPlayerOne::*field;
+};
+
+// A bar of three toggles bound to the player's choices.
+GameObject& Bar(platform::Engine& e, GameObject& canvas, tutorial::TutorialPlayerOne& player, const char* name,
+                float x, const Toggle (&toggles)[3]) {
+  auto& bar = Panel(e, name, &canvas, "bar", x, 640, 420, 100, {}, kControlLayer);
+  for (int i = 0; i < 3; ++i) {
+    auto& toggle = Panel(e, toggles[i].name, &bar, "toggle", -130.f + 130.f * i, 0, 120, 80, {}, kControlLayer + 1);
+    toggle.AddComponent<platform::TextLabel>(toggles[i].caption, 26);
+    toggle.AddComponent<platform::Button>(player, toggles[i].op);
+    player.*(toggles[i].field) = &toggle;
+  }
+  return bar;
+}
+
+void BuildDojo(platform::Engine& e) {
+  Place(e, "GameManager", nullptr).AddComponent<core::GameManager>();
+  core::PlaceAudioManager(e);
+  Panel(e, "backdrop", nullptr, "backdrop.dojo", kScreenWidth / 2, kScreenHeight / 2, kScreenWidth, kScreenHeight, {},
+        kBackdropLayer);
+
+  // The master's animator also carries the round clock's stages.
+  auto& masterObject = Panel(e, "tutorialMaster", nullptr, "fighter.master", kScreenWidth / 2, 250, 170, 270, {},
+                             kWorldLayer - 1);
+  auto& master = masterObject.AddComponent<tutorial::TutorialMaster>();
+  master.anim = &Animate(masterObject, DojoMasterClips());
+
+  auto& playerObject = Fighter(e, "tutorialPlayer", "fighter.hitori", kPlayerX, false);
+  auto& player = playerObject.AddComponent<tutorial::TutorialPlayerOne>();
+  player.anim = &Animate(playerObject, DojoFighterClips("DojoHitori"));
+  player.timer = &master;
+
+  auto& dummyObject = Fighter(e, "tutorialDummy", "fighter.dummy", kDummyX, true);
+  auto& dummy = dummyObject.AddComponent<tutorial::TutorialDummy>();
+  dummy.anim = &Animate(dummyObject, DojoFighterClips("DojoDummy"));
+  dummy.timer = &master;
+
+  auto& pause = Place(e, "PausedControllerTutorial", nullptr).AddComponent<tutorial::PausedControllerTutorial>();
+
+  auto& canvas = Place(e, "canvas", nullptr);
+  const char* markers[6] = {"PlayerOneHP01", "PlayerOneHP02", "PlayerOneHP03",
+                            "PlayerTwoHP01", "PlayerTwoHP02", "PlayerTwoHP03"};
+  Ref<GameObject>* slots[6] = {&master.PlayerOneHP01, &master.PlayerOneHP02, &master.PlayerOneHP03,
+                               &master.PlayerTwoHP01, &master.PlayerTwoHP02, &master.PlayerTwoHP03};
+  for (int i = 0; i < 6; ++i) {
+    const float x = i < 3 ? 90.f + 56 * i : kScreenWidth - 90.f - 56 * (i - 3);
+    *slots[i] = &Panel(e, markers[i], &canvas, "marker.hp", x, 60, 44, 44, {}, kControlLayer);
+  }
+
+  using P = tutorial::TutorialPlayerOne;
+  const Toggle taunts[3] = {{"highTauntToggle", "TauntHigh", "HIGH", &P::highTauntToggle},
+                            {"midTauntToggle", "TauntMid", "MID", &P::midTauntToggle},
+                            {"lowTauntToggle", "TauntLow", "LOW", &P::lowTauntToggle}};
+  const Toggle attacks[3] = {{"highAttackToggle", "SelectHighAttack", "HIGH", &P::highAttackToggle},
+                             {"midAttackToggle", "SelectMidAttack", "MID", &P::midAttackToggle},
+                             {"lowAttackToggle", "SelectLowAttack", "LOW", &P::lowAttackToggle}};
+  auto& tauntBar = Bar(e, canvas, player, "tauntBar", 330, taunts);
+  auto& attackBar = Bar(e, canvas, player, "attackBar", kScreenWidth - 330, attacks);
+
+  auto& pauseButton = ButtonFor(e, "pauseButton", &canvas, pause, "PauseButton", "II", kScreenWidth / 2, 60, 80, 64);
+  auto& pauseScreen = Hidden(Panel(e, "pauseScreen", &canvas, "panel", kScreenWidth / 2, kScreenHeight / 2, 560, 380,
+                                   {}, kPopupLayer));
+  Label(e, "pauseTitle", &pauseScreen, "PAUSED", 0, -120, 44);
+  ButtonFor(e, "resumeButton", &pauseScreen, pause, "ResumeButton", "RESUME", 0, -10);
+  ButtonFor(e, "exitButton", &pauseScreen, pause, "ExitButton", "MAIN MENU", 0, 100);
+
+  auto& swipe = Hidden(Panel(e, "screenSwipe", nullptr, "swipe", kScreenWidth / 2, kScreenHeight / 2, 1500, 1500, {},
+                             kSwipeLayer));
+
+  master.canvas = &canvas;
+  master.attackBar = &attackBar;
+  master.tauntBar = &tauntBar;
+  master.screenSwipe = &swipe;
+  master.mainMenuScene = "MainMenu";
+
+  pause.tauntBar = &tauntBar;
+  pause.attackBar = &attackBar;
+  pause.pauseScreen = &pauseScreen;
+  pause.pauseButton = &pauseButton.gameObject();
+  pause.screenSwipe = &swipe;
+  pause.canvas = &canvas;
+  pause.tutorialMaster = &masterObject;
+  pause.tutorialPlayer = &playerObject;
+  pause.mainMenuScene = "MainMenu";
+}
+
+const bool kRegistered = platform::SceneCatalog::Register("Dojo", &BuildDojo);
+
+}  // namespace
+}  // namespace scenes
