@@ -1,0 +1,125 @@
+// The menus that talk to the backend, against a real duel-backend on loopback.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "backend_launcher.h"
+#include "e2e_support.h"
+
+namespace {
+
+using menus_e2e::BackendLauncher;
+using menus_e2e::ExpectOnlyMissingSceneErrors;
+using menus_e2e::HasLine;
+using menus_e2e::HasLineContaining;
+using menus_e2e::kNoBackend;
+using menus_e2e::ReachedOrAskedFor;
+using testing_support::RunScript;
+using testing_support::TempDir;
+
+class MenusBackendFlow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!BackendLauncher::Available()) GTEST_SKIP() << "DUEL_BACKEND_BIN is not set (built without duel-backend)";
+    backend = std::make_unique<BackendLauncher>(serverData.path());
+  }
+  std::vector<std::string> Args() { return {"--data", gameData.path().string(), "--backend", backend->url()}; }
+
+  TempDir serverData, gameData;
+  std::unique_ptr<BackendLauncher> backend;
+};
+
+TEST_F(MenusBackendFlow, TheRankButtonShowsOnceTheAccountHasADisplayName) {
+  auto r = RunScript(R"(scene MoreMenu
+wait 2
+print active rankButton
+print active fakeRankButton
+print log
+reachability lan
+scene ModeSelect
+frames 1
+tap questButton
+until active nameWindow 5
+input nameInput Kenji
+tap submitNameButton
+until scene Quest 5
+print log
+scene MoreMenu
+wait 2
+print active rankButton
+print active fakeRankButton
+tap rankButton
+until scene LeaderboardSelect 2
+print scene
+quit
+)", Args());
+  ExpectOnlyMissingSceneErrors(r, {"Quest", "LeaderboardSelect"});
+  ASSERT_GE(r.lines.size(), 3u) << r.out;
+  // A new account has no name: the placeholder stands.
+  EXPECT_EQ(r.lines[0], "false") << r.out;
+  EXPECT_EQ(r.lines[1], "true") << r.out;
+  EXPECT_EQ(r.lines[2], "Successful login/account create!") << r.out;
+  EXPECT_TRUE(HasLine(r, "Connected via Wi-Fi")) << r.out;
+  EXPECT_TRUE(HasLine(r, "Updated display name!")) << r.out;
+  EXPECT_TRUE(ReachedOrAskedFor(r, "Quest")) << r.out;
+  // Named now: the working rank button, which leads to the leaderboards.
+  auto named = std::find(r.lines.rbegin(), r.lines.rend(), "true");
+  ASSERT_NE(named, r.lines.rend());
+  EXPECT_TRUE(ReachedOrAskedFor(r, "LeaderboardSelect")) << r.out;
+  EXPECT_FALSE(HasLine(r, "error: no active object named rankButton")) << r.out;
+}
+
+TEST_F(MenusBackendFlow, ARejectedNameStillLeadsIntoTheQuest) {
+  auto r = RunScript(R"(reachability carrier
+scene ModeSelect
+frames 1
+tap questButton
+until active nameWindow 5
+input nameInput ab
+tap submitNameButton
+until scene Quest 5
+print log
+quit
+)", Args());
+  ExpectOnlyMissingSceneErrors(r, {"Quest"});
+  EXPECT_TRUE(HasLine(r, "Connected via mobile data")) << r.out;
+  EXPECT_TRUE(HasLine(r, "Error while loggin in/creating account!")) << r.out;
+  EXPECT_FALSE(HasLine(r, "Updated display name!")) << r.out;
+  EXPECT_TRUE(ReachedOrAskedFor(r, "Quest")) << r.out;
+}
+
+TEST_F(MenusBackendFlow, WithoutANetworkTheQuestIsAskedForAtOnce) {
+  auto r = RunScript(R"(reachability none
+scene ModeSelect
+frames 1
+tap questButton
+print log
+until scene Quest 1
+quit
+)", Args());
+  ExpectOnlyMissingSceneErrors(r, {"Quest"});
+  ASSERT_GE(r.lines.size(), 2u) << r.out;
+  EXPECT_EQ(r.lines[0], "No internet connection");
+  EXPECT_EQ(r.lines[1], ".");  // no login was tried
+  EXPECT_TRUE(ReachedOrAskedFor(r, "Quest")) << r.out;
+}
+
+TEST(MenusOffline, TheMoreMenuKeepsItsRankButtonsWhenTheBackendCannotBeReached) {
+  TempDir data;
+  auto r = RunScript(R"(scene MoreMenu
+wait 4
+print active rankButton
+print active fakeRankButton
+print log
+quit
+)", {"--data", data.path().string(), "--backend", kNoBackend});
+  EXPECT_EQ(r.exitCode, 0) << r.out;
+  ASSERT_GE(r.lines.size(), 4u) << r.out;
+  EXPECT_EQ(r.lines[0], "false");
+  EXPECT_EQ(r.lines[1], "true");
+  EXPECT_EQ(r.lines[2], "Error while loggin in/creating account!");
+  EXPECT_TRUE(HasLineContaining(r, "LoginWithCustomI")) << r.out;
+}
+
+}  // namespace
