@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace client {
+
+// `duel [--data DIR] [--seed N] [--backend URL] [--fullscreen] [--headless | --script]`
+struct ClientOptions {
+  enum class Mode { kWindow, kHeadless, kScript };
+  Mode mode = Mode::kWindow;
+  std::optional<std::string> dataDir;  // unset: the user's data folder when playing
+  std::optional<std::uint64_t> seed;   // unset: a fresh seed per run (1 for --script)
+  std::string backendUrl;
+  bool fullscreen = false;
+  bool help = false;
+};
+
+// Parses the arguments after the program name; false with `error` on a bad one.
+bool ParseClientOptions(const std::vector<std::string>& args, ClientOptions& options, std::string* error);
+std::string ClientUsage();
+
+}  // namespace client

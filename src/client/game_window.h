@@ -1,0 +1,56 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "client/scene_renderer.h"
+#include "platform/engine/engine.h"
+
+namespace client {
+
+// The SDL2 window: landscape, 1280x720 logical, resizable with letterboxing,
+// high-DPI aware, fullscreen on request. Turns clicks, touches and shortcut
+// keys into button presses and draws the scene.
+class GameWindow {
+ public:
+  struct Options {
+    bool fullscreen = false;
+    bool vsync = true;
+    std::string title = "Sword Duel";
+  };
+
+  // Null, with `error` filled, when no window can be opened (no display).
+  static std::unique_ptr<GameWindow> Open(const Options& options, std::string* error);
+  ~GameWindow();
+  GameWindow(const GameWindow&) = delete;
+  GameWindow& operator=(const GameWindow&) = delete;
+
+  // Handles what the player did since the last call. False once the window was closed.
+  bool PumpEvents(platform::Engine& engine);
+  // Draws the scene as it is now and shows it.
+  void DrawAndPresent(const platform::Engine& engine);
+  // Draws the scene as it is now and saves it as a PNG.
+  bool Shot(const platform::Engine& engine, const std::string& path, std::string* error);
+  void ToggleFullscreen();
+  // What a tap at a logical point and a key press do (also the script's `click` and `press`).
+  void Tap(platform::Engine& engine, float logicalX, float logicalY);
+  void Key(platform::Engine& engine, SDL_Keycode key, Uint16 modifiers, bool repeat = false);
+
+  SceneRenderer& renderer() { return *scene_; }
+  SDL_Window* window() const { return window_; }
+
+ private:
+  GameWindow(SDL_Window* window, SDL_Renderer* renderer);
+  void Draw(const platform::Engine& engine);
+  std::optional<SDL_FPoint> ToLogical(float windowX, float windowY) const;
+
+  SDL_Window* window_;
+  SDL_Renderer* sdl_;
+  std::unique_ptr<SceneRenderer> scene_;
+  std::optional<SDL_FPoint> hover_;
+};
+
+}  // namespace client

@@ -1,0 +1,303 @@
+#include "client/painter.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace client {
+namespace {
+
+constexpr float kTau = 6.2831853f;
+constexpr float kFeather = 1.0f;  // output pixels
+
+SDL_Vertex Vertex(Pt p, SDL_Color c) { return SDL_Vertex{{p.x, p.y}, c, {0, 0}}; }
+
+int SegmentsFor(float radiusPixels) {
+  return std::clamp(static_cast<int>(radiusPixels * 0.7f), 10, 72);
+}
+
+}  // namespace
+
+Affine Affine::Then(const Affine& o) const {
+  // o(this(p))
+  return {o.a * a + o.c * b, o.b * a + o.d * b, o.a * c + o.c * d, o.b * c + o.d * d, o.a * tx + o.c * ty + o.tx,
+          o.b * tx + o.d * ty + o.ty};
+}
+
+Affine Affine::Rotate(float r) {
+  const float cs = std::cos(r), sn = std::sin(r);
+  return {cs, sn, -sn, cs, 0, 0};
+}
+
+SDL_Color Fade(SDL_Color c, float k) {
+  k = std::clamp(k, 0.f, 1.f);
+  c.a = static_cast<Uint8>(std::lround(c.a * k));
+  return c;
+}
+
+SDL_Color Mix(SDL_Color a, SDL_Color b, float t) {
+  t = std::clamp(t, 0.f, 1.f);
+  auto m = [t](Uint8 x, Uint8 y) { return static_cast<Uint8>(std::lround(x + (y - x) * t)); };
+  return {m(a.r, b.r), m(a.g, b.g), m(a.b, b.b), m(a.a, b.a)};
+}
+
+SDL_Color Tint(SDL_Color c, platform::Color t) {
+  auto m = [](Uint8 x, unsigned char y) { return static_cast<Uint8>((x * y + 127) / 255); };
+  return {m(c.r, t.r), m(c.g, t.g), m(c.b, t.b), m(c.a, t.a)};
+}
+
+Painter::Painter(SDL_Renderer* renderer) : renderer_(renderer) {
+  verts_.reserve(8192);
+  indices_.reserve(16384);
+  UpdateFull();
+}
+
+void Painter::SetView(float scale, float offsetX, float offsetY) {
+  scale_ = scale;
+  offX_ = offsetX;
+  offY_ = offsetY;
+  UpdateFull();
+}
+
+void Painter::PushTransform(const Affine& model) {
+  Affine composed = stack_.empty() ? model : model.Then(stack_.back());
+  stack_.push_back(composed);
+  UpdateFull();
+}
+
+void Painter::PopTransform() {
+  if (!stack_.empty()) stack_.pop_back();
+  UpdateFull();
+}
+
+void Painter::SetWorldOffset(float dx, float dy) {
+  worldX_ = dx;
+  worldY_ = dy;
+  UpdateFull();
+}
+
+void Painter::UpdateFull() {
+  Affine view{scale_, 0, 0, scale_, offX_ + worldX_ * scale_, offY_ + worldY_ * scale_};
+  full_ = stack_.empty() ? view : stack_.back().Then(view);
+}
+
+void Painter::AddFeatheredFan(const std::vector<Pt>& out, SDL_Color color) {
+  const int n = static_cast<int>(out.size());
+  if (n < 3 || color.a == 0) return;
+  float area = 0;
+  for (int i = 0; i < n; ++i) {
+    const Pt& p = out[i];
+    const Pt& q = out[(i + 1) % n];
+    area += p.x * q.y - q.x * p.y;
+  }
+  const float side = area >= 0 ? 1.f : -1.f;
+  const int base = static_cast<int>(verts_.size());
+  const SDL_Color clear = Fade(color, 0);
+  for (int i = 0; i < n; ++i) verts_.push_back(Vertex(out[i], color));
+  for (int i = 0; i < n; ++i) {
+    const Pt& prev = out[(i + n - 1) % n];
+    const Pt& cur = out[i];
+    const Pt& next = out[(i + 1) % n];
+    auto normal = [side](Pt a, Pt b) {
+      float dx = b.x - a.x, dy = b.y - a.y;
+      float len = std::sqrt(dx * dx + dy * dy);
+      if (len < 1e-6f) return Pt{0, 0};
+      return Pt{side * dy / len, -side * dx / len};
+    };
+    Pt n1 = normal(prev, cur), n2 = normal(cur, next);
+    Pt m{n1.x + n2.x, n1.y + n2.y};
+    float ml = std::sqrt(m.x * m.x + m.y * m.y);
+    if (ml < 1e-6f) {
+      m = n2;
+      ml = 1;
+    }
+    m = {m.x / ml, m.y / ml};
+    float cosHalf = std::max(m.x * n2.x + m.y * n2.y, 0.35f);
+    float len = kFeather / cosHalf;
+    verts_.push_back(Vertex({cur.x + m.x * len, cur.y + m.y * len}, clear));
+  }
+  for (int i = 1; i + 1 < n; ++i) {
+    indices_.insert(indices_.end(), {base, base + i, base + i + 1});
+  }
+  for (int i = 0; i < n; ++i) {
+    int j = (i + 1) % n;
+    int ai = base + i, aj = base + j, bi = base + n + i, bj = base + n + j;
+    indices_.insert(indices_.end(), {ai, bi, bj, ai, bj, aj});
+  }
+  triangles_ += (n - 2) + 2 * n;
+}
+
+void Painter::Convex(std::span<const Pt> points, SDL_Color color) {
+  scratch_.clear();
+  for (const Pt& p : points) scratch_.push_back(ToOutput(p));
+  AddFeatheredFan(scratch_, color);
+}
+
+void Painter::ConvexShaded(std::span<const Pt> points, std::span<const SDL_Color> colors) {
+  const int n = static_cast<int>(points.size());
+  if (n < 3 || colors.size() < points.size()) return;
+  const int base = static_cast<int>(verts_.size());
+  for (int i = 0; i < n; ++i) verts_.push_back(Vertex(ToOutput(points[i]), colors[i]));
+  for (int i = 1; i + 1 < n; ++i) indices_.insert(indices_.end(), {base, base + i, base + i + 1});
+  triangles_ += n - 2;
+}
+
+void Painter::Rect(float x, float y, float w, float h, SDL_Color color) {
+  Convex({{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}}, color);
+}
+
+void Painter::RectGradient(float x, float y, float w, float h, SDL_Color top, SDL_Color bottom) {
+  const Pt pts[4] = {{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}};
+  const SDL_Color cs[4] = {top, top, bottom, bottom};
+  ConvexShaded(pts, cs);
+}
+
+namespace {
+void RoundRectPoints(std::vector<Pt>& out, float x, float y, float w, float h, float r, int seg) {
+  r = std::clamp(r, 0.f, std::min(w, h) / 2);
+  const Pt centres[4] = {{x + w - r, y + r}, {x + w - r, y + h - r}, {x + r, y + h - r}, {x + r, y + r}};
+  for (int k = 0; k < 4; ++k) {
+    float start = -kTau / 4 + k * kTau / 4;
+    for (int i = 0; i <= seg; ++i) {
+      float t = start + (kTau / 4) * static_cast<float>(i) / static_cast<float>(seg);
+      out.push_back({centres[k].x + r * std::cos(t), centres[k].y + r * std::sin(t)});
+    }
+  }
+}
+}  // namespace
+
+void Painter::RoundRect(float x, float y, float w, float h, float radius, SDL_Color color) {
+  std::vector<Pt> pts;
+  RoundRectPoints(pts, x, y, w, h, radius, std::clamp(static_cast<int>(radius * scale_ / 3), 3, 10));
+  Convex(pts, color);
+}
+
+void Painter::RoundRectGradient(float x, float y, float w, float h, float radius, SDL_Color top, SDL_Color bottom) {
+  std::vector<Pt> pts;
+  RoundRectPoints(pts, x, y, w, h, radius, std::clamp(static_cast<int>(radius * scale_ / 3), 3, 10));
+  std::vector<SDL_Color> cs;
+  cs.reserve(pts.size());
+  for (const Pt& p : pts) cs.push_back(Mix(top, bottom, h > 0 ? (p.y - y) / h : 0));
+  ConvexShaded(pts, cs);
+  // The shaded fill has no feather: a thin ring of the edge colours smooths it.
+  scratch_.clear();
+  for (const Pt& p : pts) scratch_.push_back(ToOutput(p));
+  const int n = static_cast<int>(scratch_.size());
+  const int base = static_cast<int>(verts_.size());
+  Pt c{0, 0};
+  for (const Pt& p : scratch_) c = {c.x + p.x / n, c.y + p.y / n};
+  for (int i = 0; i < n; ++i) {
+    Pt p = scratch_[i];
+    float dx = p.x - c.x, dy = p.y - c.y, l = std::sqrt(dx * dx + dy * dy);
+    if (l < 1e-6f) l = 1;
+    verts_.push_back(Vertex(p, cs[i]));
+    verts_.push_back(Vertex({p.x + dx / l * kFeather, p.y + dy / l * kFeather}, Fade(cs[i], 0)));
+  }
+  for (int i = 0; i < n; ++i) {
+    int j = (i + 1) % n;
+    int ai = base + 2 * i, bi = ai + 1, aj = base + 2 * j, bj = aj + 1;
+    indices_.insert(indices_.end(), {ai, bi, bj, ai, bj, aj});
+  }
+  triangles_ += 2 * n;
+}
+
+void Painter::Ellipse(float cx, float cy, float rx, float ry, SDL_Color color) {
+  const float det = std::sqrt(std::fabs(full_.a * full_.d - full_.b * full_.c));
+  const int seg = SegmentsFor(std::max(rx, ry) * det);
+  scratch_.clear();
+  for (int i = 0; i < seg; ++i) {
+    float t = kTau * static_cast<float>(i) / static_cast<float>(seg);
+    scratch_.push_back(ToOutput({cx + rx * std::cos(t), cy + ry * std::sin(t)}));
+  }
+  AddFeatheredFan(scratch_, color);
+}
+
+void Painter::Ring(float cx, float cy, float r, float width, SDL_Color color, float from, float to) {
+  const float det = std::sqrt(std::fabs(full_.a * full_.d - full_.b * full_.c));
+  const int seg = std::max(4, static_cast<int>(SegmentsFor(r * det) * std::fabs(to - from) / kTau) + 1);
+  const float ri = r - width / 2, ro = r + width / 2;
+  const float f = kFeather / std::max(det, 1e-3f);
+  const int base = static_cast<int>(verts_.size());
+  const SDL_Color clear = Fade(color, 0);
+  for (int i = 0; i <= seg; ++i) {
+    float t = from + (to - from) * static_cast<float>(i) / static_cast<float>(seg);
+    float cs = std::cos(t), sn = std::sin(t);
+    verts_.push_back(Vertex(ToOutput({cx + (ri - f) * cs, cy + (ri - f) * sn}), clear));
+    verts_.push_back(Vertex(ToOutput({cx + ri * cs, cy + ri * sn}), color));
+    verts_.push_back(Vertex(ToOutput({cx + ro * cs, cy + ro * sn}), color));
+    verts_.push_back(Vertex(ToOutput({cx + (ro + f) * cs, cy + (ro + f) * sn}), clear));
+  }
+  for (int i = 0; i < seg; ++i) {
+    int a = base + 4 * i, b = a + 4;
+    for (int k = 0; k < 3; ++k) indices_.insert(indices_.end(), {a + k, b + k, b + k + 1, a + k, b + k + 1, a + k + 1});
+  }
+  triangles_ += 6 * seg;
+}
+
+void Painter::Capsule(Pt p0, Pt p1, float r0, float r1, SDL_Color color) {
+  float dx = p1.x - p0.x, dy = p1.y - p0.y;
+  float len = std::sqrt(dx * dx + dy * dy);
+  if (len < 1e-4f) {
+    Circle(p0.x, p0.y, std::max(r0, r1), color);
+    return;
+  }
+  const float base = std::atan2(dy, dx);
+  const float det = std::sqrt(std::fabs(full_.a * full_.d - full_.b * full_.c));
+  const int seg = std::max(4, SegmentsFor(std::max(r0, r1) * det) / 2);
+  scratch_.clear();
+  // The far half of p1's circle, then the far half of p0's.
+  for (int i = 0; i <= seg; ++i) {
+    float t = base - kTau / 4 + (kTau / 2) * static_cast<float>(i) / static_cast<float>(seg);
+    scratch_.push_back(ToOutput({p1.x + r1 * std::cos(t), p1.y + r1 * std::sin(t)}));
+  }
+  for (int i = 0; i <= seg; ++i) {
+    float t = base + kTau / 4 + (kTau / 2) * static_cast<float>(i) / static_cast<float>(seg);
+    scratch_.push_back(ToOutput({p0.x + r0 * std::cos(t), p0.y + r0 * std::sin(t)}));
+  }
+  AddFeatheredFan(scratch_, color);
+}
+
+void Painter::Line(Pt p0, Pt p1, float width, SDL_Color color) {
+  float dx = p1.x - p0.x, dy = p1.y - p0.y;
+  float len = std::sqrt(dx * dx + dy * dy);
+  if (len < 1e-4f) return;
+  float nx = -dy / len * width / 2, ny = dx / len * width / 2;
+  Convex({{p0.x + nx, p0.y + ny}, {p1.x + nx, p1.y + ny}, {p1.x - nx, p1.y - ny}, {p0.x - nx, p0.y - ny}}, color);
+}
+
+SDL_FRect Painter::ToPixels(float x, float y, float w, float h) const {
+  Pt a = ToOutput({x, y});
+  Pt b = ToOutput({x + w, y + h});
+  return {std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
+}
+
+void Painter::Texture(SDL_Texture* texture, float x, float y, float w, float h, SDL_Color tint, double degrees) {
+  if (!texture) return;
+  Flush();
+  SDL_FRect dst = ToPixels(x, y, w, h);
+  SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
+  SDL_SetTextureAlphaMod(texture, tint.a);
+  if (degrees == 0) {
+    SDL_RenderCopyF(renderer_, texture, nullptr, &dst);
+  } else {
+    SDL_RenderCopyExF(renderer_, texture, nullptr, &dst, degrees, nullptr, SDL_FLIP_NONE);
+  }
+}
+
+void Painter::Flush() {
+  if (indices_.empty()) {
+    verts_.clear();
+    return;
+  }
+  SDL_RenderGeometry(renderer_, nullptr, verts_.data(), static_cast<int>(verts_.size()), indices_.data(),
+                     static_cast<int>(indices_.size()));
+  verts_.clear();
+  indices_.clear();
+}
+
+int Painter::TakeTriangleCount() {
+  int n = triangles_;
+  triangles_ = 0;
+  return n;
+}
+
+}  // namespace client

@@ -1,0 +1,281 @@
+#include "client/scene_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "client/fighter_painter.h"
+#include "client/fighter_pose.h"
+#include "client/ui_painter.h"
+#include "platform/anim/animator.h"
+#include "platform/ui/button.h"
+#include "platform/ui/text_input.h"
+#include "platform/ui/text_label.h"
+#include "platform/ui/visual.h"
+
+namespace client {
+namespace {
+
+constexpr float kLogicalWidth = 1280, kLogicalHeight = 720;
+// The shaker moves by fractions of a world unit; this many logical pixels make one.
+constexpr float kShakePixelsPerUnit = 50;
+constexpr double kPressedSeconds = 0.18;
+
+bool StartsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
+
+bool IsWorldLook(std::string_view look) {
+  return StartsWith(look, "backdrop.") || StartsWith(look, "fighter.") || look == "tell";
+}
+
+int StageOf(const platform::Animator& a) {
+  static const char* kNumbers[5] = {"timer01", "timer02", "timer03", "timer04", "timer05"};
+  for (int i = 4; i >= 0; --i) {
+    if (a.GetBool(kNumbers[i])) return i + 1;
+  }
+  if (a.GetBool("timerGo")) return 0;
+  return -1;
+}
+
+const platform::Animator* AnimatorNear(const SceneItem& item) {
+  if (item.animator) return item.animator;
+  for (const platform::GameObject* o = item.object->parent(); o; o = o->parent()) {
+    if (auto* a = o->GetComponent<platform::Animator>()) return a;
+  }
+  for (const auto& child : item.object->children()) {
+    if (auto* a = child->GetComponent<platform::Animator>()) return a;
+  }
+  return nullptr;
+}
+
+// A bar's toggle ("highTauntToggle", "lowAttackToggle") is lit when the
+// player's fighter holds that choice now.
+struct ToggleInfo {
+  bool on = false;
+  int height = -1;
+};
+
+ToggleInfo ToggleFor(const platform::Engine& engine, std::string_view name) {
+  ToggleInfo info;
+  const char* heights[3] = {"high", "mid", "low"};
+  for (int i = 0; i < 3; ++i) {
+    if (name.substr(0, std::strlen(heights[i])) == heights[i]) info.height = i;
+  }
+  if (info.height < 0) return info;
+  const std::string prefix = heights[info.height];
+  std::string field;
+  if (name.find("TauntToggle") != std::string_view::npos) field = prefix + "Taunt";
+  else if (name.find("AttackToggle") != std::string_view::npos) field = prefix + "AttackSelected";
+  else return info;
+  for (const char* carrier : {"PlayerOneController", "TutorialPlayerOne", "Online_PlayerOneController", "QuestBattlePlayer"}) {
+    const platform::Component* c = engine.FindFirstOfTypeName(carrier);
+    if (!c) continue;
+    if (const auto* f = c->Type().FindField(field)) info.on = f->read(*c) == "true";
+    break;
+  }
+  return info;
+}
+
+TextRenderer::Align AlignOf(platform::TextLabel::Align a) {
+  switch (a) {
+    case platform::TextLabel::Align::kLeft: return TextRenderer::Align::kLeft;
+    case platform::TextLabel::Align::kRight: return TextRenderer::Align::kRight;
+    case platform::TextLabel::Align::kCenter: break;
+  }
+  return TextRenderer::Align::kCenter;
+}
+
+}  // namespace
+
+View LetterboxFor(int w, int h) {
+  View v;
+  v.scale = std::min(static_cast<float>(w) / kLogicalWidth, static_cast<float>(h) / kLogicalHeight);
+  if (v.scale <= 0) v.scale = 1;
+  v.offsetX = (static_cast<float>(w) - kLogicalWidth * v.scale) / 2;
+  v.offsetY = (static_cast<float>(h) - kLogicalHeight * v.scale) / 2;
+  return v;
+}
+
+SceneRenderer::SceneRenderer(SDL_Renderer* renderer, std::string fontDir)
+    : renderer_(renderer), painter_(renderer), text_(renderer, std::move(fontDir)), backdrops_(renderer) {
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+platform::Vec3 SceneRenderer::ShakeOffset(const platform::Engine& engine) {
+  const platform::Component* shaker = engine.FindFirstOfTypeName("CameraShake");
+  if (!shaker) {
+    shaker_ = nullptr;
+    return {};
+  }
+  const platform::Vec3 pos = shaker->gameObject().localPosition;
+  if (shaker != shaker_) {
+    shaker_ = shaker;
+    shakerRest_ = pos;
+    return {};
+  }
+  const float dx = pos.x - shakerRest_.x, dy = pos.y - shakerRest_.y;
+  if (dx == 0 && dy == 0) return {};
+  // The shake writes small offsets from the origin; a shaker at rest elsewhere
+  // jumps to them, so only small positions count.
+  if (std::fabs(dx) < 1 && std::fabs(dy) < 1) return {dx * kShakePixelsPerUnit, dy * kShakePixelsPerUnit, 0};
+  if (std::fabs(pos.x) < 1 && std::fabs(pos.y) < 1) return {pos.x * kShakePixelsPerUnit, pos.y * kShakePixelsPerUnit, 0};
+  return {};
+}
+
+void SceneRenderer::Draw(const platform::Engine& engine, int outputWidth, int outputHeight,
+                         std::optional<SDL_FPoint> hover) {
+  view_ = LetterboxFor(outputWidth, outputHeight);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_SetRenderDrawColor(renderer_, 8, 8, 12, 255);
+  SDL_RenderClear(renderer_);
+  SDL_Rect clip{static_cast<int>(std::floor(view_.offsetX)), static_cast<int>(std::floor(view_.offsetY)),
+                static_cast<int>(std::ceil(kLogicalWidth * view_.scale)), static_cast<int>(std::ceil(kLogicalHeight * view_.scale))};
+  SDL_RenderSetClipRect(renderer_, &clip);
+  painter_.SetView(view_.scale, view_.offsetX, view_.offsetY);
+  // The screen behind everything: a deep ink wash rather than flat black.
+  painter_.RectGradient(0, 0, kLogicalWidth, kLogicalHeight, Rgba(30, 26, 38), Rgba(12, 10, 16));
+
+  CollectSceneItems(engine, items_);
+  const platform::Vec3 shake = ShakeOffset(engine);
+  for (const SceneItem& item : items_) {
+    const bool world = item.visual && IsWorldLook(item.visual->look);
+    painter_.SetWorldOffset(world ? shake.x : 0, world ? shake.y : 0);
+    DrawItem(engine, item, hover);
+  }
+  painter_.SetWorldOffset(0, 0);
+  painter_.Flush();
+  text_.EndFrame();
+  SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+void SceneRenderer::DrawItem(const platform::Engine& engine, const SceneItem& item, std::optional<SDL_FPoint> hover) {
+  if (item.visual) DrawLook(engine, item, hover);
+  if (item.input) DrawInput(engine, item);
+  else if (item.label) DrawLabel(item);
+  if (item.countdown) DrawCountdown(engine, item);
+}
+
+void SceneRenderer::DrawLook(const platform::Engine& engine, const SceneItem& item, std::optional<SDL_FPoint> hover) {
+  const platform::Visual& v = *item.visual;
+  const float x = item.position.x, y = item.position.y, w = v.width, h = v.height;
+  const std::string_view look = v.look;
+  const double clock = engine.unscaledTime();
+  if (StartsWith(look, "backdrop.")) {
+    // Full-screen backdrops reach a little past the edges so a shake shows no seam.
+    const bool full = w >= kLogicalWidth && h >= kLogicalHeight;
+    // A smaller piece of the crowd arena is one of its side stands.
+    std::string_view piece = look;
+    if (!full && look == "backdrop.arena") piece = x < kLogicalWidth / 2 ? "backdrop.arena.left" : "backdrop.arena.right";
+    backdrops_.Draw(painter_, piece, x, y, full ? w + 24 : w, full ? h + 24 : h, v.color, clock);
+  } else if (StartsWith(look, "fighter.")) {
+    DrawFighterItem(engine, item);
+  } else if (look == "button" || look == "button.locked") {
+    ui::ButtonState s;
+    s.locked = look == "button.locked";
+    if (item.button) {
+      s.interactable = item.button->interactable;
+      s.pressed = item.button->lastPressTime >= 0 && clock - item.button->lastPressTime < kPressedSeconds;
+      s.hover = hover && HitBoxOf(item).Contains(hover->x, hover->y);
+    }
+    ui::Button(painter_, x, y, w, h, v.color, s);
+  } else if (look == "toggle") {
+    ui::ButtonState s;
+    if (item.button) {
+      s.interactable = item.button->interactable;
+      s.pressed = item.button->lastPressTime >= 0 && clock - item.button->lastPressTime < kPressedSeconds;
+      s.hover = hover && HitBoxOf(item).Contains(hover->x, hover->y);
+    }
+    const ToggleInfo t = ToggleFor(engine, item.object->name());
+    ui::Toggle(painter_, x, y, w, h, v.color, s, t.on, t.height);
+  } else if (look == "panel") {
+    ui::Panel(painter_, x, y, w, h, v.color);
+  } else if (look == "popup") {
+    ui::Popup(painter_, x, y, w, h, v.color);
+  } else if (look == "row") {
+    ui::Row(painter_, x, y, w, h, v.color);
+  } else if (look == "loading") {
+    ui::Loading(painter_, x, y, w, h, clock);
+  } else if (look == "clock") {
+    // The round clock's display is drawn from its parameters (DrawCountdown).
+  } else if (look == "bar") {
+    ui::Bar(painter_, x, y, w, h, v.color);
+  } else if (look == "marker.hp") {
+    ui::HitPointMarker(painter_, x, y, w, h, v.color, clock);
+  } else if (look == "tell") {
+    ui::Tell(painter_, x, y, w, h, v.color, clock);
+  } else if (look == "swipe") {
+    ui::Swipe(painter_, x, y, w, h, v.color, item.object->rotationZ);
+  } else if (look == "ad.interstitial") {
+    ui::AdInterstitial(painter_, text_, x, y, w, h);
+  } else if (look == "ad.banner") {
+    ui::AdBanner(painter_, text_, x, y, w, h);
+  } else if (look == "input" || look == "textfield") {
+    ui::TextField(painter_, x, y, w, h, item.input && item.input->focused);
+  } else {
+    ui::Unknown(painter_, x, y, w, h, v.color);
+  }
+}
+
+void SceneRenderer::DrawFighterItem(const platform::Engine& engine, const SceneItem& item) {
+  const platform::Visual& v = *item.visual;
+  const float h = v.height > 0 ? v.height : 300;
+  PoseInput in;
+  in.clock = engine.unscaledTime();
+  if (const platform::Animator* a = AnimatorNear(item)) {
+    in.state = a->CurrentStateName();
+    in.normalizedTime = a->NormalizedTime();
+    in.stance = StanceFromParams(*a);
+    in.outcome = OutcomeFromParams(*a);
+  }
+  const Pose pose = ComputePose(in);
+  DrawFighter(painter_, StyleFor(v.look), pose, item.position.x, item.position.y + h / 2, h, v.flipX, v.color, in.clock);
+}
+
+void SceneRenderer::DrawCountdown(const platform::Engine& engine, const SceneItem& item) {
+  const int stage = StageOf(*item.animator);
+  const double now = engine.unscaledTime();
+  if (item.object != clockObject_ || stage != clockStage_) {
+    clockObject_ = item.object;
+    clockStage_ = stage;
+    clockChangedAt_ = now;
+  }
+  const float since = static_cast<float>(now - clockChangedAt_);
+  // A paused match freezes the clock, not the display's pop.
+  ui::Countdown(painter_, text_, item.position.x, item.position.y, stage, since);
+}
+
+void SceneRenderer::DrawLabel(const SceneItem& item) {
+  const platform::TextLabel& l = *item.label;
+  if (!l.enabled || l.text.empty()) return;
+  TextRenderer::Style s;
+  s.size = l.fontSize;
+  s.face = l.fontSize >= 56 ? TextRenderer::Face::kSerifBold : TextRenderer::Face::kSansBold;
+  s.color = Sdl(l.color);
+  s.align = AlignOf(l.align);
+  s.wrapWidth = l.wrapWidth;
+  text_.Draw(painter_, l.text, item.position.x, item.position.y, s);
+}
+
+void SceneRenderer::DrawInput(const platform::Engine& engine, const SceneItem& item) {
+  const platform::TextInput& in = *item.input;
+  const HitBox box = HitBoxOf(item);
+  if (!item.visual) ui::TextField(painter_, box.x, box.y, box.w, box.h, in.focused);
+  TextRenderer::Style s;
+  s.size = item.label ? item.label->fontSize : std::min(34.f, box.h * 0.5f);
+  s.shadow = false;
+  s.align = TextRenderer::Align::kLeft;
+  const bool empty = in.text.empty();
+  s.color = empty ? Rgba(140, 130, 120) : Rgba(34, 28, 30);
+  s.face = empty ? TextRenderer::Face::kSans : TextRenderer::Face::kSansBold;
+  const std::string& shown = empty ? in.placeholder : in.text;
+  const float left = box.x - box.w / 2 + 18;
+  float caretX = left;
+  if (!shown.empty()) {
+    text_.Draw(painter_, shown, left, box.y, s);
+    if (!empty) caretX = left + text_.Measure(painter_, shown, s).x;
+  }
+  if (in.focused && std::fmod(engine.unscaledTime(), 1.0) < 0.55) {
+    painter_.Rect(caretX + 2, box.y - s.size * 0.55f, 3, s.size * 1.1f, Rgba(190, 30, 36));
+  }
+}
+
+}  // namespace client

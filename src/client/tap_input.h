@@ -1,0 +1,37 @@
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/engine.h"
+
+namespace platform {
+class Button;
+class TextInput;
+}  // namespace platform
+
+namespace client {
+
+// What a tap at a point of the logical screen did.
+struct TapResult {
+  platform::Button* pressed = nullptr;   // the button it pressed
+  platform::TextInput* focused = nullptr;  // the text field it focused
+  bool blocked = false;                  // an overlay or panel above took it
+};
+
+// A tap presses the topmost button under it, as the driver's `tap` does.
+// Panels, overlays and locked look-alikes above a button take the tap.
+// A text field under it gets the focus; every other field loses it.
+TapResult TapAt(platform::Engine& engine, float x, float y);
+
+// Presses the button on the first active object with one of `names` (in that
+// order of preference) that takes a press; nullptr when none does.
+platform::Button* PressFirstNamed(platform::Engine& engine, const std::vector<std::string_view>& names);
+
+// The focused text field, if any.
+platform::TextInput* FocusedInput(const platform::Engine& engine);
+// Typing into the focused field, kept within its maximum length (UTF-8 aware).
+void TypeInto(platform::TextInput& input, std::string_view utf8);
+void Backspace(platform::TextInput& input);
+
+}  // namespace client

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <tuple>
+
+#include "client/painter.h"
+
+namespace client {
+
+// Text through SDL_ttf with the Debian DejaVu faces, rendered at the output's
+// pixel size (sharp on high-DPI screens) and cached as textures; entries not
+// drawn for a while are freed.
+class TextRenderer {
+ public:
+  enum class Face { kSans, kSansBold, kSerifBold };
+  enum class Align { kLeft, kCenter, kRight };
+  struct Style {
+    Face face = Face::kSansBold;
+    float size = 32;            // logical units
+    SDL_Color color{255, 255, 255, 255};
+    Align align = Align::kCenter;
+    float wrapWidth = 0;        // logical units; 0: one line
+    bool shadow = true;
+  };
+
+  // `fontDir` holds the DejaVu files; empty: the Debian location.
+  explicit TextRenderer(SDL_Renderer* renderer, std::string fontDir = {});
+  ~TextRenderer();
+  TextRenderer(const TextRenderer&) = delete;
+  TextRenderer& operator=(const TextRenderer&) = delete;
+
+  bool Ready() const { return ready_; }
+  const std::string& Error() const { return error_; }
+
+  // Draws `text` with its box centred vertically on y; x is the left edge,
+  // centre or right edge per the alignment.
+  void Draw(Painter& painter, const std::string& text, float x, float y, const Style& style);
+  // The logical size the text takes.
+  SDL_FPoint Measure(Painter& painter, const std::string& text, const Style& style);
+  // Frees textures not used in the last few frames.
+  void EndFrame();
+
+ private:
+  struct Entry {
+    SDL_Texture* texture = nullptr;
+    int w = 0, h = 0;  // pixels
+    std::uint64_t lastUsed = 0;
+  };
+  using Key = std::tuple<std::string, int, int, int>;  // text, face, pixel size, wrap pixels
+
+  TTF_Font* FontFor(Face face, int pixels);
+  Entry* Get(Painter& painter, const std::string& text, const Style& style);
+
+  SDL_Renderer* renderer_;
+  std::string dir_;
+  bool ready_ = false;
+  bool ownsTtf_ = false;
+  std::string error_;
+  std::map<std::pair<int, int>, TTF_Font*> fonts_;
+  std::map<Key, Entry> cache_;
+  std::uint64_t frame_ = 0;
+};
+
+}  // namespace client

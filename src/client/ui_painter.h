@@ -1,0 +1,45 @@
+#pragma once
+
+#include <string>
+
+#include "client/painter.h"
+#include "client/text_renderer.h"
+#include "platform/engine/math.h"
+
+// The screen furniture: panels, buttons, markers, overlays and the round
+// clock's display. Each takes the object's centre and logical size.
+namespace client::ui {
+
+// The colour a look uses: the scene's colour when it set one, else the look's own.
+SDL_Color Chosen(platform::Color sceneColor, SDL_Color own);
+
+void Panel(Painter& p, float x, float y, float w, float h, platform::Color color);
+void Bar(Painter& p, float x, float y, float w, float h, platform::Color color);
+struct ButtonState {
+  bool pressed = false;
+  bool hover = false;
+  bool interactable = true;
+  bool locked = false;
+};
+void Button(Painter& p, float x, float y, float w, float h, platform::Color color, const ButtonState& state);
+// A choice of a bar (taunt or attack height): lit when it is the current one;
+// `height` 0-2 (high, mid, low) adds a small gauge, -1 none.
+void Toggle(Painter& p, float x, float y, float w, float h, platform::Color color, const ButtonState& state, bool on,
+            int height);
+void Popup(Painter& p, float x, float y, float w, float h, platform::Color color);
+void Row(Painter& p, float x, float y, float w, float h, platform::Color color);
+void Loading(Painter& p, float x, float y, float w, float h, double clock);
+void HitPointMarker(Painter& p, float x, float y, float w, float h, platform::Color color, double clock);
+void Tell(Painter& p, float x, float y, float w, float h, platform::Color color, double clock);
+// The screen-transition overlay, turned by `degrees`.
+void Swipe(Painter& p, float x, float y, float w, float h, platform::Color color, float degrees);
+void AdInterstitial(Painter& p, TextRenderer& text, float x, float y, float w, float h);
+void AdBanner(Painter& p, TextRenderer& text, float x, float y, float w, float h);
+void TextField(Painter& p, float x, float y, float w, float h, bool focused);
+void Unknown(Painter& p, float x, float y, float w, float h, platform::Color color);
+
+// The round clock's display: `stage` 5..1 for the numbers, 0 for the strike
+// signal, -1 for the lead-in; `sinceChange` seconds since the stage changed.
+void Countdown(Painter& p, TextRenderer& text, float x, float y, int stage, float sinceChange);
+
+}  // namespace client::ui
