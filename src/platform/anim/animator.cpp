@@ -110,9 +110,11 @@ void Animator::Advance(float dt) {
   if (!controller_ || controller_->States().empty()) return;
   if (state_ < 0) Enter(controller_->DefaultState());
 
-  // At most one transition a frame: any-state transitions first, then the current state's.
+  // At most one transition a frame: any-state transitions first, then the
+  // current state's. A frozen clock (time scale 0) takes none: the state
+  // machine waits where it is until time moves again.
   const AnimTransition* taken = nullptr;
-  for (int pass = 0; pass < 2 && !taken; ++pass) {
+  for (int pass = 0; pass < 2 && !taken && dt > 0; ++pass) {
     for (const auto& t : controller_->Transitions()) {
       bool fromHere = pass == 0 ? t.from == AnimTransition::kAnyState : t.from == state_;
       if (!fromHere) continue;

@@ -8,6 +8,15 @@
 
 namespace platform {
 
+Collider2D::Collider2D(const Collider2D& other)
+    : Behaviour<Collider2D>(other),
+      shape(other.shape),
+      radius(other.radius),
+      width(other.width),
+      height(other.height),
+      offset(other.offset),
+      isTrigger(other.isTrigger) {}
+
 Collider2D Collider2D::Circle(float r) {
   Collider2D c;
   c.shape = Shape::kCircle;

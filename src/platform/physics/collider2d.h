@@ -14,6 +14,8 @@ class Collider2D : public Behaviour<Collider2D> {
   enum class Shape { kCircle, kBox };
 
   Collider2D() = default;
+  // A copy (Instantiate) registers itself when it is enabled, like any new collider.
+  Collider2D(const Collider2D& other);
   static Collider2D Circle(float radius);
   static Collider2D Box(float width, float height);
 

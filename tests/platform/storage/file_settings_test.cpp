@@ -1,0 +1,174 @@
+#include "platform/storage/file_settings.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/script_runner.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Slurp(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void Write(const fs::path& p, const std::string& text) {
+  std::ofstream out(p, std::ios::binary | std::ios::trunc);
+  out << text;
+}
+
+class FileSettingsTest : public ::testing::Test {
+ protected:
+  platform::FileSettings Open() {
+    return platform::FileSettings(file, [this](const std::string& line) { log.push_back(line); });
+  }
+  testing_support::TempDir dir;
+  fs::path file = dir.path() / "data" / "settings.json";
+  std::vector<std::string> log;
+};
+
+TEST_F(FileSettingsTest, ValuesSurviveASaveAndAReload) {
+  {
+    auto s = Open();
+    EXPECT_EQ(s.GetInt("wins"), 0) << "a missing integer reads 0";
+    EXPECT_EQ(s.GetFloat("volume"), 0.0f);
+    EXPECT_FALSE(s.HasKey("wins"));
+    s.SetInt("wins", 7);
+    s.SetInt("resumeP1Health", -2);
+    s.SetFloat("volume", 0.25f);
+    EXPECT_TRUE(s.Dirty());
+    s.Save();
+    EXPECT_FALSE(s.Dirty());
+  }
+  auto again = Open();
+  EXPECT_EQ(again.GetInt("wins"), 7);
+  EXPECT_EQ(again.GetInt("resumeP1Health"), -2);
+  EXPECT_FLOAT_EQ(again.GetFloat("volume"), 0.25f);
+  EXPECT_TRUE(again.HasKey("volume"));
+  EXPECT_EQ(again.GetInt("volume"), 0) << "a float key does not read as an integer";
+  EXPECT_TRUE(log.empty());
+  EXPECT_FALSE(fs::exists(fs::path(file) += ".tmp")) << "no temporary file is left behind";
+}
+
+TEST_F(FileSettingsTest, ASaveWithNothingChangedWritesNothing) {
+  auto s = Open();
+  s.SetInt("a", 1);
+  s.Save();
+  const auto stamp = fs::last_write_time(file);
+  Write(file, Slurp(file));  // the same text, a new time
+  const auto rewritten = fs::last_write_time(file);
+  s.SetInt("a", 1);  // no change
+  s.Save();
+  EXPECT_EQ(fs::last_write_time(file), rewritten);
+  EXPECT_NE(stamp, fs::file_time_type{});
+}
+
+TEST_F(FileSettingsTest, ADamagedFileIsSetAsideWithOneLogLineAndDefaultsApply) {
+  const std::string cases[] = {
+      "{\"ints\": {\"wins\": 3}, \"floats\": {",  // torn
+      "not json at all",
+      "[1, 2, 3]",
+      "{\"ints\": {\"wins\": \"three\"}, \"floats\": {}}",
+      "{\"ints\": {\"wins\": 99999999999}, \"floats\": {}}",
+      "{\"ints\": {}}",
+  };
+  for (const auto& text : cases) {
+    log.clear();
+    fs::create_directories(file.parent_path());
+    fs::remove(fs::path(file) += ".damaged");
+    Write(file, text);
+    auto s = Open();
+    EXPECT_EQ(s.GetInt("wins"), 0) << text;
+    EXPECT_FALSE(s.HasKey("wins")) << text;
+    ASSERT_EQ(log.size(), 1u) << text;
+    EXPECT_TRUE(log[0].starts_with("Stored settings file " + file.string() + " is damaged (")) << log[0];
+    EXPECT_TRUE(log[0].ends_with("); moved to " + file.string() + ".damaged and starting with defaults")) << log[0];
+    EXPECT_FALSE(fs::exists(file)) << "not trusted again";
+    EXPECT_EQ(Slurp(fs::path(file) += ".damaged"), text) << "kept for a look";
+
+    s.SetInt("wins", 1);
+    s.Save();
+    EXPECT_EQ(Open().GetInt("wins"), 1) << "the game goes on saving";
+    EXPECT_EQ(log.size(), 1u);
+  }
+}
+
+TEST_F(FileSettingsTest, ATornTemporaryFileFromACrashNeverReplacesTheGoodFile) {
+  {
+    auto s = Open();
+    s.SetInt("wins", 5);
+    s.Save();
+  }
+  const std::string good = Slurp(file);
+  // A crash between writing the temporary file and the rename leaves both.
+  Write(fs::path(file) += ".tmp", "{\"ints\": {\"wins\": 9");
+  auto s = Open();
+  EXPECT_EQ(s.GetInt("wins"), 5);
+  EXPECT_EQ(Slurp(file), good);
+  EXPECT_TRUE(log.empty());
+  s.SetInt("wins", 6);
+  s.Save();
+  EXPECT_EQ(Open().GetInt("wins"), 6) << "the next save writes a whole new file over the leftover";
+  EXPECT_FALSE(fs::exists(fs::path(file) += ".tmp"));
+}
+
+TEST_F(FileSettingsTest, AWriteThatFailsHalfwayLeavesTheOldFileIntact) {
+  {
+    auto s = Open();
+    s.SetInt("wins", 5);
+    s.Save();
+  }
+  const std::string good = Slurp(file);
+  // In a child process the file-size limit cuts the temporary file short,
+  // as a full disk would.
+  pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    std::vector<std::string> childLog;
+    platform::FileSettings s(file, [&childLog](const std::string& line) { childLog.push_back(line); });
+    for (int i = 0; i < 2000; ++i) s.SetInt("key" + std::to_string(i), i);
+    struct rlimit limit = {512, 512};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    s.Save();
+    const bool reported = childLog.size() == 1 && childLog[0].starts_with("Could not save stored settings to ");
+    _exit(reported && s.Dirty() ? 0 : 1);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "the failed save is logged and stays pending";
+  EXPECT_EQ(Slurp(file), good);
+  EXPECT_FALSE(fs::exists(fs::path(file) += ".tmp")) << "the torn temporary file is removed";
+  EXPECT_EQ(Open().GetInt("wins"), 5);
+}
+
+TEST_F(FileSettingsTest, AFailedSaveIsLoggedAndTriedAgainLater) {
+  fs::create_directories(fs::path(file) += ".tmp");  // the temporary file cannot be made
+  auto s = Open();
+  s.SetInt("wins", 2);
+  s.Save();
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_TRUE(log[0].starts_with("Could not save stored settings to " + file.string())) << log[0];
+  EXPECT_TRUE(s.Dirty());
+  EXPECT_FALSE(fs::exists(file));
+  fs::remove(fs::path(file) += ".tmp");
+  s.Save();
+  EXPECT_FALSE(s.Dirty());
+  EXPECT_EQ(Open().GetInt("wins"), 2);
+}
+
+}  // namespace
