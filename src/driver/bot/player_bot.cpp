@@ -53,6 +53,10 @@ void PlayerBot::BeforeFrame(platform::Engine& engine) {
     PlayRound(engine);
     return;
   }
+  if (engine.CurrentSceneName() == "Dojo") {
+    dojo_.BeforeFrame(engine);
+    return;
+  }
   // Every match meets a fresh opponent with no memory of draws.
   drawnAt_.reset();
   if (engine.CurrentSceneName() == "MatchResults") PressNext(engine);

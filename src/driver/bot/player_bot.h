@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "driver/bot/dojo_bot.h"
 #include "duel/fighter_flags.h"
 
 namespace platform {
@@ -32,6 +33,7 @@ class PlayerBot {
   // A "SHIKATSU" opponent answers a drawn exchange until someone is hit.
   std::optional<duel::Height> drawnAt_;
   long taps_ = 0;
+  DojoBot dojo_;  // the tutorial's lessons and sparring
 };
 
 }  // namespace driver::bot
