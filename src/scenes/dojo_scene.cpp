@@ -1,14 +1,13 @@
 // "Dojo": the tutorial. The master commands the lessons from the back of the
 // hall, the player's fighter faces the training dummy, and the canvas holds
 // the two bars, the hit-point markers and the pause menu.
-#include "core/audio_manager.h"
-#include "core/game_manager.h"
 #include "platform/anim/animator.h"
 #include "platform/engine/scene_catalog.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text_label.h"
 #include "platform/ui/visual.h"
 #include "scenes/dojo_clips.h"
+#include "scenes/duel_scene_kit.h"
 #include "scenes/scene_kit.h"
 #include "tutorial/paused_controller_tutorial.h"
 #include "tutorial/tutorial_dummy.h"
@@ -24,7 +23,9 @@ using platform::Ref;
 // Positions are the centres of the looks. The fighters stand where the
 // arena's do; the master watches from the back of the hall.
 constexpr float kPlayerX = 430, kDummyX = 850, kFloorY = 470;
-constexpr int kBackdropLayer = -10, kWorldLayer = 0, kControlLayer = 5, kPopupLayer = 10, kSwipeLayer = 100;
+using duel_kit::kControlLayer;
+using duel_kit::kPopupLayer;
+using duel_kit::kWorldLayer;
 
 GameObject& Fighter(platform::Engine& e, const char* name, const char* look, float x, bool flip) {
   auto& o = Panel(e, name, nullptr, look, x, kFloorY, 220, 360, {}, kWorldLayer);
@@ -53,10 +54,8 @@ GameObject& Bar(platform::Engine& e, GameObject& canvas, tutorial::TutorialPlaye
 }
 
 void BuildDojo(platform::Engine& e) {
-  Place(e, "GameManager", nullptr).AddComponent<core::GameManager>();
-  core::PlaceAudioManager(e);
-  Panel(e, "backdrop", nullptr, "backdrop.dojo", kScreenWidth / 2, kScreenHeight / 2, kScreenWidth, kScreenHeight, {},
-        kBackdropLayer);
+  duel_kit::PlaceManagers(e);  // GameManager and the audio manager
+  duel_kit::Backdrop(e, "backdrop", nullptr, "backdrop.dojo");
 
   // The master's animator also carries the round clock's stages.
   auto& masterObject = Panel(e, "tutorialMaster", nullptr, "fighter.master", kScreenWidth / 2, 250, 170, 270, {},
@@ -103,8 +102,7 @@ void BuildDojo(platform::Engine& e) {
   ButtonFor(e, "resumeButton", &pauseScreen, pause, "ResumeButton", "RESUME", 0, -10);
   ButtonFor(e, "exitButton", &pauseScreen, pause, "ExitButton", "MAIN MENU", 0, 100);
 
-  auto& swipe = Hidden(Panel(e, "screenSwipe", nullptr, "swipe", kScreenWidth / 2, kScreenHeight / 2, 1500, 1500, {},
-                             kSwipeLayer));
+  auto& swipe = duel_kit::SwipeOverlay(e);
 
   master.canvas = &canvas;
   master.attackBar = &attackBar;

@@ -1,7 +1,6 @@
 #pragma once
 
-#include <string>
-
+#include "duel/paused_controller.h"
 #include "platform/engine/component.h"
 #include "platform/engine/ref.h"
 
@@ -11,23 +10,17 @@ class GameObject;
 
 namespace tutorial {
 
-// The dojo's pause menu: pauses and resumes like the arena's, and leaves for
-// the main menu without storing anything or completing the tutorial.
-class PausedControllerTutorial : public platform::Behaviour<PausedControllerTutorial> {
+// The dojo's pause menu: pauses and resumes as the arena's does, and leaves
+// for the main menu without storing anything or completing the tutorial.
+class PausedControllerTutorial : public platform::Behaviour<PausedControllerTutorial, duel::PausedController> {
  public:
   static constexpr const char* kTypeName = "PausedControllerTutorial";
 
-  void PauseButton();
-  void ResumeButton();
-  void ExitButton();
-  void LoadMainMenu();
+  void ExitButton() override;
 
-  static void Bind(platform::Binder<PausedControllerTutorial>& b);
+  static void Bind(platform::Binder<PausedControllerTutorial>& b) { BindPause(b); }
 
-  platform::Ref<platform::GameObject> tauntBar, attackBar, pauseScreen, pauseButton, screenSwipe, canvas;
   platform::Ref<platform::GameObject> tutorialMaster, tutorialPlayer;
-  std::string mainMenuScene = "MainMenu";
-  float loadTime = 0.5f;
 };
 
 }  // namespace tutorial
