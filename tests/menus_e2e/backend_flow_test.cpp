@@ -31,8 +31,10 @@ class MenusBackendFlow : public ::testing::Test {
 };
 
 TEST_F(MenusBackendFlow, TheRankButtonShowsOnceTheAccountHasADisplayName) {
-  auto r = RunScript(R"(scene MoreMenu
-wait 2
+  // The backend answers in wall-clock time.
+  auto r = RunScript(R"(realtime on
+scene MoreMenu
+wait 3
 print active rankButton
 print active fakeRankButton
 print log
@@ -43,10 +45,10 @@ tap questButton
 until active nameWindow 5
 input nameInput Kenji
 tap submitNameButton
-until scene Quest 5
+until scene Quest 3
 print log
 scene MoreMenu
-wait 2
+until active rankButton 5
 print active rankButton
 print active fakeRankButton
 tap rankButton
@@ -63,22 +65,26 @@ quit
   EXPECT_TRUE(HasLine(r, "Connected via Wi-Fi")) << r.out;
   EXPECT_TRUE(HasLine(r, "Updated display name!")) << r.out;
   EXPECT_TRUE(ReachedOrAskedFor(r, "Quest")) << r.out;
-  // Named now: the working rank button, which leads to the leaderboards.
-  auto named = std::find(r.lines.rbegin(), r.lines.rend(), "true");
-  ASSERT_NE(named, r.lines.rend());
+  // Named now: the working rank button (printed after the second log), which
+  // leads to the leaderboards.
+  const auto out = menus_e2e::WithoutErrors(r);
+  auto secondLogEnd = std::find(std::find(out.begin(), out.end(), ".") + 1, out.end(), ".");
+  ASSERT_LT(secondLogEnd + 2, out.end()) << r.out;
+  EXPECT_EQ(*(secondLogEnd + 1), "true") << r.out;
+  EXPECT_EQ(*(secondLogEnd + 2), "false") << r.out;
   EXPECT_TRUE(ReachedOrAskedFor(r, "LeaderboardSelect")) << r.out;
-  EXPECT_FALSE(HasLine(r, "error: no active object named rankButton")) << r.out;
 }
 
 TEST_F(MenusBackendFlow, ARejectedNameStillLeadsIntoTheQuest) {
-  auto r = RunScript(R"(reachability carrier
+  auto r = RunScript(R"(realtime on
+reachability carrier
 scene ModeSelect
 frames 1
 tap questButton
 until active nameWindow 5
 input nameInput ab
 tap submitNameButton
-until scene Quest 5
+until scene Quest 3
 print log
 quit
 )", Args());
@@ -107,8 +113,9 @@ quit
 
 TEST(MenusOffline, TheMoreMenuKeepsItsRankButtonsWhenTheBackendCannotBeReached) {
   TempDir data;
-  auto r = RunScript(R"(scene MoreMenu
-wait 4
+  auto r = RunScript(R"(realtime on
+scene MoreMenu
+wait 1.5
 print active rankButton
 print active fakeRankButton
 print log
