@@ -1,69 +1,70 @@
 #include "scenes/leaderboard_scene_kit.h"
 
-#include "core/audio_manager.h"
-#include "core/game_manager.h"
 #include "leaderboard/row_stack.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text_input.h"
 #include "platform/ui/text_label.h"
+#include "platform/ui/visual.h"
+#include "scenes/menu_scene_kit.h"
 #include "scenes/scene_kit.h"
 
 namespace scenes {
 namespace {
 
-constexpr float kWindowWidth = 700;
-constexpr float kRowWidth = 660;
-constexpr float kRowHeight = 36;
-constexpr float kRowSpacing = 40;
-constexpr float kRankX = 50, kNameX = 320, kValueX = 590;
+// Positions are centres, relative to the parent (the board panel is centred on the screen).
+constexpr float kWindowWidth = 700, kWindowHeight = 530;
+constexpr float kRowWidth = 660, kRowHeight = 36, kRowSpacing = 40;
+constexpr float kFirstRowY = -145;
+constexpr float kRankX = -270, kNameX = -20, kValueX = 230;
 
 }  // namespace
 
 void PlaceLeaderboardBackground(platform::Engine& e) {
-  Place(e, "GameManager", nullptr).AddComponent<core::GameManager>();
-  core::PlaceAudioManager(e);
-  Panel(e, "backdrop", nullptr, "backdrop.menu", 0, 0, kScreenWidth, kScreenHeight, {}, -10);
+  PlacePersistents(e);
+  Backdrop(e, "backdrop", "backdrop.menu");
 }
 
 BoardObjects PlaceBoard(platform::Engine& e, const std::string& title, const std::string& valueHeading,
                         bool windowShown) {
   BoardObjects board;
   board.leaderboardDisplay = &Place(e, "leaderboardDisplay", nullptr);
-  auto& window = Panel(e, "leaderboardWindow", board.leaderboardDisplay, "panel", (kScreenWidth - kWindowWidth) / 2,
-                       70, kWindowWidth, 530, {}, 5);
+  auto& window = Panel(e, "leaderboardWindow", board.leaderboardDisplay, "panel", kScreenWidth / 2, 335, kWindowWidth,
+                       kWindowHeight);
   if (!windowShown) Hidden(window);
   board.leaderboardWindow = &window;
-  Label(e, "boardTitle", &window, title, kWindowWidth / 2, 34, 40);
+  Label(e, "boardTitle", &window, title, 0, -225, 40);
   const platform::Color heading{200, 190, 160, 255};
-  Label(e, "rankHeading", &window, "RANK", 20 + kRankX, 84, 22, heading);
-  Label(e, "nameHeading", &window, "NAME", 20 + kNameX, 84, 22, heading);
-  Label(e, "valueHeading", &window, valueHeading, 20 + kValueX, 84, 22, heading);
+  Label(e, "rankHeading", &window, "RANK", kRankX, -185, 22, heading);
+  Label(e, "nameHeading", &window, "NAME", kNameX, -185, 22, heading);
+  Label(e, "valueHeading", &window, valueHeading, kValueX, -185, 22, heading);
 
   // Kept out of the row parent, which every fetch empties; copies are shown.
-  auto& rowTemplate = Hidden(Panel(e, "rowTemplate", &window, "row", 20, 110, kRowWidth, kRowHeight, {}, 6));
-  Label(e, "rank", &rowTemplate, "0", kRankX, kRowHeight / 2, 24);
-  Label(e, "name", &rowTemplate, "", kNameX, kRowHeight / 2, 24);
-  Label(e, "value", &rowTemplate, "0", kValueX, kRowHeight / 2, 24);
+  auto& rowTemplate = Hidden(Panel(e, "rowTemplate", &window, "row", 0, kFirstRowY, kRowWidth, kRowHeight));
+  Label(e, "rank", &rowTemplate, "0", kRankX, 0, 24);
+  Label(e, "name", &rowTemplate, "", kNameX, 0, 24);
+  Label(e, "value", &rowTemplate, "0", kValueX, 0, 24);
   board.rowTemplate = &rowTemplate;
 
-  auto& rows = Place(e, "rowsParent", &window, 20, 110);
+  auto& rows = Place(e, "rowsParent", &window, 0, kFirstRowY);
   rows.AddComponent<leaderboard::RowStack>().spacing = kRowSpacing;
   board.rowsParent = &rows;
 
-  board.screenSwipe = &Hidden(Panel(e, "screenSwipe", nullptr, "swipe", 0, 0, kScreenWidth, kScreenHeight, {}, 100));
+  board.screenSwipe = &SwipeOverlay(e);
   return board;
 }
 
 NamePrompt PlaceNamePrompt(platform::Engine& e, platform::GameObject* parent, platform::Component& target) {
   NamePrompt prompt;
-  auto& window = Hidden(Panel(e, "nameWindow", parent, "popup", 340, 190, 600, 320, {}, 20));
+  auto& window = Popup(e, "nameWindow", parent, kScreenWidth / 2, 340, 600, 320);
   prompt.nameWindow = &window;
-  Label(e, "namePrompt", &window, "CHOOSE YOUR NAME", 300, 50, 34);
-  auto& input = Panel(e, "nameInput", &window, "input", 60, 100, 480, 64, {}, 21);
+  Label(e, "namePrompt", &window, "CHOOSE YOUR NAME", 0, -100, 34);
+  auto& input = Panel(e, "nameInput", &window, "input", 0, -20, 480, 64, {}, kPopupLayer + 1);
   auto& field = input.AddComponent<platform::TextInput>();
   field.placeholder = "3 to 25 letters";
   prompt.nameInput = &field;
-  auto& submit = ButtonFor(e, "submitButton", &window, target, "SubmitNameButton", "SUBMIT", 170, 210);
+  auto& submit = ButtonFor(e, "submitButton", &window, target, "SubmitNameButton", "SUBMIT", 0, 95);
+  // Above the pop-up it sits on (a button draws on its own layer).
+  submit.gameObject().GetComponent<platform::Visual>()->layer = kPopupLayer + 1;
   prompt.submitButton = &Hidden(submit.gameObject());
   return prompt;
 }

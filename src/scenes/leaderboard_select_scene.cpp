@@ -3,6 +3,7 @@
 #include "platform/engine/scene_catalog.h"
 #include "platform/ui/button.h"
 #include "scenes/leaderboard_scene_kit.h"
+#include "scenes/menu_scene_kit.h"
 #include "scenes/scene_kit.h"
 
 namespace scenes {
@@ -26,13 +27,13 @@ void BuildLeaderboardSelect(platform::Engine& e) {
       {"shikatsuButton", "ShikatsuButton", "SHIKATSU", &C::shikatsuButton},
       {"questButton", "QuestButton", "QUEST", &C::questButton},
   };
-  float y = 170;
+  float y = 205;
   for (const auto& c : choices) {
-    select.*(c.field) = &ButtonFor(e, c.name, &canvas, select, c.op, c.caption, 490, y, 300, 72).gameObject();
+    select.*(c.field) = &ButtonFor(e, c.name, &canvas, select, c.op, c.caption, kScreenWidth / 2, y, 300, 72).gameObject();
     y += 95;
   }
-  select.backButton = &ButtonFor(e, "backButton", &canvas, select, "BackButton", "BACK", 40, 620, 200, 72).gameObject();
-  select.screenSwipe = &Hidden(Panel(e, "screenSwipe", nullptr, "swipe", 0, 0, kScreenWidth, kScreenHeight, {}, 100));
+  select.backButton = &ButtonFor(e, "backButton", &canvas, select, "BackButton", "BACK", 140, 660, 200, 72).gameObject();
+  select.screenSwipe = &SwipeOverlay(e);
   select.lifetimeScene = "MoreLifetimeLeaderboard";
   select.streakScene = "MoreStreakLeaderboard";
   select.shikatsuScene = "MoreShikatsuLeaderboard";

@@ -6,6 +6,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/text_label.h"
 #include "scenes/duel_scene_kit.h"
+#include "scenes/leaderboard_name_prompt.h"
 #include "scenes/scene_kit.h"
 
 namespace scenes {
@@ -44,7 +45,14 @@ void BuildMatchResults(platform::Engine& e) {
 
   menu.screenSwipe = &duel_kit::SwipeOverlay(e);
 
-  // The "SHIKATSU" board's name entry joins this screen here.
+  // The "SHIKATSU" board's name entry joins this screen here: the results
+  // give way to it while it asks a new player for a display name.
+  auto& resultsCanvas = Place(e, "matchResultsCanvas", nullptr);
+  for (platform::GameObject* part :
+       {&result, &readout, menu.nextButton.get(), menu.retryButton.get(), menu.exitButton.get()}) {
+    part->SetParent(&resultsCanvas);
+  }
+  PlaceNameInput(e, resultsCanvas);
 }
 
 const bool kRegistered = platform::SceneCatalog::Register("MatchResults", &BuildMatchResults);

@@ -19,9 +19,9 @@ void BuildOnlineWinStreak(platform::Engine& e) {
                      .AddComponent<leaderboard::Online_Leaderboard_WinStreak_Controller>();
   WireBoard(screen, board);
   screen.nextButton =
-      &Hidden(ButtonFor(e, "nextButton", board.leaderboardDisplay, screen, "Next", "NEXT", 360, 625).gameObject());
+      &Hidden(ButtonFor(e, "nextButton", board.leaderboardDisplay, screen, "Next", "NEXT", 490, 660).gameObject());
   screen.exitButton =
-      &Hidden(ButtonFor(e, "exitButton", board.leaderboardDisplay, screen, "Exit", "LOBBY", 660, 625).gameObject());
+      &Hidden(ButtonFor(e, "exitButton", board.leaderboardDisplay, screen, "Exit", "LOBBY", 790, 660).gameObject());
   screen.leaderboardLifetimeWinsScene = "OnlineLifetimeWinsLeaderboard";
   screen.connectMenuScene = "ConnectMenu";
 }
@@ -33,7 +33,7 @@ void BuildOnlineLifetimeWins(platform::Engine& e) {
                      .AddComponent<leaderboard::Online_Leaderboard_LifetimeWins_Controller>();
   WireBoard(screen, board);
   screen.exitButton =
-      &Hidden(ButtonFor(e, "exitButton", board.leaderboardDisplay, screen, "Exit", "LOBBY", 510, 625).gameObject());
+      &Hidden(ButtonFor(e, "exitButton", board.leaderboardDisplay, screen, "Exit", "LOBBY", 640, 660).gameObject());
   screen.connectMenuScene = "ConnectMenu";
 }
 

@@ -20,9 +20,9 @@ void BuildQuestLeaderboard(platform::Engine& e) {
   auto& menu = Place(e, "leaderboardMenu", nullptr).AddComponent<leaderboard::LeaderboardMenu>();
   WireBoard(controller, board);
   WireNamePrompt(controller, PlaceNamePrompt(e, board.leaderboardDisplay, controller));
-  controller.nextButton = &ButtonFor(e, "nextButton", board.leaderboardDisplay, menu, "Next", "QUEST", 360, 625).gameObject();
+  controller.nextButton = &ButtonFor(e, "nextButton", board.leaderboardDisplay, menu, "Next", "QUEST", 490, 660).gameObject();
   controller.exitButton =
-      &ButtonFor(e, "exitButton", board.leaderboardDisplay, menu, "Exit", "MAIN MENU", 660, 625).gameObject();
+      &ButtonFor(e, "exitButton", board.leaderboardDisplay, menu, "Exit", "MAIN MENU", 790, 660).gameObject();
 
   menu.leaderboardDisplay = board.leaderboardDisplay;
   menu.nextButton = controller.nextButton;

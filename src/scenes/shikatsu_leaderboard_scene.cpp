@@ -19,8 +19,8 @@ void BuildShikatsuLeaderboard(platform::Engine& e) {
   WireBoard(controller, board);
   WireNamePrompt(controller, PlaceNamePrompt(e, board.leaderboardDisplay, controller));
 
-  auto& next = ButtonFor(e, "nextButton", board.leaderboardDisplay, menu, "Next", "NEXT FIGHT", 360, 625);
-  auto& exit = ButtonFor(e, "exitButton", board.leaderboardDisplay, menu, "Exit", "MAIN MENU", 660, 625);
+  auto& next = ButtonFor(e, "nextButton", board.leaderboardDisplay, menu, "Next", "NEXT FIGHT", 490, 660);
+  auto& exit = ButtonFor(e, "exitButton", board.leaderboardDisplay, menu, "Exit", "MAIN MENU", 790, 660);
   controller.nextButton = &Hidden(next.gameObject());
   controller.exitButton = &Hidden(exit.gameObject());
 
