@@ -47,7 +47,9 @@ GameWindow::~GameWindow() {
   scene_.reset();
   SDL_DestroyRenderer(sdl_);
   SDL_DestroyWindow(window_);
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  // The video subsystem stays up until the process ends: quitting it unloads
+  // the display libraries, whose last allocations would then show up as
+  // leaks of unknown modules in sanitizer runs.
 }
 
 std::optional<SDL_FPoint> GameWindow::ToLogical(float windowX, float windowY) const {

@@ -1,0 +1,82 @@
+#include "client/scene_renderer.h"
+
+#include <gtest/gtest.h>
+
+#include "core/game_manager.h"
+#include "offscreen.h"
+#include "platform/ui/text_label.h"
+#include "platform/ui/visual.h"
+#include "scenes/scene_kit.h"
+#include "support/game_test.h"
+
+namespace {
+
+using client_test::DifferentShare;
+using client_test::Offscreen;
+
+class SceneRendererTest : public testing_support::GameTest {};
+
+TEST(LetterboxTest, FitsTheLogicalScreenAndMapsBack) {
+  struct Case {
+    int w, h;
+    float scale, offsetX, offsetY;
+  };
+  const Case cases[] = {{1280, 720, 1, 0, 0}, {1920, 1080, 1.5f, 0, 0}, {2560, 1080, 1.5f, 320, 0},
+                        {1000, 1000, 0.78125f, 0, 218.75f}};
+  for (const auto& c : cases) {
+    const client::View v = client::LetterboxFor(c.w, c.h);
+    EXPECT_FLOAT_EQ(v.scale, c.scale) << c.w << "x" << c.h;
+    EXPECT_FLOAT_EQ(v.offsetX, c.offsetX) << c.w << "x" << c.h;
+    EXPECT_FLOAT_EQ(v.offsetY, c.offsetY) << c.w << "x" << c.h;
+    const SDL_FPoint far = v.ToLogical(c.offsetX + 1280 * c.scale, c.offsetY + 720 * c.scale);
+    EXPECT_NEAR(far.x, 1280, 1e-3);
+    EXPECT_NEAR(far.y, 720, 1e-3);
+  }
+}
+
+TEST_F(SceneRendererTest, ArenaShowsBothFightersAndTheCountdownOverItsBackdrop) {
+  Load("Arena");
+  E().FindFirst<core::GameManager>()->selectedHitori = true;
+  Run(4.6f);  // the lead-in, then the countdown at 4
+  Offscreen screen;
+  ASSERT_NE(screen.renderer(), nullptr) << SDL_GetError();
+  const client::Image full = screen.Draw(E());
+
+  // The same frame with only the backdrops left.
+  E().ForEachObject([](platform::GameObject& o) {
+    if (auto* v = o.GetComponent<platform::Visual>(); v && v->look.rfind("backdrop.", 0) != 0) v->enabled = false;
+    if (auto* l = o.GetComponent<platform::TextLabel>()) l->enabled = false;
+    if (o.name() == "Timer") o.SetActive(false);
+  });
+  const client::Image backdrop = screen.Draw(E());
+
+  EXPECT_GT(DifferentShare(full, backdrop, 370, 320, 120, 260), 0.25) << "the player's fighter";
+  EXPECT_GT(DifferentShare(full, backdrop, 790, 320, 120, 260), 0.25) << "the opponent";
+  EXPECT_GT(DifferentShare(full, backdrop, 600, 30, 80, 80), 0.3) << "the countdown";
+  EXPECT_LT(DifferentShare(full, backdrop, 560, 480, 160, 80), 0.02) << "bare floor between them";
+}
+
+TEST_F(SceneRendererTest, AnUnknownLookStillShowsAndHiddenObjectsDoNot) {
+  auto& shown = scenes::Panel(E(), "mystery", nullptr, "something.new", 400, 360, 200, 120);
+  auto& hidden = scenes::Panel(E(), "hidden", nullptr, "something.new", 900, 360, 200, 120);
+  hidden.SetActive(false);
+  (void)shown;
+  Offscreen screen;
+  const client::Image drawn = screen.Draw(E());
+  for (auto* o : {&shown, &hidden}) o->SetActive(false);
+  const client::Image empty = screen.Draw(E());
+  EXPECT_GT(DifferentShare(drawn, empty, 330, 320, 140, 80), 0.9);
+  EXPECT_LT(DifferentShare(drawn, empty, 830, 320, 140, 80), 0.001);
+}
+
+TEST_F(SceneRendererTest, ALabelIsDrawnWhereItsObjectIs) {
+  auto& label = scenes::Label(E(), "caption", nullptr, "HELLO", 300, 200, 48);
+  Offscreen screen;
+  const client::Image with = screen.Draw(E());
+  label.text.clear();
+  const client::Image without = screen.Draw(E());
+  EXPECT_GT(DifferentShare(with, without, 230, 180, 140, 40), 0.1);
+  EXPECT_LT(DifferentShare(with, without, 800, 180, 140, 40), 0.001);
+}
+
+}  // namespace
