@@ -1,0 +1,78 @@
+// Frames per second of the headless engine on the "DuelCore" arena: the
+// round clock, two fighters with their clips and the audio manager, with the
+// player choosing an attack every round as a script would.
+#include <benchmark/benchmark.h>
+
+#include "core/game_manager.h"
+#include "duel/player_one_controller.h"
+#include "duel/timer.h"
+#include "platform/device/local_device.h"
+#include "platform/engine/engine.h"
+#include "platform/storage/memory_settings.h"
+
+namespace {
+
+constexpr float kDt = 1.0f / 60.0f;
+
+struct Game {
+  platform::MemorySettings settings;
+  platform::LocalDevice device;
+  platform::Engine engine{{&settings, &device, 1, true}};
+  duel::Timer* timer = nullptr;
+  duel::PlayerOneController* player = nullptr;
+  int round = 0;
+  bool chose = false;
+
+  // A new match: full health, as after the results screen.
+  void NewMatch() {
+    settings.SetInt("resumeP1Health", 0);
+    settings.SetInt("resumeP2Health", 0);
+    engine.LoadSceneNow("DuelCore");
+    timer = engine.FindFirst<duel::Timer>();
+    player = engine.FindFirst<duel::PlayerOneController>();
+  }
+
+  bool MatchOver() const { return timer->PlayerOneCurrentHealth <= 0 || timer->PlayerTwoCurrentHealth <= 0; }
+
+  void Frame() {
+    if (timer->timer04 && !chose) {
+      static constexpr duel::Height kAttacks[] = {duel::Height::kHigh, duel::Height::kLow, duel::Height::kMid};
+      player->SelectAttack(kAttacks[round++ % 3]);
+      chose = true;
+    }
+    if (timer->timer00) chose = false;
+    engine.Frame(kDt);
+  }
+};
+
+void BM_DuelCoreFrames(benchmark::State& state) {
+  Game game;
+  game.NewMatch();
+  std::int64_t matches = 0;
+  for (auto _ : state) {
+    game.Frame();
+    if (game.MatchOver() && game.timer->countdown < -2.0f) {
+      // A few seconds of the ended match (the death and victory clips), then a new one.
+      state.PauseTiming();
+      game.NewMatch();
+      ++matches;
+      state.ResumeTiming();
+    }
+  }
+  state.counters["frames_per_second"] = benchmark::Counter(static_cast<double>(state.iterations()),
+                                                           benchmark::Counter::kIsRate);
+  state.counters["matches"] = static_cast<double>(matches);
+  if (!game.engine.Errors().empty()) state.SkipWithError(game.engine.Errors().front().c_str());
+}
+BENCHMARK(BM_DuelCoreFrames)->MinTime(2.0);
+
+// Loading the arena (objects, components, clips, audio sources) as a scene change does.
+void BM_DuelCoreSceneLoad(benchmark::State& state) {
+  Game game;
+  for (auto _ : state) game.NewMatch();
+  state.counters["loads_per_second"] = benchmark::Counter(static_cast<double>(state.iterations()),
+                                                          benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_DuelCoreSceneLoad);
+
+}  // namespace
