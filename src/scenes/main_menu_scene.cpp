@@ -24,7 +24,7 @@ void BuildRulesPopUp(platform::Engine& e, menus::MainMenu& menu) {
             "and an attack: high, mid or low. Only the attack counts. Each fighter has three hit points; lose "
             "them all and the duel is over.",
             0, -40, 780);
-  ButtonFor(e, "rulesNextButton", &one, menu, "RulesPlayButtonOne", "NEXT", 0, 190);
+  PopupButton(e, "rulesNextButton", one, menu, "RulesPlayButtonOne", "NEXT", 0, 190);
 
   auto& two = Hidden(Place(e, "rulesPageTwo", &popUp));
   menu.rulesPageTwo = &two;
@@ -33,8 +33,8 @@ void BuildRulesPopUp(platform::Engine& e, menus::MainMenu& menu) {
             "MID beats HIGH. HIGH beats LOW. LOW beats MID. The same height clashes and nobody is hurt. "
             "Your opponent's taunt may be a lie - watch for its tell.",
             0, -50, 780);
-  ButtonFor(e, "rulesPlayButton", &two, menu, "RulesPlayButtonTwo", "PLAY", -170, 190);
-  ButtonFor(e, "rulesPagesButton", &two, menu, "RulesButton", "ALL RULES", 170, 190);
+  PopupButton(e, "rulesPlayButton", two, menu, "RulesPlayButtonTwo", "PLAY", -170, 190);
+  PopupButton(e, "rulesPagesButton", two, menu, "RulesButton", "ALL RULES", 170, 190);
 }
 
 void BuildResumePrompt(platform::Engine& e, menus::MainMenu& menu) {
@@ -42,8 +42,8 @@ void BuildResumePrompt(platform::Engine& e, menus::MainMenu& menu) {
   auto& prompt = Popup(e, "resumeMatchUI", nullptr, 640, 360, 700, 320);
   menu.resumeMatchUI = &prompt;
   Label(e, "resumeQuestion", &prompt, "Resume your unfinished match?", 0, -70, 36);
-  menu.yesButton = &ButtonFor(e, "yesButton", &prompt, menu, "ResumeYes", "YES", -150, 70, 220).gameObject();
-  menu.noButton = &ButtonFor(e, "noButton", &prompt, menu, "ResumeNo", "NO", 150, 70, 220).gameObject();
+  menu.yesButton = &PopupButton(e, "yesButton", prompt, menu, "ResumeYes", "YES", -150, 70, 220).gameObject();
+  menu.noButton = &PopupButton(e, "noButton", prompt, menu, "ResumeNo", "NO", 150, 70, 220).gameObject();
 }
 
 void BuildMainMenu(platform::Engine& e) {

@@ -2,6 +2,7 @@
 
 #include "core/audio_manager.h"
 #include "core/game_manager.h"
+#include "platform/ui/button.h"
 #include "platform/ui/text_label.h"
 #include "platform/ui/visual.h"
 #include "scenes/scene_kit.h"
@@ -29,6 +30,14 @@ platform::GameObject& Popup(platform::Engine& e, std::string name, platform::Gam
   auto& o = Panel(e, std::move(name), parent, "popup", x, y, w, h, {}, kPopupLayer);
   if (!shown) o.SetActive(false);
   return o;
+}
+
+platform::Button& PopupButton(platform::Engine& e, std::string name, platform::GameObject& popup,
+                              platform::Component& target, std::string_view op, std::string caption, float x, float y,
+                              float w) {
+  auto& button = ButtonFor(e, std::move(name), &popup, target, op, std::move(caption), x, y, w);
+  if (auto* look = button.gameObject().GetComponent<platform::Visual>()) look->layer = kPopupLayer + 1;
+  return button;
 }
 
 platform::GameObject& Fighter(platform::Engine& e, std::string name, platform::GameObject* parent,

@@ -5,14 +5,17 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/anim/anim_controller.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 
 namespace platform {
+class Button;
+class Component;
 class TextLabel;
-}
+}  // namespace platform
 
 namespace scenes {
 
@@ -31,6 +34,10 @@ platform::GameObject& SwipeOverlay(platform::Engine& e);
 // A pop-up panel ("popup") centred at (x, y), hidden unless `shown`.
 platform::GameObject& Popup(platform::Engine& e, std::string name, platform::GameObject* parent, float x, float y,
                             float w, float h, bool shown = false);
+// A button on a pop-up, drawn above it.
+platform::Button& PopupButton(platform::Engine& e, std::string name, platform::GameObject& popup,
+                              platform::Component& target, std::string_view op, std::string caption, float x, float y,
+                              float w = 260);
 // A fighter drawn as "fighter.<character>", running `clips`.
 platform::GameObject& Fighter(platform::Engine& e, std::string name, platform::GameObject* parent,
                               const std::string& character, float x, float y,

@@ -41,19 +41,19 @@ void BuildModeSelect(platform::Engine& e) {
   auto& resume = Popup(e, "resumeMatchPanel", nullptr, 640, 360, 700, 320);
   screen.resumeMatchPanel = &resume;
   Label(e, "resumeQuestion", &resume, "Resume your unfinished match?", 0, -70, 36);
-  ButtonFor(e, "yesButton", &resume, screen, "ResumeYes", "YES", -150, 70, 220);
-  ButtonFor(e, "noButton", &resume, screen, "ResumeNo", "NO", 150, 70, 220);
+  PopupButton(e, "yesButton", resume, screen, "ResumeYes", "YES", -150, 70, 220);
+  PopupButton(e, "noButton", resume, screen, "ResumeNo", "NO", 150, 70, 220);
 
   auto& names = Popup(e, "nameWindow", nullptr, 640, 360, 760, 380);
   screen.nameWindow = &names;
   Label(e, "nameTitle", &names, "CHOOSE YOUR NAME", 0, -120, 40);
   TextBlock(e, "nameHint", &names, "It is shown on the leaderboards.", 0, -65, 640, 26);
-  auto& input = Panel(e, "nameInput", &names, "input", 0, 10, 520, 72, {}, kPopupLayer);
+  auto& input = Panel(e, "nameInput", &names, "input", 0, 10, 520, 72, {}, kPopupLayer + 1);
   auto& field = input.AddComponent<platform::TextInput>();
   field.placeholder = "your name";
   field.maxLength = 24;
   screen.nameInput = &field;
-  ButtonFor(e, "submitNameButton", &names, screen, "SubmitNameButton", "OK", 0, 120, 220);
+  PopupButton(e, "submitNameButton", names, screen, "SubmitNameButton", "OK", 0, 120, 220);
 
   auto& loading = Hidden(Panel(e, "loadingScreen", nullptr, "loading", 640, 360, kScreenWidth, kScreenHeight,
                                {10, 10, 14, 230}, kPopupLayer));

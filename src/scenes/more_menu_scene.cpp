@@ -36,8 +36,8 @@ void BuildMoreMenu(platform::Engine& e) {
   auto& prompt = Popup(e, "resumeMatchUI", nullptr, 640, 360, 700, 320);
   menu.resumeMatchUI = &prompt;
   Label(e, "resumeQuestion", &prompt, "Resume your unfinished match?", 0, -70, 36);
-  ButtonFor(e, "yesButton", &prompt, menu, "ResumeYes", "YES", -150, 70, 220);
-  ButtonFor(e, "noButton", &prompt, menu, "ResumeNo", "NO", 150, 70, 220);
+  PopupButton(e, "yesButton", prompt, menu, "ResumeYes", "YES", -150, 70, 220);
+  PopupButton(e, "noButton", prompt, menu, "ResumeNo", "NO", 150, 70, 220);
 
   menu.screenSwipe = &SwipeOverlay(e);
 }

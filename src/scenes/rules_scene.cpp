@@ -88,7 +88,7 @@ void BuildRules(platform::Engine& e) {
       character.SetActive(false);
     }
   }
-  ButtonFor(e, "exitButton", nullptr, rules, "ExitToMenu", "EXIT", 1160, 50, 180, 64);
+  ButtonFor(e, "exitButton", nullptr, rules, "ExitToMenu", "EXIT", 1160, 38, 160, 56);
   rules.screenSwipe = &SwipeOverlay(e);
 }
 
