@@ -5,6 +5,7 @@
 #include "duel/player_two_controller.h"
 #include "platform/anim/animator.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/game_object.h"
 #include "platform/storage/stored_settings.h"
 
 namespace duel {
@@ -53,8 +54,10 @@ void Timer::Start() {
 }
 
 void Timer::Update() {
-  if (!P1) P1 = engine().FindFirst<PlayerOneController>();
-  if (!P2) P2 = engine().FindFirst<PlayerTwoController>();
+  // A fighter hidden since it was found counts as missing: on a match's first
+  // frame the opponent shown at once may be replaced by a scheduled choice.
+  if (!P1 || !P1->gameObject().activeInHierarchy()) P1 = engine().FindFirst<PlayerOneController>();
+  if (!P2 || !P2->gameObject().activeInHierarchy()) P2 = engine().FindFirst<PlayerTwoController>();
 
   const float dt = engine().deltaTime();
   countdownToCountdown -= dt;

@@ -103,6 +103,28 @@ TEST_F(OpponentChoiceTest, AResumedMatchMeetsTheStoredOpponentWithoutTheBoss) {
   }
 }
 
+// With Mai open but Ibara still locked both first rules apply: Hitori is
+// shown at once and then replaced by the draw among the first three. The
+// round clock must fight the one left standing.
+TEST_F(OpponentChoiceTest, AReplacedFirstChoiceIsNotTheOneTheClockFights) {
+  settings.SetInt("maiUnlocked", 1);
+  int replaced = 0;
+  for (int match = 0; match < 12; ++match) {
+    PlaceManagers();
+    GM().Start();
+    settings.SetInt("resumeP2Character", 0);
+    LoadArena(2);
+    Frames(1);
+    const int who = Opponent();
+    ASSERT_GE(who, 1);
+    ASSERT_LE(who, 3);
+    replaced += who != 1;
+    EXPECT_EQ(Clock().P2.get(), &P2());
+    EXPECT_EQ(P2().gameObject().name(), kOpponents[who - 1]);
+  }
+  EXPECT_GT(replaced, 0);
+}
+
 TEST_F(OpponentChoiceTest, ThePlayersCharacterIsTheOneChosen) {
   const char* players[5] = {"hitori", "ibara", "mai", "nagatomo", "dummy"};
   for (int code = 1; code <= 5; ++code) {
