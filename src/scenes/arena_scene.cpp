@@ -119,7 +119,7 @@ void PlaceClockAndMarkers(platform::Engine& e, Arena& a) {
 // one shown is chosen when the match starts.
 GameObject& PlaceBar(platform::Engine& e, Arena& a, const char* barName, float x, const char* const names[3],
                      const char* const ops[3], const char* const captions[3]) {
-  auto& bar = Panel(e, barName, a.canvas, "panel", x, 640, 420, 100, {}, duel_kit::kControlLayer);
+  auto& bar = Panel(e, barName, a.canvas, "bar", x, 640, 420, 100, {}, duel_kit::kControlLayer);
   for (int i = 0; i < 3; ++i) {
     auto& toggle = Panel(e, names[i], &bar, "toggle", -130.f + 130.f * i, 0, 120, 80, {}, duel_kit::kControlLayer + 1);
     toggle.AddComponent<platform::TextLabel>(captions[i], 26);
