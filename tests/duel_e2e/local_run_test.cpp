@@ -144,6 +144,11 @@ until scene Arena 3
 bot on
 until field Timer PlayerTwoCurrentHealth 2 30
 bot off
+until field Timer timer01 true 30
+set PlayerTwoController susceptible false
+call PlayerTwoController TauntHighAttackHigh
+tap lowAttackToggle
+until field Timer PlayerOneCurrentHealth 2 10
 frames 5
 tap pauseButton
 print field Timer countdownToCountdown
@@ -174,7 +179,7 @@ quit
   ASSERT_EQ(got.size(), 14u) << r.out;
   EXPECT_EQ(got[0], got[1]) << "the clock stands still while paused";
   const std::vector<std::string> rest(got.begin() + 2, got.end());
-  EXPECT_EQ(rest, (std::vector<std::string>{"false", "1", "1", "1", "1", "missing", "2", "3", "2", "true", "true",
+  EXPECT_EQ(rest, (std::vector<std::string>{"false", "1", "1", "1", "1", "2", "2", "2", "2", "true", "true",
                                             "false"}))
       << r.out;
 }
