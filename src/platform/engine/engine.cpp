@@ -270,6 +270,12 @@ RoutineHandle Engine::StartRoutine(Component& owner, Routine routine) {
   return handle;
 }
 
+void Engine::StopRoutinesOf(const Component& owner) {
+  for (auto& r : routines_) {
+    if (r.owner.get() == &owner) *r.alive = false;
+  }
+}
+
 void Engine::RunRoutines() {
   const std::size_t count = routines_.size();
   for (std::size_t i = 0; i < count && i < routines_.size(); ++i) {
@@ -311,7 +317,12 @@ void Engine::RegisterCollider(Collider2D* c) {
   if (std::find(colliders_.begin(), colliders_.end(), c) == colliders_.end()) colliders_.push_back(c);
 }
 
-void Engine::UnregisterCollider(Collider2D* c) { std::erase(colliders_, c); }
+void Engine::UnregisterCollider(Collider2D* c) {
+  std::erase(colliders_, c);
+  // A collider that comes back while still overlapping enters again.
+  const auto token = c->LifetimeToken().lock();
+  std::erase_if(overlaps_, [&token](const auto& p) { return p.first.lock() == token || p.second.lock() == token; });
+}
 
 void Engine::RunTriggers() {
   std::erase_if(overlaps_, [](const auto& p) { return p.first.expired() || p.second.expired(); });

@@ -167,6 +167,9 @@ class Engine {
   void RemoveDestroyed();
   void DoSceneLoad(const std::string& name);
   bool ResumeRoutine(Running& r);
+  // Deactivation stops a component's routines at once, so showing the object
+  // again in the same frame does not bring them back.
+  void StopRoutinesOf(const Component& owner);
   void MarkDestroyed(GameObject& object);
   std::unique_ptr<GameObject> CloneTree(const GameObject& original, GameObject* parent);
 

@@ -44,9 +44,12 @@ void GameObject::PropagateActivation(bool nowActive) {
         c->enabledInHierarchy_ = true;
         c->OnEnable();
       }
-    } else if (c->enabledInHierarchy_) {
-      c->enabledInHierarchy_ = false;
-      c->OnDisable();
+    } else {
+      engine_->StopRoutinesOf(*c);
+      if (c->enabledInHierarchy_) {
+        c->enabledInHierarchy_ = false;
+        c->OnDisable();
+      }
     }
   }
   std::vector<GameObject*> kids;

@@ -149,6 +149,22 @@ TEST_F(FrameContract, RoutinesStopWhenTheirObjectIsDestroyedOrStopped) {
   EXPECT_FALSE(Contains(log, "routine.1"));
 }
 
+TEST_F(FrameContract, ARoutineStopsEvenIfItsObjectIsShownAgainInTheSameFrame) {
+  auto& o = E().CreateObject("r");
+  auto& r = o.AddComponent<Recorder>(log);
+  Frames(1);
+  auto waiting = r.StartCoroutine(WaitThenNote(log, 0.2f));
+  auto stepping = r.StartCoroutine(NoteEveryFrame(log));
+  // Hidden and shown again before the routines' step, as restarting a panel does.
+  o.SetActive(false);
+  o.SetActive(true);
+  EXPECT_FALSE(waiting.Running());
+  EXPECT_FALSE(stepping.Running());
+  Run(0.5f);
+  EXPECT_FALSE(Contains(log, "routine.end"));
+  EXPECT_FALSE(Contains(log, "routine.1"));
+}
+
 TEST_F(FrameContract, AnInactiveComponentCannotStartARoutine) {
   auto& o = E().CreateObject("r");
   auto& r = o.AddComponent<Recorder>(log);

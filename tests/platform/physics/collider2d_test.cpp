@@ -48,6 +48,19 @@ TEST_F(Triggers, AnEntryFiresOnceOnBothSidesUntilTheyPartAndMeetAgain) {
   EXPECT_EQ(p.touched.size(), 2u) << "a new entry after parting";
 }
 
+TEST_F(Triggers, AColliderShownAgainWhileOverlappingEntersAgain) {
+  auto& player = Body("Player", platform::Collider2D::Circle(1), 0);
+  auto& node = Body("Node", platform::Collider2D::Circle(1), 1);
+  auto& p = player.AddComponent<Toucher>();
+  Frames(2);
+  ASSERT_EQ(p.touched.size(), 1u);
+  node.SetActive(false);
+  Frames(1);
+  node.SetActive(true);
+  Frames(2);
+  EXPECT_EQ(p.touched.size(), 2u) << "showing a node under the player is a new entry";
+}
+
 TEST_F(Triggers, ShapesOverlapByTheirGeometry) {
   struct Case {
     platform::Collider2D a, b;
