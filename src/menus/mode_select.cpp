@@ -4,9 +4,7 @@
 #include "core/audio_manager.h"
 #include "core/game_manager.h"
 #include "core/screen_transition.h"
-#include "menus/backend_login.h"
 #include "menus/resume_match.h"
-#include "platform/backend/backend_service.h"
 #include "platform/device/device.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
@@ -21,6 +19,7 @@ constexpr int kQuestScene = 24;
 }  // namespace
 
 void ModeSelect::Start() {
+  BackendClientFlow::Start();  // logs in on request only
   if (activateSetting.empty()) return;
   const int r = engine().random().Range(0, static_cast<int>(activateSetting.size()) - 1);
   Call(activateSetting[static_cast<std::size_t>(r)]);
@@ -82,27 +81,20 @@ void ModeSelect::CheckNetworkStatus() {
   }
 }
 
-void ModeSelect::Login() {
-  auto* backend = engine().Get<platform::BackendService>();
-  if (!backend) {
-    OnError(platform::BackendError("LoginWithCustomId", 0, "ServiceUnavailable", "no backend service"));
-    return;
-  }
-  // The screen may be left before the answer comes.
-  platform::Ref<ModeSelect> self = this;
-  backend->LoginWithCustomId(
-      ProfileLogin(engine()),
-      [self](const platform::LoginResult& result) {
-        if (auto* me = self.get()) me->OnLogin(result);
-      },
-      [self](const platform::BackendError& error) {
-        if (auto* me = self.get()) me->OnError(error);
-      });
+const leaderboard::FlowSettings& ModeSelect::Settings() const {
+  static const leaderboard::FlowSettings settings = [] {
+    leaderboard::FlowSettings f;
+    f.statistic = "QuestMode_OpponentsDefeated";
+    f.loginAt = leaderboard::LoginAt::kOnRequest;  // after the network check
+    return f;
+  }();
+  return settings;
 }
 
-void ModeSelect::OnLogin(const platform::LoginResult& result) {
-  engine().Log("Successful login/account create!");
-  if (!HasDisplayName(result)) {
+platform::TextInput* ModeSelect::NameInput() const { return nameInput.get(); }
+
+void ModeSelect::OnLoginReply(bool hasDisplayName) {
+  if (!hasDisplayName) {
     core::SetActiveAll({nameWindow.get()}, true);
     return;
   }
@@ -110,47 +102,14 @@ void ModeSelect::OnLogin(const platform::LoginResult& result) {
   MoveToQuestMode();
 }
 
-void ModeSelect::SubmitNameButton() {
-  auto* backend = engine().Get<platform::BackendService>();
-  if (!backend) {
-    OnError(platform::BackendError("UpdateUserTitleDisplayName", 0, "ServiceUnavailable", "no backend service"));
-    return;
-  }
-  const std::string name = nameInput ? nameInput->text : std::string();
-  platform::Ref<ModeSelect> self = this;
-  backend->UpdateUserTitleDisplayName(
-      name,
-      [self](const platform::UpdateDisplayNameResult&) {
-        auto* me = self.get();
-        if (!me) return;
-        me->engine().Log("Updated display name!");
-        core::SetActiveAll({me->nameWindow.get()}, false);
-        me->MoveToQuestMode();
-      },
-      [self](const platform::BackendError& error) {
-        if (auto* me = self.get()) me->OnError(error);
-      });
-}
-
-void ModeSelect::OnError(const platform::BackendError& error) {
-  LogBackendError(engine(), error);
-  // A failure never keeps the player out of the quest.
+void ModeSelect::OnNameAccepted() {
   core::SetActiveAll({nameWindow.get()}, false);
   MoveToQuestMode();
 }
 
-void ModeSelect::SendLeaderboard(int score) {
-  auto* backend = engine().Get<platform::BackendService>();
-  if (!backend) return;
-  platform::Ref<ModeSelect> self = this;
-  backend->UpdatePlayerStatistics(
-      {{"QuestMode_OpponentsDefeated", score}},
-      [self](const platform::BackendService::Empty&) {
-        if (auto* me = self.get()) me->engine().Log("Successfull leaderboard sent");
-      },
-      [self](const platform::BackendError& error) {
-        if (auto* me = self.get()) me->OnError(error);
-      });
+void ModeSelect::OnFailure() {
+  core::SetActiveAll({nameWindow.get()}, false);
+  MoveToQuestMode();
 }
 
 void ModeSelect::MoveToQuestMode() {
@@ -204,6 +163,7 @@ void ModeSelect::Bind(platform::Binder<ModeSelect>& b) {
       .Op("LoadLocalScene", &ModeSelect::LoadLocalScene)
       .Op("BackToMainMenu", &ModeSelect::BackToMainMenu)
       .Op("LoadArenaScene", &ModeSelect::LoadArenaScene)
+      .Op("Login", &ModeSelect::Login)
       .Field("onlineCharacterSelectScene", &ModeSelect::onlineCharacterSelectScene)
       .Field("difficultyScene", &ModeSelect::difficultyScene)
       .Field("mainMenuScene", &ModeSelect::mainMenuScene)

@@ -4,14 +4,13 @@
 #include <vector>
 
 #include "core/sound_cue_relays.h"
+#include "leaderboard/backend_client_flow.h"
 #include "platform/engine/component.h"
 #include "platform/engine/ref.h"
 
 namespace platform {
-class BackendError;
 class GameObject;
 class TextInput;
-struct LoginResult;
 }  // namespace platform
 
 namespace ads {
@@ -22,8 +21,9 @@ namespace menus {
 
 // The three ways to play: online (through one interstitial per run), local
 // (with the resume prompt) and the quest (after a network check, the backend
-// login and a display name).
-class ModeSelect : public platform::Behaviour<ModeSelect>, public core::SoundCueRelays {
+// login and a display name, through the game's one backend client flow).
+class ModeSelect : public platform::Behaviour<ModeSelect, leaderboard::BackendClientFlow>,
+                   public core::SoundCueRelays {
  public:
   static constexpr const char* kTypeName = "ModeSelect";
 
@@ -37,7 +37,6 @@ class ModeSelect : public platform::Behaviour<ModeSelect>, public core::SoundCue
   void LocalButton();
   void QuestButton();
   void CheckNetworkStatus();
-  void SubmitNameButton();
   void MoveToQuestMode();
   void LoadQuestScene();
   void BackButton();
@@ -47,8 +46,8 @@ class ModeSelect : public platform::Behaviour<ModeSelect>, public core::SoundCue
   void LoadLocalScene();
   void BackToMainMenu();
   void LoadArenaScene();
-  // Reports the quest statistic; nothing in the game calls it.
-  void SendLeaderboard(int score);
+  // SubmitNameButton() and SendLeaderboard(score) (the quest statistic, which
+  // nothing in the game calls) come with the backend client flow.
 
   static void Bind(platform::Binder<ModeSelect>& b);
 
@@ -66,10 +65,17 @@ class ModeSelect : public platform::Behaviour<ModeSelect>, public core::SoundCue
   Object nameWindow;
   platform::Ref<platform::TextInput> nameInput;
 
+ protected:
+  const leaderboard::FlowSettings& Settings() const override;
+  void OnLoginReply(bool hasDisplayName) override;
+  void OnNameAccepted() override;
+  // A failure never keeps the player out of the quest.
+  void OnFailure() override;
+  platform::GameObject* RowsParent() const override { return nullptr; }
+  platform::GameObject* RowTemplate() const override { return nullptr; }
+  platform::TextInput* NameInput() const override;
+
  private:
-  void Login();
-  void OnLogin(const platform::LoginResult& result);
-  void OnError(const platform::BackendError& error);
   void SwipeTo(const char* loadOp);
 };
 

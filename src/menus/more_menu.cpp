@@ -2,10 +2,8 @@
 
 #include "core/audio_manager.h"
 #include "core/screen_transition.h"
-#include "menus/backend_login.h"
 #include "menus/resume_match.h"
 #include "menus/web_pages.h"
-#include "platform/backend/backend_service.h"
 #include "platform/device/device.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
@@ -13,31 +11,14 @@
 
 namespace menus {
 
-void MoreMenu::Start() { Login(); }
-
-void MoreMenu::Login() {
-  auto* backend = engine().Get<platform::BackendService>();
-  if (!backend) {
-    LogBackendError(engine(), platform::BackendError("LoginWithCustomId", 0, "ServiceUnavailable", "no backend service"));
-    return;
-  }
-  platform::Ref<MoreMenu> self = this;
-  backend->LoginWithCustomId(
-      ProfileLogin(engine()),
-      [self](const platform::LoginResult& result) {
-        if (auto* me = self.get()) me->OnLogin(result);
-      },
-      [self](const platform::BackendError& error) {
-        // The rank buttons stay as the scene set them.
-        if (auto* me = self.get()) LogBackendError(me->engine(), error);
-      });
+const leaderboard::FlowSettings& MoreMenu::Settings() const {
+  static const leaderboard::FlowSettings settings;  // first-frame login with the profile; nothing reported
+  return settings;
 }
 
-void MoreMenu::OnLogin(const platform::LoginResult& result) {
-  engine().Log("Successful login/account create!");
-  const bool named = HasDisplayName(result);
-  core::SetActiveAll({fakeRankButton.get()}, !named);
-  core::SetActiveAll({rankButton.get()}, named);
+void MoreMenu::OnLoginReply(bool hasDisplayName) {
+  core::SetActiveAll({fakeRankButton.get()}, !hasDisplayName);
+  core::SetActiveAll({rankButton.get()}, hasDisplayName);
 }
 
 void MoreMenu::HideMenuButtons() {
@@ -128,6 +109,7 @@ void MoreMenu::Bind(platform::Binder<MoreMenu>& b) {
       .Op("LoadCreditsScene", &MoreMenu::LoadCreditsScene)
       .Op("LoadModeSelectScene", &MoreMenu::LoadModeSelectScene)
       .Op("PlayMainMenuMusic", &MoreMenu::PlayMainMenuMusic)
+      .Op("Login", &MoreMenu::Login)
       .Field("selectDifficultyScene", &MoreMenu::selectDifficultyScene)
       .Field("dojoScene", &MoreMenu::dojoScene)
       .Field("rankScene", &MoreMenu::rankScene)

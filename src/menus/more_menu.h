@@ -3,24 +3,24 @@
 #include <string>
 
 #include "core/sound_cue_relays.h"
+#include "leaderboard/backend_client_flow.h"
 #include "platform/engine/component.h"
 #include "platform/engine/ref.h"
 
 namespace platform {
-class BackendError;
 class GameObject;
-struct LoginResult;
+class TextInput;
 }  // namespace platform
 
 namespace menus {
 
 // The secondary destinations: play, the dojo, the rankings (shown only to an
-// account with a display name), the credits, the chat group and quitting.
-class MoreMenu : public platform::Behaviour<MoreMenu>, public core::SoundCueRelays {
+// account with a display name), the credits, the chat group and quitting. It
+// logs in on its first frame through the game's one backend client flow, only
+// to learn whether the account has a display name.
+class MoreMenu : public platform::Behaviour<MoreMenu, leaderboard::BackendClientFlow>, public core::SoundCueRelays {
  public:
   static constexpr const char* kTypeName = "MoreMenu";
-
-  void Start() override;
 
   void Play();
   void PlayDojo();
@@ -49,9 +49,17 @@ class MoreMenu : public platform::Behaviour<MoreMenu>, public core::SoundCueRela
   Object resumeMatchUI;
   float loadTime = 0.5f;
 
+ protected:
+  const leaderboard::FlowSettings& Settings() const override;
+  void OnLoginReply(bool hasDisplayName) override;
+  void OnNameAccepted() override {}
+  // Offline, the rank buttons stay as the scene set them.
+  void OnFailure() override {}
+  platform::GameObject* RowsParent() const override { return nullptr; }
+  platform::GameObject* RowTemplate() const override { return nullptr; }
+  platform::TextInput* NameInput() const override { return nullptr; }
+
  private:
-  void Login();
-  void OnLogin(const platform::LoginResult& result);
   void HideMenuButtons();
   void SwipeTo(const char* loadOp);
 };
