@@ -33,6 +33,8 @@ GameObject& Fighter(platform::Engine& e, const char* name, const char* look, flo
   return o;
 }
 
+void OnLayer(GameObject& o, int layer) { o.GetComponent<platform::Visual>()->layer = layer; }
+
 struct Toggle {
   const char* name;
   const char* op;
@@ -57,11 +59,13 @@ void BuildDojo(platform::Engine& e) {
   duel_kit::PlaceManagers(e);  // GameManager and the audio manager
   duel_kit::Backdrop(e, "backdrop", nullptr, "backdrop.dojo");
 
-  // The master's animator also carries the round clock's stages.
-  auto& masterObject = Panel(e, "tutorialMaster", nullptr, "fighter.master", kScreenWidth / 2, 250, 170, 270, {},
-                             kWorldLayer - 1);
+  // The master's animator also carries the clock's stages, so the countdown
+  // shows where the master object stands, at the top of the screen; the
+  // figure below it takes its pose from the same animator.
+  auto& masterObject = Place(e, "tutorialMaster", nullptr, kScreenWidth / 2, 75);
   auto& master = masterObject.AddComponent<tutorial::TutorialMaster>();
   master.anim = &Animate(masterObject, DojoMasterClips());
+  Panel(e, "masterFigure", &masterObject, "fighter.master", 0, 190, 170, 270, {}, kWorldLayer - 1);
 
   auto& playerObject = Fighter(e, "tutorialPlayer", "fighter.hitori", kPlayerX, false);
   auto& player = playerObject.AddComponent<tutorial::TutorialPlayerOne>();
@@ -95,12 +99,15 @@ void BuildDojo(platform::Engine& e) {
   auto& tauntBar = Bar(e, canvas, player, "tauntBar", 330, taunts);
   auto& attackBar = Bar(e, canvas, player, "attackBar", kScreenWidth - 330, attacks);
 
-  auto& pauseButton = ButtonFor(e, "pauseButton", &canvas, pause, "PauseButton", "II", kScreenWidth / 2, 60, 80, 64);
+  auto& pauseButton = ButtonFor(e, "pauseButton", &canvas, pause, "PauseButton", "II", kScreenWidth - 90, 135, 80, 64);
   auto& pauseScreen = Hidden(Panel(e, "pauseScreen", &canvas, "panel", kScreenWidth / 2, kScreenHeight / 2, 560, 380,
                                    {}, kPopupLayer));
   Label(e, "pauseTitle", &pauseScreen, "PAUSED", 0, -120, 44);
   ButtonFor(e, "resumeButton", &pauseScreen, pause, "ResumeButton", "RESUME", 0, -10);
   ButtonFor(e, "exitButton", &pauseScreen, pause, "ExitButton", "MAIN MENU", 0, 100);
+  // Buttons are drawn and tapped by their own layer: above their panels.
+  OnLayer(pauseButton.gameObject(), kControlLayer);
+  for (const char* name : {"resumeButton", "exitButton"}) OnLayer(*pauseScreen.FindInChildren(name, true), kPopupLayer + 1);
 
   auto& swipe = duel_kit::SwipeOverlay(e);
 

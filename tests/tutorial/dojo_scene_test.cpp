@@ -108,7 +108,7 @@ TEST_F(DojoScene, EveryObjectHasALookAndTheTogglesAreBoundToThePlayer) {
     const char* name;
     const char* look;
   };
-  const Case looks[] = {{"backdrop", "backdrop.dojo"}, {"tutorialMaster", "fighter.master"},
+  const Case looks[] = {{"backdrop", "backdrop.dojo"}, {"masterFigure", "fighter.master"},
                         {"tutorialPlayer", "fighter.hitori"}, {"tutorialDummy", "fighter.dummy"},
                         {"attackBar", "bar"}, {"tauntBar", "bar"}, {"lowTauntToggle", "toggle"},
                         {"PlayerTwoHP03", "marker.hp"}, {"pauseButton", "button"}, {"pauseScreen", "panel"},
@@ -117,6 +117,11 @@ TEST_F(DojoScene, EveryObjectHasALookAndTheTogglesAreBoundToThePlayer) {
     auto* visual = Named(k.name) ? Named(k.name)->GetComponent<platform::Visual>() : nullptr;
     ASSERT_NE(visual, nullptr) << k.name;
     EXPECT_EQ(visual->look, k.look) << k.name;
+  }
+  EXPECT_EQ(Named("masterFigure")->parent(), &master->gameObject()) << "posed by the master's animator";
+  const int screenLayer = Named("pauseScreen")->GetComponent<platform::Visual>()->layer;
+  for (const char* name : {"resumeButton", "exitButton"}) {
+    EXPECT_GT(Named(name)->GetComponent<platform::Visual>()->layer, screenLayer) << name << " is drawn above its panel";
   }
   EXPECT_TRUE(Named("tutorialDummy")->GetComponent<platform::Visual>()->flipX);
   EXPECT_FALSE(Named("tutorialPlayer")->GetComponent<platform::Visual>()->flipX);
