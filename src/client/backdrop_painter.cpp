@@ -71,8 +71,12 @@ void BackdropPainter::Draw(Painter& painter, std::string_view look, float x, flo
         SDL_Rect clip;
         const bool clipped = SDL_RenderIsClipEnabled(renderer_);
         SDL_RenderGetClipRect(renderer_, &clip);
+        // A full-screen backdrop is opaque and copied without blending (the
+        // cheapest full-screen fill there is); a piece keeps its transparency.
+        const bool opaque = w >= 1280 && h >= 720;
+        SDL_SetTextureBlendMode(texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         if (SDL_SetRenderTarget(renderer_, texture) == 0) {
-          SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+          SDL_SetRenderDrawColor(renderer_, 0, 0, 0, opaque ? 255 : 0);
           SDL_RenderClear(renderer_);
           Painter still(renderer_);
           still.SetView(static_cast<float>(pw) / w, 0, 0);

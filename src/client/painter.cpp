@@ -11,6 +11,30 @@ constexpr float kFeather = 1.0f;  // output pixels
 
 SDL_Vertex Vertex(Pt p, SDL_Color c) { return SDL_Vertex{{p.x, p.y}, c, {0, 0}}; }
 
+// Triangles of a convex polygon in bands from its top down. A software
+// rasteriser tests every pixel of a triangle's bounding box, so thin
+// horizontal bands cost about the polygon's area, where a fan from one
+// corner would cost its area once per triangle.
+void BandTriangles(const Pt* pts, int n, int base, std::vector<int>& indices) {
+  if (n < 3) return;
+  int top = 0;
+  for (int i = 1; i < n; ++i) {
+    if (pts[i].y < pts[top].y) top = i;
+  }
+  int a = (top + 1) % n, b = (top - 1 + n) % n;
+  indices.insert(indices.end(), {base + top, base + a, base + b});
+  for (int made = 1; made < n - 2; ++made) {
+    const int na = (a + 1) % n, nb = (b - 1 + n) % n;
+    if (pts[na].y < pts[nb].y) {
+      indices.insert(indices.end(), {base + a, base + na, base + b});
+      a = na;
+    } else {
+      indices.insert(indices.end(), {base + b, base + nb, base + a});
+      b = nb;
+    }
+  }
+}
+
 int SegmentsFor(float radiusPixels) {
   return std::clamp(static_cast<int>(radiusPixels * 0.7f), 10, 72);
 }
@@ -80,9 +104,23 @@ void Painter::UpdateFull() {
   full_ = stack_.empty() ? view : stack_.back().Then(view);
 }
 
-void Painter::AddFeatheredFan(const std::vector<Pt>& out, SDL_Color color) {
+void Painter::AddFeatheredFan(const std::vector<Pt>& input, SDL_Color color) {
+  if (input.size() < 3 || color.a == 0) return;
+  // Long edges are cut into short pieces, so the thin feather strips along
+  // them have small bounding boxes too.
+  constexpr float kPiece = 20;
+  std::vector<Pt>& out = split_;
+  out.clear();
+  for (std::size_t i = 0; i < input.size(); ++i) {
+    const Pt a = input[i], b = input[(i + 1) % input.size()];
+    const float len = std::hypot(b.x - a.x, b.y - a.y);
+    const int pieces = std::max(1, static_cast<int>(len / kPiece));
+    for (int k = 0; k < pieces; ++k) {
+      const float t = static_cast<float>(k) / static_cast<float>(pieces);
+      out.push_back({a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t});
+    }
+  }
   const int n = static_cast<int>(out.size());
-  if (n < 3 || color.a == 0) return;
   float area = 0;
   for (int i = 0; i < n; ++i) {
     const Pt& p = out[i];
@@ -115,9 +153,7 @@ void Painter::AddFeatheredFan(const std::vector<Pt>& out, SDL_Color color) {
     float len = kFeather / cosHalf;
     verts_.push_back(Vertex({cur.x + m.x * len, cur.y + m.y * len}, clear));
   }
-  for (int i = 1; i + 1 < n; ++i) {
-    indices_.insert(indices_.end(), {base, base + i, base + i + 1});
-  }
+  BandTriangles(out.data(), n, base, indices_);
   for (int i = 0; i < n; ++i) {
     int j = (i + 1) % n;
     int ai = base + i, aj = base + j, bi = base + n + i, bj = base + n + j;
@@ -136,8 +172,12 @@ void Painter::ConvexShaded(std::span<const Pt> points, std::span<const SDL_Color
   const int n = static_cast<int>(points.size());
   if (n < 3 || colors.size() < points.size()) return;
   const int base = static_cast<int>(verts_.size());
-  for (int i = 0; i < n; ++i) verts_.push_back(Vertex(ToOutput(points[i]), colors[i]));
-  for (int i = 1; i + 1 < n; ++i) indices_.insert(indices_.end(), {base, base + i, base + i + 1});
+  scratch_.clear();
+  for (int i = 0; i < n; ++i) {
+    scratch_.push_back(ToOutput(points[i]));
+    verts_.push_back(Vertex(scratch_.back(), colors[i]));
+  }
+  BandTriangles(scratch_.data(), n, base, indices_);
   triangles_ += n - 2;
 }
 

@@ -83,6 +83,7 @@ class Painter {
   std::vector<SDL_Vertex> verts_;
   std::vector<int> indices_;
   std::vector<Pt> scratch_;
+  std::vector<Pt> split_;
   int triangles_ = 0;
 };
 

@@ -131,10 +131,16 @@ void SceneRenderer::Draw(const platform::Engine& engine, int outputWidth, int ou
                 static_cast<int>(std::ceil(kLogicalWidth * view_.scale)), static_cast<int>(std::ceil(kLogicalHeight * view_.scale))};
   SDL_RenderSetClipRect(renderer_, &clip);
   painter_.SetView(view_.scale, view_.offsetX, view_.offsetY);
-  // The screen behind everything: a deep ink wash rather than flat black.
-  painter_.RectGradient(0, 0, kLogicalWidth, kLogicalHeight, Rgba(30, 26, 38), Rgba(12, 10, 16));
-
   CollectSceneItems(engine, items_);
+  // The screen behind everything: a deep ink wash rather than flat black,
+  // unless a backdrop covers it (filling the screen twice costs a frame's time
+  // on a software renderer).
+  const bool covered = std::any_of(items_.begin(), items_.end(), [](const SceneItem& i) {
+    return i.visual && i.visual->look.rfind("backdrop.", 0) == 0 && i.visual->width >= kLogicalWidth &&
+           i.visual->height >= kLogicalHeight;
+  });
+  if (!covered) painter_.RectGradient(0, 0, kLogicalWidth, kLogicalHeight, Rgba(30, 26, 38), Rgba(12, 10, 16));
+
   const platform::Vec3 shake = ShakeOffset(engine);
   for (const SceneItem& item : items_) {
     const bool world = item.visual && IsWorldLook(item.visual->look);

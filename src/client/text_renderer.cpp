@@ -39,7 +39,10 @@ TextRenderer::TextRenderer(SDL_Renderer* renderer, std::string fontDir)
 }
 
 TextRenderer::~TextRenderer() {
-  for (auto& [key, e] : cache_) SDL_DestroyTexture(e.texture);
+  for (auto& [key, e] : cache_) {
+    SDL_DestroyTexture(e.texture);
+    if (e.outline) SDL_DestroyTexture(e.outline);
+  }
   for (auto& [key, f] : fonts_) TTF_CloseFont(f);
   if (ownsTtf_) TTF_Quit();
 }
@@ -68,15 +71,16 @@ TextRenderer::Entry* TextRenderer::Get(Painter& painter, const std::string& text
     TTF_Font* font = FontFor(style.face, pixels);
     if (!font) return nullptr;
     SDL_Color white{255, 255, 255, 255};
-    SDL_Surface* surface = nullptr;
     if (wrap > 0) {
       TTF_SetFontWrappedAlign(font, style.align == Align::kLeft    ? TTF_WRAPPED_ALIGN_LEFT
                                     : style.align == Align::kRight ? TTF_WRAPPED_ALIGN_RIGHT
                                                                    : TTF_WRAPPED_ALIGN_CENTER);
-      surface = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white, static_cast<Uint32>(wrap));
-    } else {
-      surface = TTF_RenderUTF8_Blended(font, text.c_str(), white);
     }
+    auto render = [&]() {
+      return wrap > 0 ? TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white, static_cast<Uint32>(wrap))
+                      : TTF_RenderUTF8_Blended(font, text.c_str(), white);
+    };
+    SDL_Surface* surface = render();
     if (!surface) return nullptr;
     Entry e;
     e.texture = SDL_CreateTextureFromSurface(renderer_, surface);
@@ -85,6 +89,17 @@ TextRenderer::Entry* TextRenderer::Get(Painter& painter, const std::string& text
     SDL_FreeSurface(surface);
     if (!e.texture) return nullptr;
     SDL_SetTextureBlendMode(e.texture, SDL_BLENDMODE_BLEND);
+    // A dark stroke keeps light text readable on light backdrops.
+    e.stroke = std::max(1, pixels / 14);
+    TTF_SetFontOutline(font, e.stroke);
+    if (SDL_Surface* stroked = render()) {
+      e.outline = SDL_CreateTextureFromSurface(renderer_, stroked);
+      e.ow = stroked->w;
+      e.oh = stroked->h;
+      SDL_FreeSurface(stroked);
+      if (e.outline) SDL_SetTextureBlendMode(e.outline, SDL_BLENDMODE_BLEND);
+    }
+    TTF_SetFontOutline(font, 0);
     it = cache_.emplace(std::move(key), e).first;
   }
   it->second.lastUsed = frame_;
@@ -106,8 +121,15 @@ void TextRenderer::Draw(Painter& painter, const std::string& text, float x, floa
   if (style.align == Align::kRight) left = x - w;
   const float top = y - h / 2;
   if (style.shadow) {
-    const float d = std::max(1.5f, style.size / 18);
-    painter.Texture(e->texture, left + d * 0.6f, top + d, w, h, {0, 0, 0, static_cast<Uint8>(style.color.a * 0.55f)});
+    const float scale = painter.PixelScale();
+    const float d = std::max(1.5f, style.size / 16);
+    if (e->outline) {
+      const float s = e->stroke / scale, ow = e->ow / scale, oh = e->oh / scale;
+      painter.Texture(e->outline, left - s + d * 0.5f, top - s + d, ow, oh, {0, 0, 0, static_cast<Uint8>(style.color.a * 0.4f)});
+      painter.Texture(e->outline, left - s, top - s, ow, oh, {20, 12, 16, static_cast<Uint8>(style.color.a * 0.8f)});
+    } else {
+      painter.Texture(e->texture, left + d * 0.6f, top + d, w, h, {0, 0, 0, static_cast<Uint8>(style.color.a * 0.55f)});
+    }
   }
   painter.Texture(e->texture, left, top, w, h, style.color);
 }
@@ -117,6 +139,7 @@ void TextRenderer::EndFrame() {
   for (auto it = cache_.begin(); it != cache_.end();) {
     if (frame_ - it->second.lastUsed > kKeepFrames) {
       SDL_DestroyTexture(it->second.texture);
+      if (it->second.outline) SDL_DestroyTexture(it->second.outline);
       it = cache_.erase(it);
     } else {
       ++it;

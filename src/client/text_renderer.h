@@ -48,7 +48,9 @@ class TextRenderer {
  private:
   struct Entry {
     SDL_Texture* texture = nullptr;
-    int w = 0, h = 0;  // pixels
+    SDL_Texture* outline = nullptr;  // the same text stroked, drawn under it
+    int w = 0, h = 0;                // pixels
+    int ow = 0, oh = 0, stroke = 0;
     std::uint64_t lastUsed = 0;
   };
   using Key = std::tuple<std::string, int, int, int>;  // text, face, pixel size, wrap pixels

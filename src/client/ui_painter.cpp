@@ -60,7 +60,12 @@ void Button(Painter& p, float x, float y, float w, float h, platform::Color colo
       if (x1 - x0 < 4) continue;
       p.Line({x - w / 2 + x0, top + h - (x0 - k)}, {x - w / 2 + x1, top + h - (x1 - k)}, 3, Rgba(0, 0, 0, 26));
     }
-    Padlock(p, x + w / 2 - std::min(h * 0.45f, 34.f), top + h / 2, std::min(h * 0.42f, 30.f), Rgba(200, 202, 210));
+    // The padlock hangs on the corner as a badge, clear of the caption.
+    const float s = std::min(h * 0.3f, 22.f);
+    const float bx = x + w / 2 - s * 0.4f, by = top + s * 0.2f;
+    p.Circle(bx, by, s * 1.05f, Rgba(30, 30, 36));
+    p.Circle(bx, by, s * 0.92f, Rgba(232, 190, 96));
+    Padlock(p, bx, by + s * 0.12f, s * 0.95f, Rgba(40, 36, 40));
   }
 }
 
