@@ -37,6 +37,10 @@ void DojoBot::BeforeFrame(platform::Engine& engine) {
   auto* master = engine.FindFirst<tutorial::TutorialMaster>();
   auto* player = engine.FindFirst<tutorial::TutorialPlayerOne>();
   if (!master || !player || !master->anim || engine.timeScale() == 0 || engine.PendingSceneLoad()) return;
+  if (master_.get() != master) {  // a new visit: nothing commanded yet
+    master_ = master;
+    command_.reset();
+  }
   const platform::Animator& says = *master->anim;
   if (says.GetBool("tutorialComplete")) return;
   // A judged round has used up its command; the next one (or the same one

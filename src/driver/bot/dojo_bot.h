@@ -3,9 +3,13 @@
 #include <optional>
 
 #include "duel/fighter_flags.h"
+#include "platform/engine/ref.h"
 
 namespace platform {
 class Engine;
+}
+namespace tutorial {
+class TutorialMaster;
 }
 
 namespace driver::bot {
@@ -23,7 +27,8 @@ class DojoBot {
   long taps() const { return taps_; }
 
  private:
-  std::optional<duel::Height> command_;  // the master's last command, until it is judged
+  platform::Ref<tutorial::TutorialMaster> master_;  // the visit the command belongs to
+  std::optional<duel::Height> command_;              // the master's last command, until it is judged
   long taps_ = 0;
 };
 
