@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/device/local_device.h"
+#include "platform/engine/engine.h"
 #include "support/script_runner.h"
 
 namespace {
@@ -169,6 +171,20 @@ TEST_F(FileSettingsTest, AFailedSaveIsLoggedAndTriedAgainLater) {
   s.Save();
   EXPECT_FALSE(s.Dirty());
   EXPECT_EQ(Open().GetInt("wins"), 2);
+}
+
+TEST_F(FileSettingsTest, AChangeOfSceneSavesTheStore) {
+  auto s = Open();
+  platform::LocalDevice device;
+  platform::Engine engine({&s, &device, 1, true});
+  s.SetInt("wins", 4);
+  EXPECT_FALSE(fs::exists(file));
+  ASSERT_TRUE(engine.LoadSceneNow("DuelCore"));
+  EXPECT_EQ(Open().GetInt("wins"), 4) << "on disk before the new scene's first frame";
+  s.SetInt("wins", 5);
+  engine.LoadScene("DuelCore");
+  engine.Frame(1.0f / 60.0f);
+  EXPECT_EQ(Open().GetInt("wins"), 5) << "a load asked for in play saves too";
 }
 
 }  // namespace
