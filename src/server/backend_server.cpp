@@ -1,14 +1,18 @@
 #include "server/backend_server.h"
 
+#include <boost/asio/post.hpp>
+
 #include <chrono>
-#include <limits>
 #include <cstdio>
+#include <limits>
 #include <set>
 
 #include "server/api_error.h"
 #include "server/display_name.h"
+#include "server/error_reply.h"
 #include "server/postgres_connection.h"
 #include "server/request_fields.h"
+#include "server/request_target.h"
 #include "server/schema.h"
 #include "server/sqlite_connection.h"
 
@@ -26,22 +30,38 @@ std::int64_t NowSeconds() {
       .count();
 }
 
-void WriteError(httplib::Response& res, const ApiError& error) {
-  res.status = error.status();
-  json body = {{"error", {{"code", error.code()}, {"name", error.name()}, {"message", error.what()}}}};
-  res.set_content(body.dump(), "application/json");
+// Lists are the hot path: an ordered object (a small vector) costs fewer
+// allocations than a sorted one, and keys go in sorted order so the text is
+// the same.
+using ListJson = nlohmann::ordered_json;
+
+void AddEntry(ListJson& entries, std::int64_t position, const std::string& publicId,
+              const std::optional<std::string>& displayName, std::int32_t value) {
+  ListJson& entry = entries.emplace_back(ListJson::object());
+  auto& fields = entry.get_ref<ListJson::object_t&>();
+  fields.reserve(4);
+  fields.emplace_back("accountId", publicId);
+  if (displayName) fields.emplace_back("displayName", *displayName);
+  fields.emplace_back("position", position);
+  fields.emplace_back("value", value);
 }
 
-json EntryJson(const LeaderboardCache::Entry& entry) {
-  json out = {{"position", entry.position}, {"accountId", entry.publicId}, {"value", entry.value}};
-  if (entry.displayName) out["displayName"] = *entry.displayName;
-  return out;
+std::string EntriesText(ListJson entries) {
+  ListJson out = ListJson::object();
+  out.get_ref<ListJson::object_t&>().emplace_back("entries", std::move(entries));
+  return out.dump();
+}
+
+LeaderboardCache::Visitor Into(ListJson& entries) {
+  return [&entries](const LeaderboardCache::EntryView& e) {
+    AddEntry(entries, e.position, e.publicId, e.displayName, e.value);
+  };
 }
 
 }  // namespace
 
 BackendServer::BackendServer(const ServerOptions& options)
-    : options_(options), logins_(options.loginsPerMinute) {
+    : options_(options), logins_(options.loginsPerMinute), storeThreads_(static_cast<std::size_t>(options.threads)) {
   const std::string database = options_.database;
   ConnectionPool::Factory factory;
   if (IsPostgresUrl(database)) {
@@ -49,7 +69,9 @@ BackendServer::BackendServer(const ServerOptions& options)
   } else {
     factory = [database] { return std::make_unique<SqliteConnection>(database); };
   }
-  pool_ = std::make_unique<ConnectionPool>(factory, static_cast<std::size_t>(options_.threads) + 1);
+  // Each event loop and each store thread holds at most one connection at a
+  // time, so a loop never waits for one.
+  pool_ = std::make_unique<ConnectionPool>(factory, 2 * static_cast<std::size_t>(options_.threads) + 1);
   std::vector<std::string> names;
   for (const auto& [name, policy] : options_.statistics) names.push_back(name);
   {
@@ -61,100 +83,123 @@ BackendServer::BackendServer(const ServerOptions& options)
   }
   store_ = std::make_unique<AccountStore>(options_.statistics, options_.sessionSeconds);
   Register();
+  HttpLimits limits;
+  limits.maxBodyBytes = options_.maxBodyBytes;
+  http_ = std::make_unique<HttpServer>(options_.threads, limits,
+                                       [this](HttpRequest req, HttpRespond respond) { Handle(std::move(req), std::move(respond)); });
 }
 
-BackendServer::~BackendServer() = default;
-
-int BackendServer::Bind() {
-  if (options_.port == 0) return http_.bind_to_any_port(options_.host);
-  return http_.bind_to_port(options_.host, options_.port) ? options_.port : -1;
+BackendServer::~BackendServer() {
+  if (http_) http_->Stop();
+  storeThreads_.join();
 }
 
-bool BackendServer::Run() { return http_.listen_after_bind(); }
+int BackendServer::Bind() { return http_->Bind(options_.host, options_.port); }
 
-void BackendServer::Stop() { http_.stop(); }
+bool BackendServer::Run() {
+  http_->Run();
+  // The loops are stopped, so no new store task comes; the queued ones
+  // finish, each committing whole or not at all.
+  storeThreads_.join();
+  return true;
+}
 
-void BackendServer::Route(const std::string& method, const std::string& pattern, const std::string& name,
-                          bool authenticated,
-                          std::function<json(const httplib::Request&, const SessionAccount*)> handler) {
-  auto wrapped = [this, name, authenticated, handler](const httplib::Request& req, httplib::Response& res) {
+void BackendServer::Stop() { http_->Stop(); }
+
+void BackendServer::Api(const std::string& method, const std::string& prefix, bool hasParam, const std::string& suffix,
+                        const std::string& name, bool authenticated, bool onStoreThread, ApiHandler handler) {
+  Metrics::Route& counters = metrics_.Register(name);
+  auto run = [this, &counters, authenticated, handler](const HttpRequest& req, const std::string& param) {
     const auto started = std::chrono::steady_clock::now();
+    HttpReply reply;
     try {
       std::optional<SessionAccount> who;
       if (authenticated) who = RequireSession(req);
-      json body = handler(req, who ? &*who : nullptr);
-      res.status = 200;
-      res.set_content(body.dump(), "application/json");
+      reply = {200, "application/json", handler(req, param, who ? &*who : nullptr)};
     } catch (const ApiError& e) {
-      WriteError(res, e);
+      reply = ErrorReply(e);
     } catch (const std::exception& e) {
       std::fprintf(stderr, "duel-backend: %s %s failed: %s\n", req.method.c_str(), req.path.c_str(), e.what());
-      WriteError(res, ApiError::Internal());
+      reply = ErrorReply(ApiError::Internal());
     }
-    metrics_.Record(name, res.status,
+    metrics_.Record(counters, reply.status,
                     std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+    return reply;
   };
-  if (method == "GET") http_.Get(pattern, wrapped);
-  if (method == "POST") http_.Post(pattern, wrapped);
+  routes_.push_back({method, prefix, hasParam, suffix, onStoreThread, run});
 }
 
 void BackendServer::Register() {
-  http_.new_task_queue = [n = options_.threads] { return new httplib::ThreadPool(static_cast<std::size_t>(n)); };
-  http_.set_payload_max_length(options_.maxBodyBytes);
-  http_.set_keep_alive_max_count(10000);
-  http_.set_keep_alive_timeout(2);
-  http_.set_read_timeout(5);
-  http_.set_write_timeout(5);
-  http_.set_tcp_nodelay(true);
-
-  Route("POST", "/v1/login", "login", false, [this](const auto& req, const SessionAccount*) { return Login(req); });
-  Route("POST", "/v1/display-name", "display-name", true,
-        [this](const auto& req, const SessionAccount* who) { return DisplayName(req, *who); });
-  Route("POST", "/v1/statistics", "statistics", true,
-        [this](const auto& req, const SessionAccount* who) { return Statistics(req, *who); });
-  Route("GET", R"(/v1/leaderboards/([^/]+))", "leaderboard", true,
-        [this](const auto& req, const SessionAccount*) { return TopList(req); });
-  Route("GET", R"(/v1/leaderboards/([^/]+)/around-me)", "around-me", true,
-        [this](const auto& req, const SessionAccount* who) { return AroundMe(req, *who); });
-
-  http_.Get("/healthz", [this](const httplib::Request&, httplib::Response& res) {
-    try {
-      auto db = pool_->Acquire();
-      db->Exec("SELECT 1");
-      res.set_content("ok\n", "text/plain");
-    } catch (const std::exception& e) {
-      res.status = 503;
-      res.set_content(std::string("store unavailable: ") + e.what() + "\n", "text/plain");
-    }
-  });
-  http_.Get("/metrics", [this](const httplib::Request&, httplib::Response& res) {
-    std::string text = metrics_.Render([this](std::string& out) {
-      out += "# HELP duel_leaderboard_players Players holding a value, by statistic.\n";
-      out += "# TYPE duel_leaderboard_players gauge\n";
-      for (const auto& [name, policy] : options_.statistics) {
-        out += "duel_leaderboard_players{statistic=\"" + name + "\"} " + std::to_string(cache_->Size(name)) + "\n";
-      }
-    });
-    res.set_content(text, "text/plain; version=0.0.4");
-  });
-  // Replies that the HTTP layer makes on its own (no route, body too large,
-  // unreadable request) get the same error body as ours.
-  http_.set_error_handler([](const httplib::Request&, httplib::Response& res) {
-    if (!res.body.empty()) return;
-    if (res.status == 404) {
-      WriteError(res, ApiError::NotFound());
-    } else if (res.status == 413) {
-      WriteError(res, ApiError::PayloadTooLarge());
-    } else if (res.status >= 500) {
-      WriteError(res, ApiError::Internal());
-    } else {
-      WriteError(res, ApiError(res.status, 1000, "InvalidRequest", "the HTTP request could not be read"));
-    }
-  });
+  Api("POST", "/v1/login", false, "", "login", false, true,
+      [this](const auto& req, const auto&, const SessionAccount*) { return Login(req).dump(); });
+  Api("POST", "/v1/display-name", false, "", "display-name", true, true,
+      [this](const auto& req, const auto&, const SessionAccount* who) { return DisplayName(req, *who).dump(); });
+  Api("POST", "/v1/statistics", false, "", "statistics", true, true,
+      [this](const auto& req, const auto&, const SessionAccount* who) { return Statistics(req, *who).dump(); });
+  Api("GET", "/v1/leaderboards/", true, "", "leaderboard", true, false,
+      [this](const auto& req, const auto& stat, const SessionAccount*) { return TopList(req, stat); });
+  Api("GET", "/v1/leaderboards/", true, "/around-me", "around-me", true, false,
+      [this](const auto& req, const auto& stat, const SessionAccount* who) { return AroundMe(req, stat, *who); });
+  // A store that cannot be reached may take a while to say so.
+  routes_.push_back({"GET", "/healthz", false, "", true, [this](const HttpRequest&, const std::string&) { return Health(); }});
+  routes_.push_back(
+      {"GET", "/metrics", false, "", false, [this](const HttpRequest&, const std::string&) { return MetricsText(); }});
 }
 
-SessionAccount BackendServer::RequireSession(const httplib::Request& req) {
-  const std::string header = req.get_header_value("Authorization");
+const BackendServer::Route* BackendServer::Find(const HttpRequest& req, std::string& param) const {
+  const std::string& path = req.path;
+  for (const Route& route : routes_) {
+    if (route.method != req.method) continue;
+    if (!route.hasParam) {
+      if (path == route.prefix) return &route;
+      continue;
+    }
+    const std::size_t fixed = route.prefix.size() + route.suffix.size();
+    if (path.size() <= fixed || path.compare(0, route.prefix.size(), route.prefix) != 0 ||
+        path.compare(path.size() - route.suffix.size(), route.suffix.size(), route.suffix) != 0) {
+      continue;
+    }
+    const std::string segment = path.substr(route.prefix.size(), path.size() - fixed);
+    if (segment.find('/') != std::string::npos) continue;
+    // A malformed escape is left as it is: it names no statistic either way.
+    param = PercentDecode(segment, false).value_or(segment);
+    return &route;
+  }
+  return nullptr;
+}
+
+void BackendServer::Handle(HttpRequest req, HttpRespond respond) {
+  std::string param;
+  const Route* route = Find(req, param);
+  if (!route) return respond(ErrorReply(ApiError::NotFound()));
+  if (!route->onStoreThread) return respond(route->run(req, param));
+  boost::asio::post(storeThreads_, [route, req = std::move(req), param = std::move(param),
+                                    respond = std::move(respond)] { respond(route->run(req, param)); });
+}
+
+HttpReply BackendServer::Health() {
+  try {
+    auto db = pool_->Acquire();
+    db->Exec("SELECT 1");
+    return {200, "text/plain", "ok\n"};
+  } catch (const std::exception& e) {
+    return {503, "text/plain", std::string("store unavailable: ") + e.what() + "\n"};
+  }
+}
+
+HttpReply BackendServer::MetricsText() {
+  std::string text = metrics_.Render([this](std::string& out) {
+    out += "# HELP duel_leaderboard_players Players holding a value, by statistic.\n";
+    out += "# TYPE duel_leaderboard_players gauge\n";
+    for (const auto& [name, policy] : options_.statistics) {
+      out += "duel_leaderboard_players{statistic=\"" + name + "\"} " + std::to_string(cache_->Size(name)) + "\n";
+    }
+  });
+  return {200, "text/plain; version=0.0.4", std::move(text)};
+}
+
+SessionAccount BackendServer::RequireSession(const HttpRequest& req) {
+  const std::string& header = req.authorization;
   const std::string prefix = "Bearer ";
   if (header.rfind(prefix, 0) != 0) throw ApiError::NotAuthenticated("missing \"Authorization: Bearer\" header");
   const std::string token = header.substr(prefix.size());
@@ -169,8 +214,8 @@ SessionAccount BackendServer::RequireSession(const httplib::Request& req) {
   return *who;
 }
 
-json BackendServer::Login(const httplib::Request& req) {
-  if (!logins_.Allow(req.remote_addr, std::chrono::steady_clock::now())) throw ApiError::TooManyRequests();
+json BackendServer::Login(const HttpRequest& req) {
+  if (!logins_.Allow(req.remoteAddress, std::chrono::steady_clock::now())) throw ApiError::TooManyRequests();
   json body = ParseJsonObject(req.body);
   std::string customId = RequireString(body, "customId");
   bool create = OptionalBool(body, "createAccount", false);
@@ -191,7 +236,7 @@ json BackendServer::Login(const httplib::Request& req) {
   return out;
 }
 
-json BackendServer::DisplayName(const httplib::Request& req, const SessionAccount& who) {
+json BackendServer::DisplayName(const HttpRequest& req, const SessionAccount& who) {
   json body = ParseJsonObject(req.body);
   std::string name = RequireString(body, "displayName");
   if (auto problem = DisplayNameProblem(name)) throw ApiError::InvalidDisplayName(*problem);
@@ -200,7 +245,7 @@ json BackendServer::DisplayName(const httplib::Request& req, const SessionAccoun
   return {{"displayName", name}};
 }
 
-json BackendServer::Statistics(const httplib::Request& req, const SessionAccount& who) {
+json BackendServer::Statistics(const HttpRequest& req, const SessionAccount& who) {
   json body = ParseJsonObject(req.body);
   auto it = body.find("statistics");
   if (it == body.end() || !it->is_array()) throw ApiError::InvalidParameter("field \"statistics\" must be a list");
@@ -227,38 +272,34 @@ json BackendServer::Statistics(const httplib::Request& req, const SessionAccount
   return json::object();
 }
 
-std::string BackendServer::StatisticFromPath(const httplib::Request& req) const {
-  std::string stat = req.matches[1];
+void BackendServer::RequireStatistic(const std::string& stat) const {
   if (!options_.statistics.count(stat)) throw ApiError::UnknownStatistic(stat);
-  return stat;
 }
 
-json BackendServer::TopList(const httplib::Request& req) {
-  std::string stat = StatisticFromPath(req);
+std::string BackendServer::TopList(const HttpRequest& req, const std::string& stat) {
+  RequireStatistic(stat);
   std::int64_t start = QueryInteger(req.params, "start", 0, 0, std::numeric_limits<std::int32_t>::max());
   std::int64_t max = QueryInteger(req.params, "max", 10, 1, kMaxResults);
   {
     auto db = pool_->Acquire();
     cache_->CatchUp(*db, stat);
   }
-  json entries = json::array();
-  for (const auto& entry : cache_->Top(stat, start, max)) entries.push_back(EntryJson(entry));
-  return {{"entries", entries}};
+  ListJson entries = ListJson::array();
+  entries.get_ref<ListJson::array_t&>().reserve(static_cast<std::size_t>(max));
+  cache_->Top(stat, start, max, Into(entries));
+  return EntriesText(std::move(entries));
 }
 
-json BackendServer::AroundMe(const httplib::Request& req, const SessionAccount& who) {
-  std::string stat = StatisticFromPath(req);
+std::string BackendServer::AroundMe(const HttpRequest& req, const std::string& stat, const SessionAccount& who) {
+  RequireStatistic(stat);
   std::int64_t max = QueryInteger(req.params, "max", 10, 1, kMaxResults);
   auto db = pool_->Acquire();
   cache_->CatchUp(*db, stat);
-  LeaderboardCache::Window window = cache_->Around(stat, who.account, max);
-  json entries = json::array();
-  for (const auto& entry : window.entries) entries.push_back(EntryJson(entry));
-  if (!window.callerListed) {
-    entries.push_back(EntryJson(
-        {window.callerPosition, who.account, who.publicId, store_->DisplayNameOf(*db, who.account), 0}));
-  }
-  return {{"entries", entries}};
+  ListJson entries = ListJson::array();
+  entries.get_ref<ListJson::array_t&>().reserve(static_cast<std::size_t>(max));
+  LeaderboardCache::CallerPlace place = cache_->Around(stat, who.account, max, Into(entries));
+  if (!place.listed) AddEntry(entries, place.position, who.publicId, store_->DisplayNameOf(*db, who.account), 0);
+  return EntriesText(std::move(entries));
 }
 
 }  // namespace server

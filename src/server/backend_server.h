@@ -1,14 +1,17 @@
 #pragma once
 
-#include <httplib.h>
+#include <boost/asio/thread_pool.hpp>
 
 #include <nlohmann/json.hpp>
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "server/account_store.h"
 #include "server/connection_pool.h"
+#include "server/http_server.h"
 #include "server/leaderboard_cache.h"
 #include "server/metrics.h"
 #include "server/rate_limiter.h"
@@ -18,29 +21,50 @@ namespace server {
 
 // The HTTP face of the service: routes, authentication, input checks and the
 // error format. Opening the store migrates it and loads the rankings.
+//
+// List requests are answered on the event loops (a freshness check and the
+// in-memory trees); requests that write, and may wait on a commit, run on a
+// pool of store threads so that they never hold up a loop.
 class BackendServer {
  public:
   explicit BackendServer(const ServerOptions& options);
   ~BackendServer();
 
-  // Binds the listening socket; returns the port (useful with port 0).
+  // Binds the listening socket; returns the port (useful with port 0), -1 on failure.
   int Bind();
   // Serves until Stop(); returns false when serving failed.
   bool Run();
   void Stop();
 
  private:
-  void Route(const std::string& method, const std::string& pattern, const std::string& name, bool authenticated,
-             std::function<nlohmann::json(const httplib::Request&, const SessionAccount*)> handler);
-  void Register();
+  // Returns the JSON text of the reply.
+  using ApiHandler = std::function<std::string(const HttpRequest&, const std::string&, const SessionAccount*)>;
+  // Paths are `prefix`, then (when `hasParam`) one segment handed to the
+  // handler decoded, then `suffix`.
+  struct Route {
+    std::string method;
+    std::string prefix;
+    bool hasParam;
+    std::string suffix;
+    bool onStoreThread;
+    std::function<HttpReply(const HttpRequest&, const std::string&)> run;
+  };
 
-  nlohmann::json Login(const httplib::Request& req);
-  nlohmann::json DisplayName(const httplib::Request& req, const SessionAccount& who);
-  nlohmann::json Statistics(const httplib::Request& req, const SessionAccount& who);
-  nlohmann::json TopList(const httplib::Request& req);
-  nlohmann::json AroundMe(const httplib::Request& req, const SessionAccount& who);
-  SessionAccount RequireSession(const httplib::Request& req);
-  std::string StatisticFromPath(const httplib::Request& req) const;
+  void Api(const std::string& method, const std::string& prefix, bool hasParam, const std::string& suffix,
+           const std::string& name, bool authenticated, bool onStoreThread, ApiHandler handler);
+  void Register();
+  const Route* Find(const HttpRequest& req, std::string& param) const;
+  void Handle(HttpRequest req, HttpRespond respond);
+
+  nlohmann::json Login(const HttpRequest& req);
+  nlohmann::json DisplayName(const HttpRequest& req, const SessionAccount& who);
+  nlohmann::json Statistics(const HttpRequest& req, const SessionAccount& who);
+  std::string TopList(const HttpRequest& req, const std::string& stat);
+  std::string AroundMe(const HttpRequest& req, const std::string& stat, const SessionAccount& who);
+  SessionAccount RequireSession(const HttpRequest& req);
+  void RequireStatistic(const std::string& stat) const;
+  HttpReply Health();
+  HttpReply MetricsText();
 
   ServerOptions options_;
   std::unique_ptr<ConnectionPool> pool_;
@@ -48,7 +72,10 @@ class BackendServer {
   std::unique_ptr<LeaderboardCache> cache_;
   Metrics metrics_;
   RateLimiter logins_;
-  httplib::Server http_;
+  std::vector<Route> routes_;
+  // Declared last: stopped first, before what their tasks use.
+  std::unique_ptr<HttpServer> http_;
+  boost::asio::thread_pool storeThreads_;
 };
 
 }  // namespace server

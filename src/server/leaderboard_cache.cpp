@@ -50,8 +50,7 @@ void LeaderboardCache::CatchUp(DatabaseConnection& db, const std::string& stat) 
       continue;
     }
     statTo = std::max(statTo, change.seq);
-    ApplyName(change);
-    RankKey key{change.value, change.seq, change.account};
+    RankKey key{change.value, change.seq, change.account, &ApplyName(change)};
     auto [it, inserted] = board.byAccount.try_emplace(change.account, key);
     if (!inserted) {
       // A slower reader may bring an older state than one already applied.
@@ -65,65 +64,52 @@ void LeaderboardCache::CatchUp(DatabaseConnection& db, const std::string& stat) 
   if (namesTo > namesWatermark_.load()) namesWatermark_.store(namesTo, std::memory_order_release);
 }
 
-void LeaderboardCache::ApplyName(const Change& change) {
+const LeaderboardCache::AccountView& LeaderboardCache::ApplyName(const Change& change) {
+  // Map nodes never move, so keys may keep pointing at their view.
   AccountView& view = accounts_[change.account];
   if (view.publicId.empty()) view.publicId = change.publicId;
   if (change.nameSeq > view.nameSeq) {
     view.displayName = change.displayName;
     view.nameSeq = change.nameSeq;
   }
+  return view;
 }
 
-LeaderboardCache::Entry LeaderboardCache::MakeEntry(std::int64_t position, const RankKey& key) const {
-  auto it = accounts_.find(key.account);
-  Entry entry{position, key.account, {}, std::nullopt, key.value};
-  if (it != accounts_.end()) {
-    entry.publicId = it->second.publicId;
-    entry.displayName = it->second.displayName;
+void LeaderboardCache::Visit(const RankingTree& tree, std::int64_t first, std::int64_t count, const Visitor& visit) {
+  const auto size = static_cast<std::int64_t>(tree.size());
+  if (count <= 0 || first < 0 || first >= size) return;
+  auto it = tree.find_by_order(static_cast<std::size_t>(first));
+  for (std::int64_t position = first; position < size && position < first + count; ++position, ++it) {
+    const auto& view = *static_cast<const AccountView*>(it->view);
+    visit(EntryView{position, view.publicId, view.displayName, it->value});
   }
-  return entry;
 }
 
-std::vector<LeaderboardCache::Entry> LeaderboardCache::Top(const std::string& stat, std::int64_t start,
-                                                           std::int64_t max) const {
+void LeaderboardCache::Top(const std::string& stat, std::int64_t start, std::int64_t max, const Visitor& visit) const {
   const Board& board = BoardOf(stat);
   std::shared_lock lock(mutex_);
-  std::vector<Entry> entries;
-  const auto size = static_cast<std::int64_t>(board.tree.size());
-  if (start >= size || max <= 0) return entries;
-  auto it = board.tree.find_by_order(static_cast<std::size_t>(start));
-  for (std::int64_t position = start; position < size && position < start + max; ++position, ++it) {
-    entries.push_back(MakeEntry(position, *it));
-  }
-  return entries;
+  Visit(board.tree, start, max, visit);
 }
 
-LeaderboardCache::Window LeaderboardCache::Around(const std::string& stat, std::int64_t account,
-                                                  std::int64_t max) const {
+LeaderboardCache::CallerPlace LeaderboardCache::Around(const std::string& stat, std::int64_t account,
+                                                       std::int64_t max, const Visitor& visit) const {
   const Board& board = BoardOf(stat);
   std::shared_lock lock(mutex_);
-  Window window;
+  CallerPlace place;
   const auto size = static_cast<std::int64_t>(board.tree.size());
   auto mine = board.byAccount.find(account);
-  std::int64_t first = 0;
-  std::int64_t count = max;
   if (mine == board.byAccount.end()) {
     // The caller sits after everyone who has a value, in one more slot.
-    window.callerListed = false;
-    window.callerPosition = size;
-    first = std::max<std::int64_t>(0, size + 1 - max);
-    count = size - first;
-  } else {
-    const auto rank = static_cast<std::int64_t>(board.tree.order_of_key(mine->second));
-    window.callerPosition = rank;
-    first = std::clamp<std::int64_t>(rank - max / 2, 0, std::max<std::int64_t>(0, size - max));
+    place.listed = false;
+    place.position = size;
+    const std::int64_t first = std::max<std::int64_t>(0, size + 1 - max);
+    Visit(board.tree, first, size - first, visit);
+    return place;
   }
-  if (count <= 0 || first >= size) return window;
-  auto it = board.tree.find_by_order(static_cast<std::size_t>(first));
-  for (std::int64_t position = first; position < size && position < first + count; ++position, ++it) {
-    window.entries.push_back(MakeEntry(position, *it));
-  }
-  return window;
+  const auto rank = static_cast<std::int64_t>(board.tree.order_of_key(mine->second));
+  place.position = rank;
+  Visit(board.tree, std::clamp<std::int64_t>(rank - max / 2, 0, std::max<std::int64_t>(0, size - max)), max, visit);
+  return place;
 }
 
 std::size_t LeaderboardCache::Size(const std::string& stat) const {

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <shared_mutex>
@@ -23,19 +24,19 @@ namespace server {
 // and "everything up to N" is a sound watermark.
 class LeaderboardCache {
  public:
-  struct Entry {
+  // An entry as the cache holds it; the strings live only during the visit.
+  struct EntryView {
     std::int64_t position;
-    std::int64_t account;
-    std::string publicId;
-    std::optional<std::string> displayName;
+    const std::string& publicId;
+    const std::optional<std::string>& displayName;
     std::int32_t value;
   };
-  struct Window {
-    std::vector<Entry> entries;
-    // False when the caller holds no value: `entries` then ends with the
-    // players before the empty slot at `callerPosition`, for the caller.
-    bool callerListed = true;
-    std::int64_t callerPosition = 0;
+  using Visitor = std::function<void(const EntryView&)>;
+  struct CallerPlace {
+    // False when the caller holds no value: the visited entries are then the
+    // players before the empty slot at `position`, for the caller.
+    bool listed = true;
+    std::int64_t position = 0;
   };
 
   explicit LeaderboardCache(const std::vector<std::string>& statistics);
@@ -43,8 +44,9 @@ class LeaderboardCache {
   // Applies every change committed since the last catch-up of `stat`.
   void CatchUp(DatabaseConnection& db, const std::string& stat);
 
-  std::vector<Entry> Top(const std::string& stat, std::int64_t start, std::int64_t max) const;
-  Window Around(const std::string& stat, std::int64_t account, std::int64_t max) const;
+  // Both visit the entries in order under the read lock, without copying them.
+  void Top(const std::string& stat, std::int64_t start, std::int64_t max, const Visitor& visit) const;
+  CallerPlace Around(const std::string& stat, std::int64_t account, std::int64_t max, const Visitor& visit) const;
   std::size_t Size(const std::string& stat) const;
 
  private:
@@ -69,8 +71,8 @@ class LeaderboardCache {
   };
 
   Board& BoardOf(const std::string& stat) const;
-  Entry MakeEntry(std::int64_t position, const RankKey& key) const;
-  void ApplyName(const Change& change);
+  static void Visit(const RankingTree& tree, std::int64_t first, std::int64_t count, const Visitor& visit);
+  const AccountView& ApplyName(const Change& change);
 
   mutable std::shared_mutex mutex_;
   std::unordered_map<std::string, std::unique_ptr<Board>> boards_;

@@ -9,11 +9,13 @@ namespace server {
 
 // One player's place in a statistic: higher value first, then whoever reached
 // that value first (lower change sequence), then the account id so that the
-// order is total.
+// order is total. `view` points at what the rankings show of the player (not
+// part of the order), so reading a window needs no lookup per entry.
 struct RankKey {
   std::int32_t value;
   std::int64_t seq;
   std::int64_t account;
+  const void* view = nullptr;
 };
 
 struct RankKeyOrder {

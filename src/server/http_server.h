@@ -1,0 +1,62 @@
+#pragma once
+
+#include <boost/asio/executor_work_guard.hpp>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/steady_timer.hpp>
+
+#include <chrono>
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "server/http_message.h"
+
+namespace server {
+
+struct HttpLimits {
+  std::size_t maxBodyBytes = 16 * 1024;
+  // Waiting for and reading one request, idle keep-alive time included.
+  std::chrono::milliseconds readTimeout{5000};
+  std::chrono::milliseconds writeTimeout{5000};
+};
+
+// Sends the reply of one request; callable once, from any thread.
+using HttpRespond = std::function<void(HttpReply)>;
+// Gets every request that was read whole. It may answer at once or later
+// from another thread; the connection reads its next request only after the
+// reply, so pipelined requests are answered in order.
+using HttpHandler = std::function<void(HttpRequest, HttpRespond)>;
+
+// HTTP/1.1 on Boost.Beast: one event loop per thread, each serving any number
+// of keep-alive connections; new connections go to the loops in turn.
+class HttpServer {
+ public:
+  HttpServer(int threads, HttpLimits limits, HttpHandler handler);
+  ~HttpServer();
+  HttpServer(const HttpServer&) = delete;
+  HttpServer& operator=(const HttpServer&) = delete;
+
+  // Listens on `host`:`port`; returns the port (useful with port 0), -1 on failure.
+  int Bind(const std::string& host, int port);
+  // Runs the loops on this thread and threads - 1 more until Stop().
+  void Run();
+  // Safe from any thread, also before Run().
+  void Stop();
+
+ private:
+  using WorkGuard = boost::asio::executor_work_guard<boost::asio::io_context::executor_type>;
+  void Accept();
+
+  HttpLimits limits_;
+  HttpHandler handler_;
+  std::vector<std::unique_ptr<boost::asio::io_context>> contexts_;
+  std::vector<WorkGuard> guards_;
+  boost::asio::ip::tcp::acceptor acceptor_;
+  boost::asio::steady_timer retry_;
+  std::size_t next_ = 0;
+};
+
+}  // namespace server
