@@ -14,7 +14,8 @@ if [ ! -f "$build/CMakeCache.txt" ]; then
   cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DDUEL_BUILD_TESTS=OFF >/dev/null
 fi
 targets=(duel)
-if cmake --build "$build" --target help 2>/dev/null | grep -q 'duel-backend'; then targets+=(duel-backend); fi
+known=$(cmake --build "$build" --target help 2>/dev/null || true)
+if [[ "$known" == *"duel-backend"* ]]; then targets+=(duel-backend); fi
 cmake --build "$build" -j"$(nproc)" --target "${targets[@]}"
 game="$build/src/client/duel"
 backend_bin="$build/src/server/duel-backend"
