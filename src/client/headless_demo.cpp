@@ -4,6 +4,7 @@
 #include <string>
 
 #include "client/tap_input.h"
+#include "core/game_manager.h"
 #include "duel/player_one_controller.h"
 #include "duel/player_two_controller.h"
 #include "duel/timer.h"
@@ -49,6 +50,11 @@ int RunHeadlessDemo(driver::GameHost& host, std::ostream& out, float maxSeconds)
   if (!e.LoadSceneNow(scene)) {
     out << "error: cannot build the " << scene << " scene\n";
     return 1;
+  }
+  // Straight into the arena, as a resumed match would be: a character and a rank are needed.
+  if (auto* gm = e.FindFirst<core::GameManager>()) {
+    if (core::CharacterCode(*gm) == 0) core::SetCharacterFromCode(*gm, 1);
+    if (!gm->easy && !gm->medium && !gm->hard && !gm->chaos) core::SetDifficultyFromCode(*gm, 1);
   }
   out << "demo: a bot duels the computer in the " << scene << " scene\n";
   int round = 0;
