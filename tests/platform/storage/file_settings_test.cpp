@@ -69,13 +69,16 @@ TEST_F(FileSettingsTest, ASaveWithNothingChangedWritesNothing) {
   auto s = Open();
   s.SetInt("a", 1);
   s.Save();
-  const auto stamp = fs::last_write_time(file);
-  Write(file, Slurp(file));  // the same text, a new time
-  const auto rewritten = fs::last_write_time(file);
-  s.SetInt("a", 1);  // no change
+  // Mark the file: a save that writes would replace the mark.
+  const std::string marked = "{\"ints\": {\"a\": 1, \"mark\": 1}, \"floats\": {}}";
+  Write(file, marked);
+  s.SetInt("a", 1);  // the same value: no change
   s.Save();
-  EXPECT_EQ(fs::last_write_time(file), rewritten);
-  EXPECT_NE(stamp, fs::file_time_type{});
+  EXPECT_EQ(Slurp(file), marked);
+  s.SetInt("a", 2);
+  s.Save();
+  EXPECT_NE(Slurp(file), marked);
+  EXPECT_EQ(Open().GetInt("mark"), 0) << "a save writes the whole store as the game holds it";
 }
 
 TEST_F(FileSettingsTest, ADamagedFileIsSetAsideWithOneLogLineAndDefaultsApply) {
