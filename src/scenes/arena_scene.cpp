@@ -102,7 +102,7 @@ void PlaceTells(platform::Engine& e, GameObject& world, Arena& a) {
 }
 
 void PlaceClockAndMarkers(platform::Engine& e, Arena& a) {
-  auto& clock = Panel(e, "Timer", a.canvas, "clock", kScreenWidth / 2, 70, 140, 90, {}, duel_kit::kControlLayer);
+  auto& clock = Panel(e, "timer", a.canvas, "clock", kScreenWidth / 2, 70, 140, 90, {}, duel_kit::kControlLayer);
   a.timer = &clock.AddComponent<duel::Timer>();
   a.timer->anim = &Animate(clock, ClockClips());
   const char* names[6] = {"PlayerOneHP01", "PlayerOneHP02", "PlayerOneHP03",
@@ -173,7 +173,7 @@ void BuildArena(platform::Engine& e) {
   auto& camera = Place(e, "cameraShake", nullptr);
   a.cameraShake = &camera.AddComponent<duel::CameraShake>();
   auto& world = Place(e, "world", &camera);
-  a.arenaSelect = &Place(e, "ArenaSelect", nullptr).AddComponent<duel::ArenaSelect>();
+  a.arenaSelect = &Place(e, "arenaSelect", nullptr).AddComponent<duel::ArenaSelect>();
   PlaceBackdrops(e, world, *a.arenaSelect);
 
   a.canvas = &Place(e, "canvas", nullptr);
@@ -199,7 +199,7 @@ void BuildArena(platform::Engine& e) {
   opponentSelect.p2Dummy = a.opponentObjects[4];
 
   auto& swipe = duel_kit::SwipeOverlay(e);
-  auto& transition = Place(e, "Transition", nullptr).AddComponent<duel::Transition>();
+  auto& transition = Place(e, "transition", nullptr).AddComponent<duel::Transition>();
   transition.matchResults = "MatchResults";
   transition.canvas = a.canvas;
   transition.screenSwipe = &swipe;

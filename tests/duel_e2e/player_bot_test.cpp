@@ -75,6 +75,39 @@ TEST_F(PlayerBotTest, ReadsTheTauntAndTheTell) {
   }
 }
 
+// At "SHIKATSU" a drawn exchange is remembered: the opponent then taunts the
+// drawn height and strikes its answer, unless it reads the player, which the
+// bot's taunt lays bare.
+TEST_F(PlayerBotTest, AnswersTheShikatsuDrawMemory) {
+  for (bool susceptible : {false, true}) {
+    SCOPED_TRACE(susceptible);
+    Arena(4);
+    driver::bot::PlayerBot bot;
+    auto step = [&] {
+      bot.BeforeFrame(E());
+      E().Frame(1.0f / 60);
+    };
+    // First round: a draw, made by matching whatever the bot strikes with.
+    while (!Clock().timer01) step();
+    P2().susceptible = P2().tricky = P2().liar = false;
+    while (Clock().countdown > 0.05f) step();
+    for (Height h : {Height::kHigh, Height::kMid, Height::kLow}) {
+      if (P1().Selected(h)) P2().SelectAttack(h);
+    }
+    while (!Clock().resultCode01Done) step();
+    ASSERT_TRUE(P2().lastRoundDraw);
+    // Next round: no lies, the draw answered (or the player's taunt).
+    while (!Clock().timer00) step();
+    while (Clock().timer00) step();
+    P2().liar = false;
+    P2().tricky = false;
+    P2().susceptible = susceptible;
+    PlayToResolution(bot);
+    EXPECT_EQ(Clock().PlayerTwoCurrentHealth, 0) << "the bot's strike beats the answer";
+    EXPECT_EQ(Clock().PlayerOneCurrentHealth, 1);
+  }
+}
+
 TEST_F(PlayerBotTest, WinsAWholeFirstDanRun) {
   const auto tally = driver::bot::PlayBotMatches(E(), 1, 3);
   ASSERT_FALSE(tally.stuck);
