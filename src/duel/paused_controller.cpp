@@ -22,12 +22,6 @@ void PausedController::ResumeButton() {
   ShowControls(true);
 }
 
-void PausedController::HideMatch() {
-  core::SetActiveAll({canvas.get(), oneHitori.get(), oneIbara.get(), oneMai.get(), oneNagatomo.get(), oneDummy.get(),
-                      twoHitori.get(), twoIbara.get(), twoMai.get(), twoNagatomo.get(), twoDummy.get()},
-                     false);
-}
-
 void PausedController::ExitButton() {
   engine().SetTimeScale(1);
   if (auto* audio = core::AudioManager::instance.get()) {

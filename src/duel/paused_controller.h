@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "duel/match_cast.h"
 #include "platform/engine/component.h"
 #include "platform/engine/ref.h"
 
@@ -14,7 +15,7 @@ namespace duel {
 // Freezes and resumes a match and lets the player leave it. A match left
 // this way stays resumable: the resume keys are not touched. Other pause
 // menus (the dojo's) derive from it and change only what leaving does.
-class PausedController : public platform::Behaviour<PausedController> {
+class PausedController : public platform::Behaviour<PausedController>, public MatchCast {
  public:
   static constexpr const char* kTypeName = "PausedController";
 
@@ -38,16 +39,13 @@ class PausedController : public platform::Behaviour<PausedController> {
     b.Field("mainMenuScene", &T::mainMenuScene).Field("loadTime", &T::loadTime);
   }
 
-  platform::Ref<platform::GameObject> tauntBar, attackBar, pauseScreen, pauseButton, screenSwipe, canvas;
+  platform::Ref<platform::GameObject> tauntBar, attackBar, pauseScreen, pauseButton, screenSwipe;
   std::string mainMenuScene;
   float loadTime = 0.5f;
-  platform::Ref<platform::GameObject> oneHitori, oneIbara, oneMai, oneNagatomo, oneDummy;
-  platform::Ref<platform::GameObject> twoHitori, twoIbara, twoMai, twoNagatomo, twoDummy;
 
  protected:
   // Shows or hides the bars and the pause button (the pause screen the other way).
   void ShowControls(bool controls);
-  void HideMatch();
 };
 
 }  // namespace duel

@@ -5,12 +5,6 @@
 
 namespace duel {
 
-void Transition::HideMatch() {
-  core::SetActiveAll({canvas.get(), oneHitori.get(), oneIbara.get(), oneMai.get(), oneNagatomo.get(), oneDummy.get(),
-                      twoHitori.get(), twoIbara.get(), twoMai.get(), twoNagatomo.get(), twoDummy.get()},
-                     false);
-}
-
 void Transition::DeactivateObjectes() {
   HideMatch();
   core::PlayScreenTransition(*this, screenSwipe.get(), "LoadScene", loadTime);

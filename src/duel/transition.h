@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "duel/match_cast.h"
 #include "platform/engine/component.h"
 #include "platform/engine/ref.h"
 
@@ -13,7 +14,7 @@ namespace duel {
 
 // The end of a match: fighters and controls hidden, the screen transition,
 // and the match-results screen after `loadTime`.
-class Transition : public platform::Behaviour<Transition> {
+class Transition : public platform::Behaviour<Transition>, public MatchCast {
  public:
   static constexpr const char* kTypeName = "Transition";
 
@@ -24,12 +25,7 @@ class Transition : public platform::Behaviour<Transition> {
 
   float loadTime = 0.5f;
   std::string matchResults;
-  platform::Ref<platform::GameObject> canvas, screenSwipe;
-  platform::Ref<platform::GameObject> oneHitori, oneIbara, oneMai, oneNagatomo, oneDummy;
-  platform::Ref<platform::GameObject> twoHitori, twoIbara, twoMai, twoNagatomo, twoDummy;
-
-  // Hides the canvas and the ten character objects (the pause menu's exit does the same).
-  void HideMatch();
+  platform::Ref<platform::GameObject> screenSwipe;
 };
 
 }  // namespace duel

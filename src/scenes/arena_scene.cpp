@@ -156,8 +156,7 @@ void PlaceControls(platform::Engine& e, Arena& a, duel::PausedController& pause)
   ButtonFor(e, "exitButton", &screen, pause, "ExitButton", "MAIN MENU", 0, 100);
 }
 
-template <class Holder>
-void PointAtCharacters(Holder& h, const Arena& a) {
+void PointAtCharacters(duel::MatchCast& h, const Arena& a) {
   Ref<GameObject>* one[5] = {&h.oneHitori, &h.oneIbara, &h.oneMai, &h.oneNagatomo, &h.oneDummy};
   Ref<GameObject>* two[5] = {&h.twoHitori, &h.twoIbara, &h.twoMai, &h.twoNagatomo, &h.twoDummy};
   for (int i = 0; i < 5; ++i) {
