@@ -228,6 +228,7 @@ void Engine::Invoke(Component& target, std::string_view op, float delay) {
 
 void Engine::CancelInvokes(Component& target) {
   std::erase_if(scheduled_, [&target](const Scheduled& s) { return s.target.get() == &target; });
+  if (runningScheduled_) cancelledWhileRunning_.push_back(&target);
 }
 
 void Engine::RunScheduled() {
@@ -242,9 +243,17 @@ void Engine::RunScheduled() {
   std::stable_sort(due.begin(), due.end(), [](const Scheduled& a, const Scheduled& b) {
     return a.due != b.due ? a.due < b.due : a.order < b.order;
   });
+  runningScheduled_ = true;
+  cancelledWhileRunning_.clear();
   for (auto& s : due) {
-    if (Component* c = s.target.get(); c && !c->gameObject().PendingDestroy()) (*s.op)(*c);
+    Component* c = s.target.get();
+    if (!c || c->gameObject().PendingDestroy()) continue;
+    if (std::find(cancelledWhileRunning_.begin(), cancelledWhileRunning_.end(), c) != cancelledWhileRunning_.end()) {
+      continue;
+    }
+    (*s.op)(*c);
   }
+  runningScheduled_ = false;
 }
 
 bool Engine::ResumeRoutine(Running& r) {

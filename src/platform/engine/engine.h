@@ -181,6 +181,10 @@ class Engine {
   std::vector<std::unique_ptr<GameObject>> roots_;
   std::vector<Scheduled> scheduled_;
   std::uint64_t scheduleOrder_ = 0;
+  // Targets whose calls were cancelled while the due calls run: their calls
+  // due in the same step are skipped too.
+  bool runningScheduled_ = false;
+  std::vector<const Component*> cancelledWhileRunning_;
   std::vector<Running> routines_;
   std::vector<OutsideService*> polled_;
   std::unordered_map<std::type_index, void*> services_;

@@ -75,6 +75,32 @@ TEST_F(FrameContract, ScheduledCallsRunInDueOrderOnScaledTime) {
   EXPECT_EQ(calls, (Lines{"r.Ping", "r.Pong"}));
 }
 
+// Cancels another component's scheduled calls from one of its own.
+struct Canceller : platform::Behaviour<Canceller> {
+  static constexpr const char* kTypeName = "FrameContractCanceller";
+  platform::Ref<Recorder> other;
+  void CancelOther() {
+    if (auto* o = other.get()) o->CancelInvoke();
+  }
+  static void Bind(platform::Binder<Canceller>& b) { b.Op("CancelOther", &Canceller::CancelOther); }
+};
+
+TEST_F(FrameContract, ACancelledCallDoesNotRunEvenWhenDueInTheSameStep) {
+  auto& canceller = E().CreateObject("canceller").AddComponent<Canceller>();
+  auto& r = E().CreateObject("r").AddComponent<Recorder>(log);
+  canceller.other = &r;
+  Frames(1);
+  canceller.Invoke("CancelOther", 0.1f);
+  r.Invoke("Ping", 0.1f);  // due in the same frame, after the cancel
+  r.Invoke("Pong", 0.5f);
+  Run(1.0f);
+  EXPECT_FALSE(Contains(log, "r.Ping"));
+  EXPECT_FALSE(Contains(log, "r.Pong"));
+  r.Invoke("Ping", 0.1f);
+  Run(0.2f);
+  EXPECT_TRUE(Contains(log, "r.Ping")) << "new calls after the cancel run";
+}
+
 TEST_F(FrameContract, TimeScaleZeroFreezesTimedWorkButNotUpdate) {
   auto& o = E().CreateObject("r");
   auto& r = o.AddComponent<Recorder>(log);
