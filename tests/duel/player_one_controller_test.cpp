@@ -87,6 +87,25 @@ TEST_F(PlayerFighterTest, AmbienceAndFloorFollowTheArena) {
   }
 }
 
+// Before the arena is chosen (its first frame) every flag is false: the soft
+// floor, and no crowd.
+TEST_F(PlayerFighterTest, OnTheArenasFirstFrameTheFloorIsSoftAndNoCrowd) {
+  PlaceManagers();
+  core::SetDifficultyFromCode(GM(), 1);
+  core::SetCharacterFromCode(GM(), 1);
+  Load("Arena");
+  auto* fighter = E().Find("hitori", true)->GetComponent<duel::PlayerOneController>();
+  SeenCues();
+  fighter->SFXFootStepRunning();
+  EXPECT_TRUE(AllIn(SeenCues(), 54, 56));
+  fighter->SFXFootStepWalking();
+  EXPECT_TRUE(AllIn(SeenCues(), 45, 53));
+  fighter->SFXHitBody();
+  EXPECT_FALSE(AnyIn(SeenCues(), 32, 36));
+  fighter->CrowdForWin();
+  EXPECT_TRUE(SeenCues().empty());
+}
+
 TEST_F(PlayerFighterTest, PlainRelaysPlayTheirRanges) {
   LoadArena(1);
   const std::pair<const char*, std::pair<int, int>> relays[] = {

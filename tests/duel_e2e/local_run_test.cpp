@@ -125,10 +125,12 @@ print field PlayerOneController highAttackSelected
 print field PlayerOneController midAttackSelected
 frames 1
 print param hitori lowTaunt
+bot sideways
 quit
 )");
-  ASSERT_EQ(r.exitCode, 0) << r.out;
+  EXPECT_EQ(r.exitCode, 1) << r.out;
   EXPECT_EQ(Answers(r), (std::vector<std::string>{"true", "true", "true", "false", "true", "false", "true"}));
+  EXPECT_TRUE(Printed(r, "error: usage: bot on|off")) << r.out;
 }
 
 TEST(LocalRun, LeavingThroughThePauseMenuKeepsTheMatchResumable) {
