@@ -7,6 +7,8 @@
 
 #include "recorder.h"
 #include "platform/anim/animator.h"
+#include "platform/outside_service.h"
+#include "platform/physics/collider2d.h"
 #include "platform/engine/scene_catalog.h"
 #include "support/game_test.h"
 
@@ -293,6 +295,69 @@ TEST_F(SceneLoads, ALoadTakesEffectAtTheEndOfTheFrame) {
   EXPECT_FALSE(E().PendingSceneLoad().has_value());
   Frames(1);
   EXPECT_EQ(sceneLog->back(), "secondObject.Update");
+}
+
+// The pieces of one frame, each noting when it runs.
+class NotingService : public platform::OutsideService {
+ public:
+  explicit NotingService(Log log) : log_(std::move(log)) {}
+  void Poll() override { log_->push_back("service.Poll"); }
+
+ private:
+  Log log_;
+};
+
+class TriggerNote : public platform::Behaviour<TriggerNote> {
+ public:
+  static constexpr const char* kTypeName = "FrameContractTriggerNote";
+  explicit TriggerNote(Log log = NewLog()) : log_(std::move(log)) {}
+  void OnTriggerEnter2D(platform::Collider2D&) override { log_->push_back(gameObject().name() + ".OnTriggerEnter2D"); }
+
+ private:
+  Log log_;
+};
+
+class Doomed : public platform::Behaviour<Doomed> {
+ public:
+  static constexpr const char* kTypeName = "FrameContractDoomed";
+  explicit Doomed(Log log = NewLog()) : log_(std::move(log)) {}
+  ~Doomed() override { log_->push_back("doomed.removed"); }
+
+ private:
+  Log log_;
+};
+
+TEST_F(SceneLoads, OneFrameRunsItsStepsInTheContractsOrder) {
+  NotingService service(sceneLog);
+  E().AddPolledService(&service);
+  auto& a = E().CreateObject("a");
+  auto& r = a.AddComponent<Recorder>(sceneLog);
+  auto clips = std::make_shared<platform::AnimController>("Order");
+  clips->State("Idle", 1.0f).Event("Idle", 0.0f, "Pong");
+  a.AddComponent<platform::Animator>(clips);
+  a.AddComponent<platform::Collider2D>(platform::Collider2D::Circle(1));
+  a.AddComponent<TriggerNote>(sceneLog);
+  E().CreateObject("b").AddComponent<platform::Collider2D>(platform::Collider2D::Circle(1));
+  auto& doomed = E().CreateObject("doomed");
+  doomed.AddComponent<Doomed>(sceneLog);
+  E().CreateObject("loader").AddComponent<Loader>();
+  r.StartCoroutine(NoteEveryFrame(sceneLog));
+  r.Invoke("Ping", 0);
+  E().Destroy(doomed);
+  sceneLog->clear();
+
+  Frames(1);
+  const Lines want = {"service.Poll",   // outside services first
+                      "firstObject.Start", "a.Start",
+                      "firstObject.Update", "a.Update",
+                      "a.Ping",         // scheduled calls
+                      "routine.1",      // routines
+                      "a.Pong",         // clip events
+                      "a.OnTriggerEnter2D",
+                      "doomed.removed", // removal
+                      "secondObject.Awake", "secondObject.OnEnable"};  // the scene load
+  EXPECT_EQ(*sceneLog, want);
+  E().RemovePolledService(&service);
 }
 
 TEST_F(SceneLoads, APersistentSingletonsSecondCopyRemovesItself) {
