@@ -106,16 +106,19 @@ bool BackendServer::Run() {
 
 void BackendServer::Stop() { http_->Stop(); }
 
+thread_local std::weak_ptr<BackendServer::Batch> BackendServer::pending_;
+
 void BackendServer::Api(const std::string& method, const std::string& prefix, bool hasParam, const std::string& suffix,
-                        const std::string& name, bool authenticated, bool onStoreThread, ApiHandler handler) {
+                        const std::string& name, bool authenticated, Runs runs, ApiHandler handler) {
   Metrics::Route& counters = metrics_.Register(name);
-  auto run = [this, &counters, authenticated, handler](const HttpRequest& req, const std::string& param) {
+  auto run = [this, &counters, authenticated, handler](const HttpRequest& req, const std::string& param,
+                                                       bool caughtUp) {
     const auto started = std::chrono::steady_clock::now();
     HttpReply reply;
     try {
       std::optional<SessionAccount> who;
       if (authenticated) who = RequireSession(req);
-      reply = {200, "application/json", handler(req, param, who ? &*who : nullptr)};
+      reply = {200, "application/json", handler(Call{req, param, who ? &*who : nullptr, caughtUp})};
     } catch (const ApiError& e) {
       reply = ErrorReply(e);
     } catch (const std::exception& e) {
@@ -126,24 +129,25 @@ void BackendServer::Api(const std::string& method, const std::string& prefix, bo
                     std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
     return reply;
   };
-  routes_.push_back({method, prefix, hasParam, suffix, onStoreThread, run});
+  routes_.push_back({method, prefix, hasParam, suffix, runs, run});
 }
 
 void BackendServer::Register() {
-  Api("POST", "/v1/login", false, "", "login", false, true,
-      [this](const auto& req, const auto&, const SessionAccount*) { return Login(req).dump(); });
-  Api("POST", "/v1/display-name", false, "", "display-name", true, true,
-      [this](const auto& req, const auto&, const SessionAccount* who) { return DisplayName(req, *who).dump(); });
-  Api("POST", "/v1/statistics", false, "", "statistics", true, true,
-      [this](const auto& req, const auto&, const SessionAccount* who) { return Statistics(req, *who).dump(); });
-  Api("GET", "/v1/leaderboards/", true, "", "leaderboard", true, false,
-      [this](const auto& req, const auto& stat, const SessionAccount*) { return TopList(req, stat); });
-  Api("GET", "/v1/leaderboards/", true, "/around-me", "around-me", true, false,
-      [this](const auto& req, const auto& stat, const SessionAccount* who) { return AroundMe(req, stat, *who); });
+  Api("POST", "/v1/login", false, "", "login", false, Runs::kOnStoreThread,
+      [this](const Call& call) { return Login(call.req).dump(); });
+  Api("POST", "/v1/display-name", false, "", "display-name", true, Runs::kOnStoreThread,
+      [this](const Call& call) { return DisplayName(call.req, *call.who).dump(); });
+  Api("POST", "/v1/statistics", false, "", "statistics", true, Runs::kOnStoreThread,
+      [this](const Call& call) { return Statistics(call.req, *call.who).dump(); });
+  Api("GET", "/v1/leaderboards/", true, "", "leaderboard", true, Runs::kAfterFreshnessCheck,
+      [this](const Call& call) { return TopList(call); });
+  Api("GET", "/v1/leaderboards/", true, "/around-me", "around-me", true, Runs::kAfterFreshnessCheck,
+      [this](const Call& call) { return AroundMe(call); });
   // A store that cannot be reached may take a while to say so.
-  routes_.push_back({"GET", "/healthz", false, "", true, [this](const HttpRequest&, const std::string&) { return Health(); }});
-  routes_.push_back(
-      {"GET", "/metrics", false, "", false, [this](const HttpRequest&, const std::string&) { return MetricsText(); }});
+  routes_.push_back({"GET", "/healthz", false, "", Runs::kOnStoreThread,
+                     [this](const HttpRequest&, const std::string&, bool) { return Health(); }});
+  routes_.push_back({"GET", "/metrics", false, "", Runs::kOnLoop,
+                     [this](const HttpRequest&, const std::string&, bool) { return MetricsText(); }});
 }
 
 const BackendServer::Route* BackendServer::Find(const HttpRequest& req, std::string& param) const {
@@ -172,9 +176,53 @@ void BackendServer::Handle(HttpRequest req, HttpRespond respond) {
   std::string param;
   const Route* route = Find(req, param);
   if (!route) return respond(ErrorReply(ApiError::NotFound()));
-  if (!route->onStoreThread) return respond(route->run(req, param));
-  boost::asio::post(storeThreads_, [route, req = std::move(req), param = std::move(param),
-                                    respond = std::move(respond)] { respond(route->run(req, param)); });
+  switch (route->runs) {
+    case Runs::kOnLoop:
+      return respond(route->run(req, param, false));
+    case Runs::kOnStoreThread:
+      boost::asio::post(storeThreads_, [route, req = std::move(req), param = std::move(param),
+                                        respond = std::move(respond)] { respond(route->run(req, param, false)); });
+      return;
+    case Runs::kAfterFreshnessCheck: {
+      std::shared_ptr<Batch> batch = pending_.lock();
+      const bool first = !batch;
+      if (first) {
+        batch = std::make_shared<Batch>();
+        pending_ = batch;
+      }
+      batch->push_back({route, std::move(req), std::move(param), std::move(respond)});
+      if (first) {
+        HttpServer::Later([this, batch] {
+          pending_.reset();
+          AnswerAfterCheck(*batch);
+        });
+      }
+      return;
+    }
+  }
+}
+
+void BackendServer::AnswerAfterCheck(Batch& batch) {
+  // Every request of the batch arrived before this check starts, so one
+  // check per statistic brings in every change committed before any of them.
+  bool caughtUp = true;
+  try {
+    std::vector<const std::string*> stats;
+    for (const Pending& pending : batch) {
+      if (!options_.statistics.count(pending.param)) continue;
+      bool seen = false;
+      for (const std::string* stat : stats) seen = seen || *stat == pending.param;
+      if (!seen) stats.push_back(&pending.param);
+    }
+    if (!stats.empty()) {
+      auto db = pool_->Acquire();
+      for (const std::string* stat : stats) cache_->CatchUp(*db, *stat);
+    }
+  } catch (const std::exception&) {
+    // Each request then checks on its own and reports the failure.
+    caughtUp = false;
+  }
+  for (Pending& pending : batch) pending.respond(pending.route->run(pending.req, pending.param, caughtUp));
 }
 
 HttpReply BackendServer::Health() {
@@ -276,11 +324,12 @@ void BackendServer::RequireStatistic(const std::string& stat) const {
   if (!options_.statistics.count(stat)) throw ApiError::UnknownStatistic(stat);
 }
 
-std::string BackendServer::TopList(const HttpRequest& req, const std::string& stat) {
+std::string BackendServer::TopList(const Call& call) {
+  const std::string& stat = call.param;
   RequireStatistic(stat);
-  std::int64_t start = QueryInteger(req.params, "start", 0, 0, std::numeric_limits<std::int32_t>::max());
-  std::int64_t max = QueryInteger(req.params, "max", 10, 1, kMaxResults);
-  {
+  std::int64_t start = QueryInteger(call.req.params, "start", 0, 0, std::numeric_limits<std::int32_t>::max());
+  std::int64_t max = QueryInteger(call.req.params, "max", 10, 1, kMaxResults);
+  if (!call.caughtUp) {
     auto db = pool_->Acquire();
     cache_->CatchUp(*db, stat);
   }
@@ -290,15 +339,22 @@ std::string BackendServer::TopList(const HttpRequest& req, const std::string& st
   return EntriesText(std::move(entries));
 }
 
-std::string BackendServer::AroundMe(const HttpRequest& req, const std::string& stat, const SessionAccount& who) {
+std::string BackendServer::AroundMe(const Call& call) {
+  const std::string& stat = call.param;
+  const SessionAccount& who = *call.who;
   RequireStatistic(stat);
-  std::int64_t max = QueryInteger(req.params, "max", 10, 1, kMaxResults);
-  auto db = pool_->Acquire();
-  cache_->CatchUp(*db, stat);
+  std::int64_t max = QueryInteger(call.req.params, "max", 10, 1, kMaxResults);
+  if (!call.caughtUp) {
+    auto db = pool_->Acquire();
+    cache_->CatchUp(*db, stat);
+  }
   ListJson entries = ListJson::array();
   entries.get_ref<ListJson::array_t&>().reserve(static_cast<std::size_t>(max));
   LeaderboardCache::CallerPlace place = cache_->Around(stat, who.account, max, Into(entries));
-  if (!place.listed) AddEntry(entries, place.position, who.publicId, store_->DisplayNameOf(*db, who.account), 0);
+  if (!place.listed) {
+    auto db = pool_->Acquire();
+    AddEntry(entries, place.position, who.publicId, store_->DisplayNameOf(*db, who.account), 0);
+  }
   return EntriesText(std::move(entries));
 }
 

@@ -37,8 +37,19 @@ class BackendServer {
   void Stop();
 
  private:
+  // Where a route runs: on the event loop at once, on the event loop after
+  // the turn's freshness check of the rankings, or on a store thread.
+  enum class Runs { kOnLoop, kAfterFreshnessCheck, kOnStoreThread };
+  // What a handler gets; `caughtUp` tells that the rankings of the statistic
+  // in the path were brought up to date after the request arrived.
+  struct Call {
+    const HttpRequest& req;
+    const std::string& param;
+    const SessionAccount* who;
+    bool caughtUp;
+  };
   // Returns the JSON text of the reply.
-  using ApiHandler = std::function<std::string(const HttpRequest&, const std::string&, const SessionAccount*)>;
+  using ApiHandler = std::function<std::string(const Call&)>;
   // Paths are `prefix`, then (when `hasParam`) one segment handed to the
   // handler decoded, then `suffix`.
   struct Route {
@@ -46,12 +57,20 @@ class BackendServer {
     std::string prefix;
     bool hasParam;
     std::string suffix;
-    bool onStoreThread;
-    std::function<HttpReply(const HttpRequest&, const std::string&)> run;
+    Runs runs;
+    std::function<HttpReply(const HttpRequest&, const std::string&, bool caughtUp)> run;
   };
+  struct Pending {
+    const Route* route;
+    HttpRequest req;
+    std::string param;
+    HttpRespond respond;
+  };
+  using Batch = std::vector<Pending>;
 
   void Api(const std::string& method, const std::string& prefix, bool hasParam, const std::string& suffix,
-           const std::string& name, bool authenticated, bool onStoreThread, ApiHandler handler);
+           const std::string& name, bool authenticated, Runs runs, ApiHandler handler);
+  void AnswerAfterCheck(Batch& batch);
   void Register();
   const Route* Find(const HttpRequest& req, std::string& param) const;
   void Handle(HttpRequest req, HttpRespond respond);
@@ -59,8 +78,8 @@ class BackendServer {
   nlohmann::json Login(const HttpRequest& req);
   nlohmann::json DisplayName(const HttpRequest& req, const SessionAccount& who);
   nlohmann::json Statistics(const HttpRequest& req, const SessionAccount& who);
-  std::string TopList(const HttpRequest& req, const std::string& stat);
-  std::string AroundMe(const HttpRequest& req, const std::string& stat, const SessionAccount& who);
+  std::string TopList(const Call& call);
+  std::string AroundMe(const Call& call);
   SessionAccount RequireSession(const HttpRequest& req);
   void RequireStatistic(const std::string& stat) const;
   HttpReply Health();
@@ -73,6 +92,9 @@ class BackendServer {
   Metrics metrics_;
   RateLimiter logins_;
   std::vector<Route> routes_;
+  // The list requests of this thread's loop waiting for the check of the
+  // current turn; the task that answers them owns the batch.
+  static thread_local std::weak_ptr<Batch> pending_;
   // Declared last: stopped first, before what their tasks use.
   std::unique_ptr<HttpServer> http_;
   boost::asio::thread_pool storeThreads_;

@@ -20,7 +20,10 @@ std::vector<std::unique_ptr<net::io_context>> MakeContexts(int threads) {
   return contexts;
 }
 
+thread_local net::io_context* currentLoop = nullptr;
+
 void RunLoop(net::io_context& context) {
+  currentLoop = &context;
   for (;;) {
     try {
       context.run();
@@ -92,6 +95,11 @@ void HttpServer::Run() {
   for (std::size_t i = 1; i < contexts_.size(); ++i) threads.emplace_back([this, i] { RunLoop(*contexts_[i]); });
   RunLoop(*contexts_[0]);
   for (auto& thread : threads) thread.join();
+}
+
+void HttpServer::Later(std::function<void()> task) {
+  if (!currentLoop) return task();
+  net::post(*currentLoop, std::move(task));
 }
 
 void HttpServer::Stop() {

@@ -45,6 +45,9 @@ class HttpServer {
   void Run();
   // Safe from any thread, also before Run().
   void Stop();
+  // Runs `task` on the calling thread's event loop once it has handled what
+  // is ready now (all requests read in this turn); off a loop, runs it at once.
+  static void Later(std::function<void()> task);
 
  private:
   using WorkGuard = boost::asio::executor_work_guard<boost::asio::io_context::executor_type>;
