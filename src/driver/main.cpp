@@ -1,4 +1,5 @@
 // duel-script: the game with no window, driven by commands on standard input.
+#include <cctype>
 #include <cstring>
 #include <iostream>
 #include <string>
@@ -31,7 +32,7 @@ int main(int argc, char** argv) {
       options.dataDir = v;
     } else if (arg == "--seed") {
       const char* v = value("--seed");
-      if (!v) return Usage();
+      if (!v || !std::isdigit(static_cast<unsigned char>(v[0]))) return Usage();
       try {
         options.seed = std::stoull(v);
       } catch (...) {

@@ -232,7 +232,8 @@ void Engine::CancelInvokes(Component& target) {
 }
 
 void Engine::RunScheduled() {
-  if (scheduled_.empty()) return;
+  // Frozen time holds every scheduled call, those asked for with no delay too.
+  if (scheduled_.empty() || (timeScale_ == 0 && deltaTime_ == 0)) return;
   std::vector<Scheduled> due;
   std::vector<Scheduled> later;
   for (auto& s : scheduled_) {

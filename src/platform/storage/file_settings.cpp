@@ -42,8 +42,15 @@ FileSettings::FileSettings(std::filesystem::path file, LogFn log) : file_(std::m
 }
 
 void FileSettings::Load() {
+  std::error_code missing;
+  if (!std::filesystem::exists(file_, missing)) return;  // first run: nothing stored yet
   std::ifstream in(file_, std::ios::binary);
-  if (!in) return;  // first run: nothing stored yet
+  if (!in) {
+    // Never overwrite progress we could not read: keep it and write nothing.
+    unreadable_ = true;
+    if (log_) log_("Stored settings file " + file_.string() + " cannot be read; progress of this run will not be saved over it");
+    return;
+  }
   std::stringstream text;
   text << in.rdbuf();
 
@@ -91,6 +98,7 @@ void FileSettings::Load() {
 }
 
 void FileSettings::Save() {
+  if (unreadable_) return;
   if (!Dirty() && std::filesystem::exists(file_)) return;
   Json ints = Json::object();
   Json floats = Json::object();

@@ -26,6 +26,7 @@ class FileSettings : public MemorySettings {
 
   std::filesystem::path file_;
   LogFn log_;
+  bool unreadable_ = false;
 };
 
 }  // namespace platform

@@ -142,6 +142,18 @@ TEST_F(FrameContract, TimeScaleZeroFreezesTimedWorkButNotUpdate) {
   EXPECT_LT(r.countdown, countdownBefore - 0.5f);
 }
 
+TEST_F(FrameContract, ACallWithNoDelayWaitsWhileTimeIsFrozen) {
+  auto& r = E().CreateObject("r").AddComponent<Recorder>(log);
+  Frames(1);
+  E().SetTimeScale(0);
+  r.Invoke("Ping", 0);
+  Frames(30);
+  EXPECT_FALSE(Contains(log, "r.Ping")) << "a pause holds even a call asked for at once";
+  E().SetTimeScale(1);
+  Frames(1);
+  EXPECT_TRUE(Contains(log, "r.Ping"));
+}
+
 TEST_F(FrameContract, NextFrameRoutinesStepOncePerFrameAndStopWithTheirObject) {
   auto& o = E().CreateObject("r");
   auto& r = o.AddComponent<Recorder>(log);

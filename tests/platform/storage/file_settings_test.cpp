@@ -191,3 +191,33 @@ TEST_F(FileSettingsTest, AChangeOfSceneSavesTheStore) {
 }
 
 }  // namespace
+
+namespace {
+
+// A file the game cannot read is someone's progress all the same: the game
+// runs without it and never writes over it.
+TEST_F(FileSettingsTest, AFileThatCannotBeReadIsNeverWrittenOver) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to play a user who cannot read the file";
+  fs::create_directories(file.parent_path());
+  const std::string stored = "{\"ints\": {\"fifthDanUnlocked\": 1}, \"floats\": {}}";
+  Write(file, stored);
+  fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+  fs::permissions(file.parent_path(), fs::perms::all);  // the folder itself stays writable
+  pid_t pid = fork();
+  if (pid == 0) {
+    if (setgid(65534) != 0 || setuid(65534) != 0) _exit(3);
+    std::vector<std::string> childLog;
+    platform::FileSettings s(file, [&childLog](const std::string& line) { childLog.push_back(line); });
+    s.SetInt("wins", 1);
+    s.Save();
+    const bool reportedOnce = childLog.size() == 1 && childLog[0].find("cannot be read") != std::string::npos;
+    _exit(s.GetInt("fifthDanUnlocked") == 0 && reportedOnce ? 0 : 4);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(Slurp(file), stored);
+}
+
+}  // namespace
