@@ -37,6 +37,7 @@ ads state
 print field GameManager adPlayed
 print log
 until scene OnlinePlayerSelect 2
+print scene
 scene ModeSelect
 frames 1
 tap onlineButton
@@ -44,6 +45,7 @@ frames 1
 ads state
 print log
 until scene OnlinePlayerSelect 2
+print scene
 print log
 quit
 )", Args(data));
@@ -106,6 +108,7 @@ scene ModeSelect
 frames 1
 tap onlineButton
 until scene OnlinePlayerSelect 3
+print scene
 ads state
 print field GameManager adPlayed
 print log

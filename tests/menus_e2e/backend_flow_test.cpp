@@ -46,6 +46,7 @@ until active nameWindow 5
 input nameInput Kenji
 tap submitNameButton
 until scene Quest 3
+print scene
 print log
 scene MoreMenu
 until active rankButton 5
@@ -85,6 +86,7 @@ until active nameWindow 5
 input nameInput ab
 tap submitNameButton
 until scene Quest 3
+print scene
 print log
 quit
 )", Args());
@@ -102,6 +104,7 @@ frames 1
 tap questButton
 print log
 until scene Quest 1
+print scene
 quit
 )", Args());
   ExpectOnlyMissingSceneErrors(r, {"Quest"});
