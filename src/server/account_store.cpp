@@ -52,18 +52,23 @@ LoginOutcome AccountStore::Login(DatabaseConnection& db, const std::string& cust
   });
 }
 
+std::optional<SessionAccount> AccountStore::Remembered(const std::string& token, std::int64_t now, bool& known) {
+  const std::string hash = HashSessionToken(token);
+  std::lock_guard lock(sessionsMutex_);
+  auto it = sessions_.find(hash);
+  known = it != sessions_.end();
+  if (!known) return std::nullopt;
+  if (it->second.expiresAt > now) return it->second.account;
+  sessions_.erase(it);
+  return std::nullopt;
+}
+
 std::optional<SessionAccount> AccountStore::Authenticate(DatabaseConnection& db, const std::string& token,
                                                          std::int64_t now) {
+  bool known = false;
+  auto remembered = Remembered(token, now, known);
+  if (known) return remembered;
   const std::string hash = HashSessionToken(token);
-  {
-    std::lock_guard lock(sessionsMutex_);
-    auto it = sessions_.find(hash);
-    if (it != sessions_.end()) {
-      if (it->second.expiresAt > now) return it->second.account;
-      sessions_.erase(it);
-      return std::nullopt;
-    }
-  }
   auto row = db.QueryOne(
       "SELECT s.account_id, a.public_id, s.expires_at FROM sessions s JOIN accounts a ON a.id = s.account_id"
       " WHERE s.token_hash = $1",

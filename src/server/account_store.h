@@ -41,6 +41,9 @@ class AccountStore {
   LoginOutcome Login(DatabaseConnection& db, const std::string& customId, bool createAccount, std::int64_t now);
   // Empty when the token is unknown or expired.
   std::optional<SessionAccount> Authenticate(DatabaseConnection& db, const std::string& token, std::int64_t now);
+  // The same answer from the sessions this copy remembers, without the store;
+  // `known` is false when the token is not among them (then ask Authenticate).
+  std::optional<SessionAccount> Remembered(const std::string& token, std::int64_t now, bool& known);
   // Throws ApiError::NameNotAvailable when another player holds the name.
   void SetDisplayName(DatabaseConnection& db, std::int64_t account, const std::string& name);
   void UpdateStatistics(DatabaseConnection& db, std::int64_t account, std::vector<StatisticReport> reports);

@@ -255,8 +255,14 @@ SessionAccount BackendServer::RequireSession(const HttpRequest& req) {
   bool wellFormed = token.size() == 64 && token.find_first_not_of("0123456789abcdef") == std::string::npos;
   std::optional<SessionAccount> who;
   if (wellFormed) {
-    auto db = pool_->Acquire();
-    who = store_->Authenticate(*db, token, NowSeconds());
+    const std::int64_t now = NowSeconds();
+    // Most requests come with a session this copy has seen: no store connection for those.
+    bool known = false;
+    who = store_->Remembered(token, now, known);
+    if (!known) {
+      auto db = pool_->Acquire();
+      who = store_->Authenticate(*db, token, now);
+    }
   }
   if (!who) throw ApiError::NotAuthenticated("the session token is not valid or has expired; log in again");
   return *who;

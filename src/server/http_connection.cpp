@@ -105,8 +105,8 @@ void HttpConnection::Dispatch() {
   request.authorization = std::string(View(message[http::field::authorization]));
   request.body = std::move(message.body());
   request.remoteAddress = remote_;
-  // The handler may take its time (a store write); the read timer is not for it.
-  stream_.expires_never();
+  // The read deadline may pass while a store thread works on the request;
+  // that ends no operation, since none is pending, and Send sets a new one.
   handler_(std::move(request), [self = shared_from_this(), keepAlive, headOnly](HttpReply reply) {
     net::dispatch(self->executor(), [self, reply = std::move(reply), keepAlive, headOnly]() mutable {
       self->Send(std::move(reply), keepAlive, headOnly);
