@@ -57,13 +57,13 @@ platform::BackendService::ErrorReply BackendClientFlow::ErrorHandler() {
 }
 
 void BackendClientFlow::Login() {
-  auto* backend = Backend("LoginWithCustomID");
+  auto* backend = Backend("Login");
   if (!backend) return;
-  platform::LoginWithCustomIdRequest request;
+  platform::LoginRequest request;
   request.customId = engine().device().UniqueIdentifier();
   request.createAccount = true;
   if (Settings().askProfile) request.infoRequestParameters = platform::InfoRequestParameters{true};
-  backend->LoginWithCustomId(
+  backend->Login(
       request,
       [self = platform::Ref<BackendClientFlow>(this)](const platform::LoginResult& result) {
         if (auto* flow = self.get()) flow->OnSuccess(result);
@@ -79,9 +79,9 @@ void BackendClientFlow::SubmitNameButton() {
   }
   // Sent exactly as typed: the backend decides what it accepts.
   const std::string name = field->text;
-  auto* backend = Backend("UpdateUserTitleDisplayName");
+  auto* backend = Backend("UpdateDisplayName");
   if (!backend) return;
-  backend->UpdateUserTitleDisplayName(
+  backend->UpdateDisplayName(
       name,
       [self = platform::Ref<BackendClientFlow>(this)](const platform::UpdateDisplayNameResult& result) {
         if (auto* flow = self.get()) flow->OnDisplayNameUpdate(result);
@@ -143,7 +143,7 @@ void BackendClientFlow::OnDisplayNameUpdate(const platform::UpdateDisplayNameRes
 
 void BackendClientFlow::OnError(const platform::BackendError& error) {
   engine().Log("Error while loggin in/creating account!");
-  engine().Log(error.GenerateErrorReport());
+  engine().Log(error.ReportText());
   OnFailure();
 }
 

@@ -110,9 +110,9 @@ TEST_F(ClientFlow, EveryFailureLogsTheTwoErrorLinesAndTheFlowGoesOnOnce) {
   backend.Fail(Last(Kind::kLogin), error);
   Frames(1);
   platform::BackendError expected = error;
-  expected.request = "LoginWithCustomID";
+  expected.request = "Login";
   EXPECT_EQ(device.LogLines(),
-            (std::vector<std::string>{"Error while loggin in/creating account!", expected.GenerateErrorReport()}));
+            (std::vector<std::string>{"Error while loggin in/creating account!", expected.ReportText()}));
   // After a failed login the report and the fetch still go out once, and fail too.
   ASSERT_EQ(Count(Kind::kUpdateStatistics), 1u);
   ASSERT_EQ(Count(Kind::kGetLeaderboardAroundPlayer), 1u);

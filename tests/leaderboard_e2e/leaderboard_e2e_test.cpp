@@ -185,7 +185,7 @@ print log
   const auto first = std::find(r.lines.begin(), r.lines.end(), "Error while loggin in/creating account!");
   ASSERT_NE(first, r.lines.end());
   ASSERT_NE(first + 1, r.lines.end());
-  EXPECT_TRUE((first + 1)->starts_with("LoginWithCustomID failed: no reply ConnectionError")) << *(first + 1);
+  EXPECT_TRUE((first + 1)->starts_with("Login failed: no reply ConnectionError")) << *(first + 1);
   EXPECT_FALSE(Has(r, "Successful login/account create!"));
 }
 

@@ -129,7 +129,7 @@ quit
   EXPECT_EQ(r.lines[0], "false");
   EXPECT_EQ(r.lines[1], "true");
   EXPECT_EQ(r.lines[2], "Error while loggin in/creating account!");
-  EXPECT_TRUE(HasLineContaining(r, "LoginWithCustomI")) << r.out;
+  EXPECT_TRUE(HasLineContaining(r, "Login failed")) << r.out;
 }
 
 }  // namespace

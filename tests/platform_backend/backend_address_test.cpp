@@ -20,10 +20,10 @@ TEST(BackendAddressTest, CommandLineThenEnvironmentThenDefault) {
 }
 
 TEST(BackendErrorTest, ReportNamesRequestStatusNameAndMessage) {
-  EXPECT_EQ(BackendError("GetLeaderboard", 401, "NotAuthenticated", "log in again").GenerateErrorReport(),
+  EXPECT_EQ(BackendError("GetLeaderboard", 401, "NotAuthenticated", "log in again").ReportText(),
             "GetLeaderboard failed: HTTP 401 NotAuthenticated: log in again");
-  EXPECT_EQ(BackendError("LoginWithCustomID", 0, "ConnectionError", "refused").GenerateErrorReport(),
-            "LoginWithCustomID failed: no reply ConnectionError: refused");
+  EXPECT_EQ(BackendError("Login", 0, "ConnectionError", "refused").ReportText(),
+            "Login failed: no reply ConnectionError: refused");
 }
 
 }  // namespace

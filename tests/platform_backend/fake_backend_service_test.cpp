@@ -12,7 +12,7 @@ using Kind = FakeBackendService::Kind;
 TEST(FakeBackendServiceTest, RecordsRequestsAndAnswersOnlyInPoll) {
   FakeBackendService backend;
   std::vector<std::string> seen;
-  backend.LoginWithCustomId({"device", true, InfoRequestParameters{true}},
+  backend.Login({"device", true, InfoRequestParameters{true}},
                             [&](const LoginResult& r) { seen.push_back("login " + r.accountId); }, nullptr);
   backend.UpdatePlayerStatistics({{"SHIKATSUwins", 4}}, [&](const auto&) { seen.push_back("stats"); }, nullptr);
   backend.GetLeaderboardAroundPlayer({"SHIKATSUwins", 10},
@@ -40,15 +40,15 @@ TEST(FakeBackendServiceTest, RecordsRequestsAndAnswersOnlyInPoll) {
 TEST(FakeBackendServiceTest, ErrorsCarryTheRequestName) {
   FakeBackendService backend;
   std::string report;
-  backend.UpdateUserTitleDisplayName("ab", nullptr, [&](const BackendError& e) { report = e.GenerateErrorReport(); });
+  backend.UpdateDisplayName("ab", nullptr, [&](const BackendError& e) { report = e.ReportText(); });
   backend.Fail(0, BackendError("", 400, "InvalidDisplayName", "too short"));
   backend.Poll();
-  EXPECT_EQ(report, "UpdateUserTitleDisplayName failed: HTTP 400 InvalidDisplayName: too short");
+  EXPECT_EQ(report, "UpdateDisplayName failed: HTTP 400 InvalidDisplayName: too short");
 }
 
 TEST(FakeBackendServiceTest, EachCallIsAnsweredOnceAndByItsKind) {
   FakeBackendService backend;
-  backend.UpdateUserTitleDisplayName("Mai", nullptr, nullptr);
+  backend.UpdateDisplayName("Mai", nullptr, nullptr);
   EXPECT_THROW(backend.SucceedLogin(0, {}), std::logic_error);
   backend.SucceedDisplayName(0);
   EXPECT_THROW(backend.SucceedDisplayName(0), std::logic_error);
@@ -59,7 +59,7 @@ TEST(FakeBackendServiceTest, EachCallIsAnsweredOnceAndByItsKind) {
 TEST(FakeBackendServiceTest, DisplayNameReplyEchoesTheRequestAndHandlersMaySendMore) {
   FakeBackendService backend;
   std::string named;
-  backend.UpdateUserTitleDisplayName("Nagatomo", [&](const UpdateDisplayNameResult& r) {
+  backend.UpdateDisplayName("Nagatomo", [&](const UpdateDisplayNameResult& r) {
     named = r.displayName;
     backend.GetLeaderboard({"SHIKATSUwins", 0, 10}, nullptr, nullptr);
   }, nullptr);

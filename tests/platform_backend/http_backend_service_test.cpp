@@ -48,8 +48,8 @@ class HttpBackendServiceTest : public testing::Test {
     std::optional<LoginResult> result;
     std::optional<InfoRequestParameters> info;
     if (profile) info = InfoRequestParameters{true};
-    backend.LoginWithCustomId({device, true, info}, [&](const LoginResult& r) { result = r; },
-                              [&](const BackendError& e) { ADD_FAILURE() << e.GenerateErrorReport(); });
+    backend.Login({device, true, info}, [&](const LoginResult& r) { result = r; },
+                              [&](const BackendError& e) { ADD_FAILURE() << e.ReportText(); });
     EXPECT_TRUE(PollUntil(backend, [&] { return result.has_value(); }));
     return result.value_or(LoginResult{});
   }
@@ -67,7 +67,7 @@ TEST_F(HttpBackendServiceTest, TheGameFlowOnTheFrameThread) {
     EXPECT_EQ(std::this_thread::get_id(), frameThread);
     EXPECT_TRUE(inPoll);
   };
-  auto fail = [&](const BackendError& e) { ADD_FAILURE() << e.GenerateErrorReport(); };
+  auto fail = [&](const BackendError& e) { ADD_FAILURE() << e.ReportText(); };
   // The frame loop: answers may only arrive while Poll() runs.
   auto poll = [&](auto done) {
     const auto deadline = std::chrono::steady_clock::now() + 10s;
@@ -82,7 +82,7 @@ TEST_F(HttpBackendServiceTest, TheGameFlowOnTheFrameThread) {
   };
 
   std::optional<LoginResult> login;
-  backend.LoginWithCustomId({"device-x", true, InfoRequestParameters{true}}, [&](const LoginResult& r) {
+  backend.Login({"device-x", true, InfoRequestParameters{true}}, [&](const LoginResult& r) {
     onFrame();
     login = r;
   }, fail);
@@ -93,7 +93,7 @@ TEST_F(HttpBackendServiceTest, TheGameFlowOnTheFrameThread) {
   EXPECT_TRUE(backend.HasSession());
 
   int answered = 0;
-  backend.UpdateUserTitleDisplayName("Ibara", [&](const UpdateDisplayNameResult& r) {
+  backend.UpdateDisplayName("Ibara", [&](const UpdateDisplayNameResult& r) {
     onFrame();
     EXPECT_EQ(r.displayName, "Ibara");
     ++answered;
@@ -144,10 +144,10 @@ TEST_F(HttpBackendServiceTest, ServerRefusalsBecomeErrorsWithAReport) {
 
   LoginAs(backend, "device-y");
   error.reset();
-  backend.UpdateUserTitleDisplayName("ab", [](const auto&) { ADD_FAILURE(); }, onError);
+  backend.UpdateDisplayName("ab", [](const auto&) { ADD_FAILURE(); }, onError);
   ASSERT_TRUE(PollUntil(backend, [&] { return error.has_value(); }));
-  std::string report = error->GenerateErrorReport();
-  EXPECT_NE(report.find("UpdateUserTitleDisplayName"), std::string::npos) << report;
+  std::string report = error->ReportText();
+  EXPECT_NE(report.find("UpdateDisplayName"), std::string::npos) << report;
   EXPECT_NE(report.find("400"), std::string::npos) << report;
   EXPECT_NE(report.find("InvalidDisplayName"), std::string::npos) << report;
   EXPECT_NE(report.find("at least 3"), std::string::npos) << report;
@@ -188,12 +188,12 @@ TEST(HttpBackendServiceOfflineTest, NoServerMeansAnErrorNotASilence) {
   close(probe);
   HttpBackendService backend("http://127.0.0.1:" + std::to_string(ntohs(addr.sin_port)));
   std::optional<BackendError> error;
-  backend.LoginWithCustomId({"d", true, std::nullopt}, [](const auto&) { ADD_FAILURE(); },
+  backend.Login({"d", true, std::nullopt}, [](const auto&) { ADD_FAILURE(); },
                             [&](const BackendError& e) { error = e; });
   ASSERT_TRUE(PollUntil(backend, [&] { return error.has_value(); }));
   EXPECT_EQ(error->httpStatus, 0);
   EXPECT_EQ(error->errorName, "ConnectionError");
-  EXPECT_NE(error->GenerateErrorReport().find("LoginWithCustomID"), std::string::npos);
+  EXPECT_NE(error->ReportText().find("Login"), std::string::npos);
 }
 
 TEST(HttpBackendServiceOfflineTest, AServerThatNeverAnswersTimesOut) {

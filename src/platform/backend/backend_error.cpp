@@ -2,7 +2,7 @@
 
 namespace platform {
 
-std::string BackendError::GenerateErrorReport() const {
+std::string BackendError::ReportText() const {
   std::string report = request + " failed: ";
   report += httpStatus > 0 ? "HTTP " + std::to_string(httpStatus) : std::string("no reply");
   report += " " + (errorName.empty() ? std::string("UnknownError") : errorName);

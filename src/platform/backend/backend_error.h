@@ -18,7 +18,7 @@ class BackendError {
 
   // One line for the log: the request, the HTTP status, the server's error
   // name and message.
-  std::string GenerateErrorReport() const;
+  std::string ReportText() const;
 
   std::string request;
   int httpStatus = 0;

@@ -13,7 +13,7 @@ struct InfoRequestParameters {
   bool getPlayerProfile = false;
 };
 
-struct LoginWithCustomIdRequest {
+struct LoginRequest {
   std::string customId;
   bool createAccount = false;
   // Absent: no info request parameters are sent at all.

@@ -6,8 +6,8 @@ namespace platform {
 
 const char* FakeBackendService::RequestName(Kind kind) {
   switch (kind) {
-    case Kind::kLogin: return "LoginWithCustomID";
-    case Kind::kUpdateDisplayName: return "UpdateUserTitleDisplayName";
+    case Kind::kLogin: return "Login";
+    case Kind::kUpdateDisplayName: return "UpdateDisplayName";
     case Kind::kUpdateStatistics: return "UpdatePlayerStatistics";
     case Kind::kGetLeaderboard: return "GetLeaderboard";
     case Kind::kGetLeaderboardAroundPlayer: return "GetLeaderboardAroundPlayer";
@@ -21,13 +21,13 @@ std::size_t FakeBackendService::Record(Call call, Callbacks callbacks) {
   return calls_.size() - 1;
 }
 
-void FakeBackendService::LoginWithCustomId(const LoginWithCustomIdRequest& request, Reply<LoginResult> onSuccess,
+void FakeBackendService::Login(const LoginRequest& request, Reply<LoginResult> onSuccess,
                                            ErrorReply onError) {
   Call call{Kind::kLogin, request, {}, {}, {}, {}};
   Record(std::move(call), Callbacks{std::move(onSuccess), {}, {}, {}, std::move(onError)});
 }
 
-void FakeBackendService::UpdateUserTitleDisplayName(const std::string& displayName,
+void FakeBackendService::UpdateDisplayName(const std::string& displayName,
                                                     Reply<UpdateDisplayNameResult> onSuccess, ErrorReply onError) {
   Call call{Kind::kUpdateDisplayName, {}, displayName, {}, {}, {}};
   Record(std::move(call), Callbacks{{}, std::move(onSuccess), {}, {}, std::move(onError)});

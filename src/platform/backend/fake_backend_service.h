@@ -20,7 +20,7 @@ class FakeBackendService : public BackendService {
 
   struct Call {
     Kind kind;
-    LoginWithCustomIdRequest login;
+    LoginRequest login;
     std::string displayName;
     std::vector<StatisticUpdate> statistics;
     GetLeaderboardRequest leaderboard;
@@ -28,9 +28,9 @@ class FakeBackendService : public BackendService {
     bool answered = false;
   };
 
-  void LoginWithCustomId(const LoginWithCustomIdRequest& request, Reply<LoginResult> onSuccess,
+  void Login(const LoginRequest& request, Reply<LoginResult> onSuccess,
                          ErrorReply onError) override;
-  void UpdateUserTitleDisplayName(const std::string& displayName, Reply<UpdateDisplayNameResult> onSuccess,
+  void UpdateDisplayName(const std::string& displayName, Reply<UpdateDisplayNameResult> onSuccess,
                                   ErrorReply onError) override;
   void UpdatePlayerStatistics(const std::vector<StatisticUpdate>& statistics, Reply<Empty> onSuccess,
                               ErrorReply onError) override;

@@ -41,7 +41,7 @@ std::optional<std::string> OptionalString(const json& object, const char* field)
 
 }  // namespace
 
-json LoginBody(const LoginWithCustomIdRequest& request) {
+json LoginBody(const LoginRequest& request) {
   json body = {{"customId", request.customId}, {"createAccount", request.createAccount}};
   if (request.infoRequestParameters) body["getPlayerProfile"] = request.infoRequestParameters->getPlayerProfile;
   return body;

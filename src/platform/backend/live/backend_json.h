@@ -13,7 +13,7 @@ namespace platform {
 
 // The JSON of duel-backend's routes. The Parse functions throw
 // std::runtime_error when a reply lacks what its route promises.
-nlohmann::json LoginBody(const LoginWithCustomIdRequest& request);
+nlohmann::json LoginBody(const LoginRequest& request);
 nlohmann::json StatisticsBody(const std::vector<StatisticUpdate>& statistics);
 
 // The login result and the session token.

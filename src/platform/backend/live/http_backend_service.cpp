@@ -130,9 +130,9 @@ void HttpBackendService::Send(std::string requestName, std::string method, std::
   wake_.notify_one();
 }
 
-void HttpBackendService::LoginWithCustomId(const LoginWithCustomIdRequest& request, Reply<LoginResult> onSuccess,
+void HttpBackendService::Login(const LoginRequest& request, Reply<LoginResult> onSuccess,
                                            ErrorReply onError) {
-  Send("LoginWithCustomID", "POST", "/v1/login", LoginBody(request).dump(),
+  Send("Login", "POST", "/v1/login", LoginBody(request).dump(),
        [this, onSuccess](const std::string& body) -> std::function<void()> {
          auto [result, token] = ParseLoginReply(body);
          {
@@ -147,9 +147,9 @@ void HttpBackendService::LoginWithCustomId(const LoginWithCustomIdRequest& reque
        std::move(onError));
 }
 
-void HttpBackendService::UpdateUserTitleDisplayName(const std::string& displayName,
+void HttpBackendService::UpdateDisplayName(const std::string& displayName,
                                                     Reply<UpdateDisplayNameResult> onSuccess, ErrorReply onError) {
-  Send("UpdateUserTitleDisplayName", "POST", "/v1/display-name", json{{"displayName", displayName}}.dump(),
+  Send("UpdateDisplayName", "POST", "/v1/display-name", json{{"displayName", displayName}}.dump(),
        [onSuccess](const std::string& body) -> std::function<void()> {
          UpdateDisplayNameResult result = ParseDisplayNameReply(body);
          return [onSuccess, result] {

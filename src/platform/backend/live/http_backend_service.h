@@ -37,9 +37,9 @@ class HttpBackendService : public BackendService {
   HttpBackendService(const HttpBackendService&) = delete;
   HttpBackendService& operator=(const HttpBackendService&) = delete;
 
-  void LoginWithCustomId(const LoginWithCustomIdRequest& request, Reply<LoginResult> onSuccess,
+  void Login(const LoginRequest& request, Reply<LoginResult> onSuccess,
                          ErrorReply onError) override;
-  void UpdateUserTitleDisplayName(const std::string& displayName, Reply<UpdateDisplayNameResult> onSuccess,
+  void UpdateDisplayName(const std::string& displayName, Reply<UpdateDisplayNameResult> onSuccess,
                                   ErrorReply onError) override;
   void UpdatePlayerStatistics(const std::vector<StatisticUpdate>& statistics, Reply<Empty> onSuccess,
                               ErrorReply onError) override;
