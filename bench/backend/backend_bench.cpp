@@ -1,7 +1,7 @@
 // Load test of duel-backend on loopback, with a Redis sorted set doing the
 // same around-me work for comparison. Run by hand; see docs/backend.md.
 //
-//   duel_backend_bench [--players N] [--seconds S] [--threads T] [--concurrency 1,2,4]
+//   duel_backend_bench [--players N] [--seconds S] [--threads T] [--concurrency 1,4,16,64]
 //                      [--database postgresql://...]
 #include <httplib.h>
 #include <netinet/in.h>
@@ -49,7 +49,7 @@ struct Settings {
   std::size_t players = 1000000;
   int seconds = 5;
   int threads = 4;
-  std::vector<int> concurrency = {1, 2, 4, 8};
+  std::vector<int> concurrency = {1, 4, 16, 64};
   std::string database;  // empty: SQLite in a temporary folder
 };
 
@@ -168,7 +168,7 @@ int main(int argc, char** argv) {
   };
 
   for (int c : settings.concurrency) {
-    report(bench::RunLoad("login", c, duration, 20000, [&](int worker) {
+    report(bench::WithServerCpu(backend.pid(), [&] { return bench::RunLoad("login", c, duration, 20000, [&](int worker) {
       auto client = std::shared_ptr<httplib::Client>(NewClient(port));
       auto rng = std::make_shared<std::mt19937>(worker * 7919 + c);
       return [&, client, rng]() {
@@ -180,7 +180,7 @@ int main(int argc, char** argv) {
         if (tokens.size() < 50000) tokens.push_back(json::parse(res->body)["sessionToken"]);
         return true;
       };
-    }));
+    }); }));
   }
   if (tokens.empty()) {
     std::fprintf(stderr, "no login succeeded\n");
@@ -190,7 +190,7 @@ int main(int argc, char** argv) {
   auto httpScenario = [&](const std::string& name, std::uint64_t cap,
                           std::function<httplib::Result(httplib::Client&, std::mt19937&, const std::string&)> call) {
     for (int c : settings.concurrency) {
-      report(bench::RunLoad(name, c, duration, cap, [&](int worker) {
+      report(bench::WithServerCpu(backend.pid(), [&] { return bench::RunLoad(name, c, duration, cap, [&](int worker) {
         auto client = std::shared_ptr<httplib::Client>(NewClient(port));
         auto rng = std::make_shared<std::mt19937>(worker * 104729 + c);
         return [&, client, rng]() {
@@ -198,7 +198,7 @@ int main(int argc, char** argv) {
           auto res = call(*client, *rng, token);
           return res && res->status == 200;
         };
-      }));
+      }); }));
     }
   };
   auto auth = [](const std::string& token) { return httplib::Headers{{"Authorization", "Bearer " + token}}; };
@@ -209,9 +209,11 @@ int main(int argc, char** argv) {
   // The same around-me load from wrk, whose event loop costs less per request
   // than a blocking client thread: closer to what the server itself can do.
   for (int c : settings.concurrency) {
-    report(bench::RunWrk("around-me (max 10) wrk", "http://127.0.0.1:" + std::to_string(port) + "/v1/leaderboards/" +
-                                                       kStat + "/around-me?max=10",
-                         tokens, c, settings.seconds, dir.string()));
+    report(bench::WithServerCpu(backend.pid(), [&] {
+      return bench::RunWrk("around-me (max 10) wrk",
+                           "http://127.0.0.1:" + std::to_string(port) + "/v1/leaderboards/" + kStat + "/around-me?max=10",
+                           tokens, c, settings.seconds, dir.string());
+    }));
   }
   httpScenario("top list (random start)", 5000000, [&](httplib::Client& client, std::mt19937& rng, const std::string& token) {
     std::string path = "/v1/leaderboards/" + kStat + Named("?max=10&start=", rng() % settings.players);
@@ -241,20 +243,26 @@ int main(int argc, char** argv) {
       loader->Load(kStat, values);
       std::printf("redis loaded\n");
       for (int c : settings.concurrency) {
-        report(bench::RunLoad("redis ZREVRANK+ZREVRANGE", c, duration, 5000000, [&](int worker) {
+        report(bench::WithServerCpu(redis, [&] { return bench::RunLoad("redis ZREVRANK+ZREVRANGE", c, duration, 5000000, [&](int worker) {
           auto redisClient = std::make_shared<bench::RedisLeaderboard>("127.0.0.1", redisPort, settings.players);
           auto rng = std::make_shared<std::mt19937>(worker * 15485863 + c);
           return [&, redisClient, rng]() {
             return redisClient->AroundMe(kStat, (*rng)() % settings.players, 10) == 10;
           };
-        }));
+        }); }));
       }
     }
     kill(redis, SIGTERM);
     waitpid(redis, nullptr, 0);
   }
 
-  std::printf("\naround-me: duel-backend (wrk) vs redis (hiredis), same concurrency\n");
+  // The service's goals for around-me at every concurrency.
+  constexpr double kGoalP99Ms = 5.0;
+  constexpr double kGoalPerSecond = 40000;
+  constexpr double kGoalRatio = 1.5;
+  auto verdict = [](bool met) { return met ? "met" : "MISSED"; };
+  std::printf("\naround-me: duel-backend (wrk) vs redis (hiredis), same concurrency; goals p99 < %.0f ms, >= %.0f req/s,"
+              " >= %.1fx redis\n", kGoalP99Ms, kGoalPerSecond, kGoalRatio);
   for (int c : settings.concurrency) {
     const bench::LoadFigures *ours = nullptr, *theirs = nullptr;
     for (const auto& f : figures) {
@@ -263,8 +271,11 @@ int main(int argc, char** argv) {
       if (f.scenario.rfind("redis", 0) == 0) theirs = &f;
     }
     if (ours && theirs && theirs->PerSecond() > 0) {
-      std::printf("c=%-3d %10.0f vs %10.0f req/s  ratio %.2f   p99 %.3f vs %.3f ms\n", c, ours->PerSecond(),
-                  theirs->PerSecond(), ours->PerSecond() / theirs->PerSecond(), ours->p99Ms, theirs->p99Ms);
+      const double ratio = ours->PerSecond() / theirs->PerSecond();
+      std::printf("c=%-3d %10.0f vs %10.0f req/s  ratio %.2f   p99 %.3f vs %.3f ms   p99 %s, rate %s, ratio %s\n", c,
+                  ours->PerSecond(), theirs->PerSecond(), ratio, ours->p99Ms, theirs->p99Ms,
+                  verdict(ours->p99Ms < kGoalP99Ms), verdict(ours->PerSecond() >= kGoalPerSecond),
+                  verdict(ratio >= kGoalRatio));
     }
   }
   std::error_code ec;

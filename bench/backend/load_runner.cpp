@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
 #include <thread>
 
 namespace bench {
@@ -57,12 +60,42 @@ LoadFigures RunLoad(const std::string& scenario, int concurrency, std::chrono::m
   return f;
 }
 
+double ProcessCpuSeconds(int pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // Fields after the command name, which ends at the last ')': state is the
+  // third field, utime and stime the 14th and 15th.
+  auto close = text.rfind(')');
+  if (close == std::string::npos) return 0;
+  std::istringstream fields(text.substr(close + 2));
+  std::string field;
+  unsigned long long utime = 0, stime = 0;
+  for (int i = 3; i <= 15 && fields >> field; ++i) {
+    if (i == 14) utime = std::stoull(field);
+    if (i == 15) stime = std::stoull(field);
+  }
+  return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+LoadFigures WithServerCpu(int pid, const std::function<LoadFigures()>& run) {
+  const double before = ProcessCpuSeconds(pid);
+  LoadFigures f = run();
+  const double used = ProcessCpuSeconds(pid) - before;
+  if (f.seconds > 0 && used > 0) f.serverCores = used / f.seconds;
+  return f;
+}
+
 std::string FormatFigures(const LoadFigures& f) {
-  char line[256];
+  char line[320];
   std::snprintf(line, sizeof line, "%-28s c=%-3d %9llu req %6llu fail %10.0f req/s  p50 %7.3f ms  p99 %7.3f ms  max %8.3f ms",
                 f.scenario.c_str(), f.concurrency, static_cast<unsigned long long>(f.requests),
                 static_cast<unsigned long long>(f.failures), f.PerSecond(), f.p50Ms, f.p99Ms, f.maxMs);
-  return line;
+  std::string out = line;
+  if (f.serverCores > 0) {
+    std::snprintf(line, sizeof line, "  server cpu %4.2f cores", f.serverCores);
+    out += line;
+  }
+  return out;
 }
 
 }  // namespace bench

@@ -17,6 +17,9 @@ struct LoadFigures {
   double p50Ms = 0;
   double p99Ms = 0;
   double maxMs = 0;
+  // CPU the serving process used during the run, in cores (0: not measured);
+  // near the server's thread count, the server and not the client set the pace.
+  double serverCores = 0;
   double PerSecond() const { return seconds > 0 ? static_cast<double>(requests) / seconds : 0; }
 };
 
@@ -27,5 +30,10 @@ LoadFigures RunLoad(const std::string& scenario, int concurrency, std::chrono::m
                     std::uint64_t maxRequests, const std::function<std::function<bool()>(int worker)>& makeWorker);
 
 std::string FormatFigures(const LoadFigures& f);
+
+// User and system CPU seconds `pid` has used so far (0 when unknown).
+double ProcessCpuSeconds(int pid);
+// Runs `run` and fills in the CPU `pid` used meanwhile.
+LoadFigures WithServerCpu(int pid, const std::function<LoadFigures()>& run);
 
 }  // namespace bench

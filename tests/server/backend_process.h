@@ -17,6 +17,7 @@ class BackendProcess {
   BackendProcess& operator=(const BackendProcess&) = delete;
 
   int port() const { return port_; }
+  pid_t pid() const { return pid_; }
   // Sends `signal` and waits for the exit; returns the wait status.
   int Stop(int signal);
 
