@@ -106,44 +106,29 @@ GameObject* Engine::Find(std::string_view name, bool includeInactive) const {
   return nullptr;
 }
 
+namespace {
+
+// The first component, on an active object in scene order, that `matches`.
+template <class Match>
+Component* FirstComponent(const std::vector<std::unique_ptr<GameObject>>& objects, const Match& matches) {
+  for (const auto& o : objects) {
+    if (o->PendingDestroy() || !o->activeSelf()) continue;
+    for (const auto& c : o->components()) {
+      if (matches(*c)) return c.get();
+    }
+    if (Component* found = FirstComponent(o->children(), matches)) return found;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
 Component* Engine::FindFirstOfType(const TypeInfo& type) const {
-  Component* found = nullptr;
-  std::function<bool(const std::vector<std::unique_ptr<GameObject>>&)> walk =
-      [&](const std::vector<std::unique_ptr<GameObject>>& objects) {
-        for (const auto& o : objects) {
-          if (o->PendingDestroy() || !o->activeSelf()) continue;
-          for (const auto& c : o->components_) {
-            if (&c->Type() == &type) {
-              found = c.get();
-              return true;
-            }
-          }
-          if (walk(o->children_)) return true;
-        }
-        return false;
-      };
-  walk(roots_);
-  return found;
+  return FirstComponent(roots_, [&type](const Component& c) { return &c.Type() == &type; });
 }
 
 Component* Engine::FindFirstOfTypeName(std::string_view typeName) const {
-  Component* found = nullptr;
-  std::function<bool(const std::vector<std::unique_ptr<GameObject>>&)> walk =
-      [&](const std::vector<std::unique_ptr<GameObject>>& objects) {
-        for (const auto& o : objects) {
-          if (o->PendingDestroy() || !o->activeSelf()) continue;
-          for (const auto& c : o->components_) {
-            if (c->Type().Name() == typeName) {
-              found = c.get();
-              return true;
-            }
-          }
-          if (walk(o->children_)) return true;
-        }
-        return false;
-      };
-  walk(roots_);
-  return found;
+  return FirstComponent(roots_, [typeName](const Component& c) { return c.Type().Name() == typeName; });
 }
 
 void Engine::WakeSubtree(GameObject& object) {
