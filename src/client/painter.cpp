@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "client/soft_raster.h"
+
 namespace client {
 namespace {
 
@@ -73,6 +75,17 @@ Painter::Painter(SDL_Renderer* renderer) : renderer_(renderer) {
   verts_.reserve(8192);
   indices_.reserve(16384);
   UpdateFull();
+  SDL_RendererInfo info;
+  if (renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0) soft_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
+Painter::~Painter() {
+  if (layerTexture_) SDL_DestroyTexture(layerTexture_);
+}
+
+void Painter::SetSoftFill(bool on) {
+  Flush();
+  soft_ = on;
 }
 
 void Painter::SetView(float scale, float offsetX, float offsetY) {
@@ -128,6 +141,7 @@ void Painter::AddFeatheredFan(const std::vector<Pt>& input, SDL_Color color) {
     area += p.x * q.y - q.x * p.y;
   }
   const float side = area >= 0 ? 1.f : -1.f;
+  const std::size_t firstIndex = indices_.size();
   const int base = static_cast<int>(verts_.size());
   const SDL_Color clear = Fade(color, 0);
   for (int i = 0; i < n; ++i) verts_.push_back(Vertex(out[i], color));
@@ -160,6 +174,7 @@ void Painter::AddFeatheredFan(const std::vector<Pt>& input, SDL_Color color) {
     indices_.insert(indices_.end(), {ai, bi, bj, ai, bj, aj});
   }
   triangles_ += (n - 2) + 2 * n;
+  ShapeAdded(static_cast<std::size_t>(base), firstIndex);
 }
 
 void Painter::Convex(std::span<const Pt> points, SDL_Color color) {
@@ -171,6 +186,7 @@ void Painter::Convex(std::span<const Pt> points, SDL_Color color) {
 void Painter::ConvexShaded(std::span<const Pt> points, std::span<const SDL_Color> colors) {
   const int n = static_cast<int>(points.size());
   if (n < 3 || colors.size() < points.size()) return;
+  const std::size_t firstIndex = indices_.size();
   const int base = static_cast<int>(verts_.size());
   scratch_.clear();
   for (int i = 0; i < n; ++i) {
@@ -179,6 +195,7 @@ void Painter::ConvexShaded(std::span<const Pt> points, std::span<const SDL_Color
   }
   BandTriangles(scratch_.data(), n, base, indices_);
   triangles_ += n - 2;
+  ShapeAdded(static_cast<std::size_t>(base), firstIndex);
 }
 
 void Painter::Rect(float x, float y, float w, float h, SDL_Color color) {
@@ -222,6 +239,7 @@ void Painter::RoundRectGradient(float x, float y, float w, float h, float radius
   scratch_.clear();
   for (const Pt& p : pts) scratch_.push_back(ToOutput(p));
   const int n = static_cast<int>(scratch_.size());
+  const std::size_t firstIndex = indices_.size();
   const int base = static_cast<int>(verts_.size());
   Pt c{0, 0};
   for (const Pt& p : scratch_) c = {c.x + p.x / n, c.y + p.y / n};
@@ -238,6 +256,7 @@ void Painter::RoundRectGradient(float x, float y, float w, float h, float radius
     indices_.insert(indices_.end(), {ai, bi, bj, ai, bj, aj});
   }
   triangles_ += 2 * n;
+  ShapeAdded(static_cast<std::size_t>(base), firstIndex);
 }
 
 void Painter::Ellipse(float cx, float cy, float rx, float ry, SDL_Color color) {
@@ -256,6 +275,7 @@ void Painter::Ring(float cx, float cy, float r, float width, SDL_Color color, fl
   const int seg = std::max(4, static_cast<int>(SegmentsFor(r * det) * std::fabs(to - from) / kTau) + 1);
   const float ri = r - width / 2, ro = r + width / 2;
   const float f = kFeather / std::max(det, 1e-3f);
+  const std::size_t firstIndex = indices_.size();
   const int base = static_cast<int>(verts_.size());
   const SDL_Color clear = Fade(color, 0);
   for (int i = 0; i <= seg; ++i) {
@@ -271,6 +291,7 @@ void Painter::Ring(float cx, float cy, float r, float width, SDL_Color color, fl
     for (int k = 0; k < 3; ++k) indices_.insert(indices_.end(), {a + k, b + k, b + k + 1, a + k, b + k + 1, a + k + 1});
   }
   triangles_ += 6 * seg;
+  ShapeAdded(static_cast<std::size_t>(base), firstIndex);
 }
 
 void Painter::Capsule(Pt p0, Pt p1, float r0, float r1, SDL_Color color) {
@@ -323,13 +344,109 @@ void Painter::Texture(SDL_Texture* texture, float x, float y, float w, float h, 
   }
 }
 
+namespace {
+
+SDL_FRect BoxOf(const SDL_Vertex* v, std::size_t n) {
+  float x0 = v[0].position.x, y0 = v[0].position.y, x1 = x0, y1 = y0;
+  for (std::size_t i = 1; i < n; ++i) {
+    x0 = std::min(x0, v[i].position.x);
+    x1 = std::max(x1, v[i].position.x);
+    y0 = std::min(y0, v[i].position.y);
+    y1 = std::max(y1, v[i].position.y);
+  }
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+SDL_FRect Union(const SDL_FRect& a, const SDL_FRect& b) {
+  const float x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+  return {x0, y0, std::max(a.x + a.w, b.x + b.w) - x0, std::max(a.y + a.h, b.y + b.h) - y0};
+}
+
+}  // namespace
+
+void Painter::BeginCapture() {
+  Flush();
+  capturing_ = true;
+}
+
+void Painter::EndCapture(const PixelLayer& layer) {
+  FillTriangles(layer, verts_, indices_);
+  verts_.clear();
+  indices_.clear();
+  capturing_ = false;
+}
+
+void Painter::ShapeAdded(std::size_t firstVertex, std::size_t firstIndex) {
+  if (!soft_ || capturing_ || firstVertex >= verts_.size()) return;
+  const SDL_FRect shape = BoxOf(verts_.data() + firstVertex, verts_.size() - firstVertex);
+  if (firstVertex == 0) {
+    batchBox_ = shape;
+    return;
+  }
+  const SDL_FRect both = Union(batchBox_, shape);
+  // A layer is cleared, uploaded and blended over its whole box: keep boxes
+  // from spanning the gaps between far-apart shapes.
+  constexpr float kSlack = 128 * 128;
+  if (both.w * both.h <= 2 * (batchBox_.w * batchBox_.h + shape.w * shape.h) + kSlack) {
+    batchBox_ = both;
+    return;
+  }
+  FlushSoft(firstVertex, firstIndex);
+  verts_.erase(verts_.begin(), verts_.begin() + static_cast<std::ptrdiff_t>(firstVertex));
+  indices_.erase(indices_.begin(), indices_.begin() + static_cast<std::ptrdiff_t>(firstIndex));
+  for (int& i : indices_) i -= static_cast<int>(firstVertex);
+  batchBox_ = shape;
+}
+
+void Painter::FlushSoft(std::size_t vertexCount, std::size_t indexCount) {
+  if (vertexCount == 0 || indexCount == 0) return;
+  // The layer's box in whole output pixels, inside the output and its clip.
+  const SDL_FRect box = BoxOf(verts_.data(), vertexCount);
+  int ow = 0, oh = 0;
+  if (SDL_GetRendererOutputSize(renderer_, &ow, &oh) != 0) return;
+  SDL_Rect bounds{0, 0, ow, oh};
+  if (SDL_RenderIsClipEnabled(renderer_)) {
+    SDL_Rect clip;
+    SDL_RenderGetClipRect(renderer_, &clip);
+    if (!SDL_IntersectRect(&bounds, &clip, &bounds)) return;
+  }
+  const SDL_Rect want{static_cast<int>(std::floor(std::max(box.x, -1e6f))), static_cast<int>(std::floor(std::max(box.y, -1e6f))),
+                      static_cast<int>(std::min(box.w, 1e6f)) + 2, static_cast<int>(std::min(box.h, 1e6f)) + 2};
+  SDL_Rect area;
+  if (!SDL_IntersectRect(&want, &bounds, &area)) return;
+  layer_.assign(static_cast<std::size_t>(area.w) * static_cast<std::size_t>(area.h), 0);
+  const PixelLayer layer{layer_.data(), area.w, area.h, area.w, area.x, area.y};
+  FillTriangles(layer, std::span(verts_.data(), vertexCount), std::span(indices_.data(), indexCount));
+  if (area.w > layerTextureW_ || area.h > layerTextureH_) {
+    if (layerTexture_) SDL_DestroyTexture(layerTexture_);
+    // Grown in steps so a batch a little larger than the last one reuses it.
+    layerTextureW_ = std::max(layerTextureW_, (area.w + 127) / 128 * 128);
+    layerTextureH_ = std::max(layerTextureH_, (area.h + 127) / 128 * 128);
+    layerTexture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, layerTextureW_,
+                                      layerTextureH_);
+    if (!layerTexture_) {
+      layerTextureW_ = layerTextureH_ = 0;
+      return;
+    }
+    SDL_SetTextureBlendMode(layerTexture_, SDL_BLENDMODE_BLEND);
+  }
+  const SDL_Rect source{0, 0, area.w, area.h};
+  SDL_UpdateTexture(layerTexture_, &source, layer_.data(), area.w * 4);
+  SDL_RenderCopy(renderer_, layerTexture_, &source, &area);
+}
+
 void Painter::Flush() {
+  if (capturing_) return;
   if (indices_.empty()) {
     verts_.clear();
     return;
   }
-  SDL_RenderGeometry(renderer_, nullptr, verts_.data(), static_cast<int>(verts_.size()), indices_.data(),
-                     static_cast<int>(indices_.size()));
+  if (soft_) {
+    FlushSoft(verts_.size(), indices_.size());
+  } else {
+    SDL_RenderGeometry(renderer_, nullptr, verts_.data(), static_cast<int>(verts_.size()), indices_.data(),
+                       static_cast<int>(indices_.size()));
+  }
   verts_.clear();
   indices_.clear();
 }

@@ -2,10 +2,12 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <initializer_list>
 #include <span>
 #include <vector>
 
+#include "client/soft_raster.h"
 #include "platform/engine/math.h"
 
 namespace client {
@@ -29,9 +31,22 @@ struct Affine {
 // triangle list. Edges get a one-pixel feather so shapes look smooth at any
 // window size; only convex shapes are filled, everything else is built from
 // them. Textures (text, cached backdrops) flush the batch first.
+//
+// On SDL's software renderer the batch is filled by our own span filler
+// (soft_raster.h) into a layer the size of the batch's box, which is copied
+// out in one blended blit; shapes far apart go into separate layers so no
+// layer covers much empty space. Other renderers get the triangles.
 class Painter {
  public:
   explicit Painter(SDL_Renderer* renderer);
+  ~Painter();
+  Painter(const Painter&) = delete;
+  Painter& operator=(const Painter&) = delete;
+
+  // Whether batches are filled by the span filler (on by default on the
+  // software renderer); off hands every batch to SDL_RenderGeometry.
+  void SetSoftFill(bool on);
+  bool SoftFill() const { return soft_; }
 
   // The logical screen's place in the output: pixels per logical unit and the
   // letterbox offset in pixels.
@@ -68,6 +83,11 @@ class Painter {
   SDL_FRect ToPixels(float x, float y, float w, float h) const;
 
   void Flush();
+  // Shapes drawn from BeginCapture on are kept instead of drawn; EndCapture
+  // fills them into `layer` (output pixels) with the span filler. The piece
+  // cache makes its textures this way.
+  void BeginCapture();
+  void EndCapture(const PixelLayer& layer);
   // Triangles drawn since the last call (the benchmark's count).
   int TakeTriangleCount();
 
@@ -75,6 +95,10 @@ class Painter {
   Pt ToOutput(Pt p) const { return full_.Apply(p); }
   void UpdateFull();
   void AddFeatheredFan(const std::vector<Pt>& out, SDL_Color color);
+  // A shape's triangles were added from these positions on: a soft batch
+  // that would grow into a mostly empty box is flushed before it.
+  void ShapeAdded(std::size_t firstVertex, std::size_t firstIndex);
+  void FlushSoft(std::size_t vertexCount, std::size_t indexCount);
 
   SDL_Renderer* renderer_;
   float scale_ = 1, offX_ = 0, offY_ = 0, worldX_ = 0, worldY_ = 0;
@@ -85,6 +109,13 @@ class Painter {
   std::vector<Pt> scratch_;
   std::vector<Pt> split_;
   int triangles_ = 0;
+
+  bool soft_ = false;
+  bool capturing_ = false;
+  SDL_FRect batchBox_{0, 0, 0, 0};  // output pixels covered by the soft batch
+  std::vector<std::uint32_t> layer_;
+  SDL_Texture* layerTexture_ = nullptr;
+  int layerTextureW_ = 0, layerTextureH_ = 0;
 };
 
 inline SDL_Color Sdl(platform::Color c) { return {c.r, c.g, c.b, c.a}; }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
+#include <string>
 
 #include "client/fighter_painter.h"
 #include "client/fighter_pose.h"
@@ -75,6 +77,16 @@ ToggleInfo ToggleFor(const platform::Engine& engine, std::string_view name) {
   return info;
 }
 
+// What a piece of furniture's picture depends on besides its place: the
+// look, size and colour, and its state flags.
+std::string PieceKey(const platform::Visual& v, std::initializer_list<bool> flags) {
+  std::string key = v.look;
+  key += ' ' + std::to_string(v.width) + 'x' + std::to_string(v.height) + ' ' + std::to_string(v.color.r) + ',' +
+         std::to_string(v.color.g) + ',' + std::to_string(v.color.b) + ',' + std::to_string(v.color.a) + ' ';
+  for (bool f : flags) key += f ? '1' : '0';
+  return key;
+}
+
 TextRenderer::Align AlignOf(platform::TextLabel::Align a) {
   switch (a) {
     case platform::TextLabel::Align::kLeft: return TextRenderer::Align::kLeft;
@@ -96,7 +108,7 @@ View LetterboxFor(int w, int h) {
 }
 
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer, std::string fontDir)
-    : renderer_(renderer), painter_(renderer), text_(renderer, std::move(fontDir)), backdrops_(renderer) {
+    : renderer_(renderer), painter_(renderer), text_(renderer, std::move(fontDir)), backdrops_(renderer), pieces_(renderer) {
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
@@ -150,6 +162,7 @@ void SceneRenderer::Draw(const platform::Engine& engine, int outputWidth, int ou
   painter_.SetWorldOffset(0, 0);
   painter_.Flush();
   text_.EndFrame();
+  pieces_.EndFrame();
   SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
@@ -182,7 +195,10 @@ void SceneRenderer::DrawLook(const platform::Engine& engine, const SceneItem& it
       s.pressed = item.button->lastPressTime >= 0 && clock - item.button->lastPressTime < kPressedSeconds;
       s.hover = hover && HitBoxOf(item).Contains(hover->x, hover->y);
     }
-    ui::Button(painter_, x, y, w, h, v.color, s);
+    // The locked look's padlock badge stands out over the top corner.
+    const float m = s.locked ? 30.f : 12.f;
+    pieces_.Draw(painter_, item.object, PieceKey(v, {s.locked, s.interactable, s.pressed, s.hover}), x - w / 2 - m,
+                 y - h / 2 - m, w + 2 * m, h + 2 * m, [&](Painter& p) { ui::Button(p, x, y, w, h, v.color, s); });
   } else if (look == "toggle") {
     ui::ButtonState s;
     if (item.button) {
@@ -191,19 +207,26 @@ void SceneRenderer::DrawLook(const platform::Engine& engine, const SceneItem& it
       s.hover = hover && HitBoxOf(item).Contains(hover->x, hover->y);
     }
     const ToggleInfo t = ToggleFor(engine, item.object->name());
-    ui::Toggle(painter_, x, y, w, h, v.color, s, t.on, t.height);
+    pieces_.Draw(painter_, item.object, PieceKey(v, {s.interactable, s.pressed, s.hover, t.on, t.height == 0, t.height == 1, t.height == 2}),
+                 x - w / 2 - 12, y - h / 2 - 12, w + 24, h + 24,
+                 [&](Painter& p) { ui::Toggle(p, x, y, w, h, v.color, s, t.on, t.height); });
   } else if (look == "panel") {
-    ui::Panel(painter_, x, y, w, h, v.color);
+    pieces_.Draw(painter_, item.object, PieceKey(v, {}), x - w / 2 - 6, y - h / 2 - 6, w + 14, h + 16,
+                 [&](Painter& p) { ui::Panel(p, x, y, w, h, v.color); });
   } else if (look == "popup") {
-    ui::Popup(painter_, x, y, w, h, v.color);
+    // A pop-up dims the whole screen behind it.
+    pieces_.Draw(painter_, item.object, PieceKey(v, {}), 0, 0, kLogicalWidth, kLogicalHeight,
+                 [&](Painter& p) { ui::Popup(p, x, y, w, h, v.color); });
   } else if (look == "row") {
-    ui::Row(painter_, x, y, w, h, v.color);
+    pieces_.Draw(painter_, item.object, PieceKey(v, {}), x - w / 2 - 2, y - h / 2 - 2, w + 4, h + 4,
+                 [&](Painter& p) { ui::Row(p, x, y, w, h, v.color); });
   } else if (look == "loading") {
     ui::Loading(painter_, x, y, w, h, clock);
   } else if (look == "clock") {
     // The round clock's display is drawn from its parameters (DrawCountdown).
   } else if (look == "bar") {
-    ui::Bar(painter_, x, y, w, h, v.color);
+    pieces_.Draw(painter_, item.object, PieceKey(v, {}), x - w / 2 - 2, y - h / 2 - 2, w + 4, h + 4,
+                 [&](Painter& p) { ui::Bar(p, x, y, w, h, v.color); });
   } else if (look == "marker.hp") {
     ui::HitPointMarker(painter_, x, y, w, h, v.color, clock);
   } else if (look == "tell") {
@@ -215,9 +238,12 @@ void SceneRenderer::DrawLook(const platform::Engine& engine, const SceneItem& it
   } else if (look == "ad.banner") {
     ui::AdBanner(painter_, text_, x, y, w, h);
   } else if (look == "input" || look == "textfield") {
-    ui::TextField(painter_, x, y, w, h, item.input && item.input->focused);
+    const bool focused = item.input && item.input->focused;
+    pieces_.Draw(painter_, item.object, PieceKey(v, {focused}), x - w / 2 - 5, y - h / 2 - 5, w + 10, h + 10,
+                 [&](Painter& p) { ui::TextField(p, x, y, w, h, focused); });
   } else {
-    ui::Unknown(painter_, x, y, w, h, v.color);
+    pieces_.Draw(painter_, item.object, PieceKey(v, {}), x - w / 2 - 3, y - h / 2 - 3, w + 6, h + 6,
+                 [&](Painter& p) { ui::Unknown(p, x, y, w, h, v.color); });
   }
 }
 

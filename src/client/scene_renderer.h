@@ -9,6 +9,7 @@
 
 #include "client/backdrop_painter.h"
 #include "client/painter.h"
+#include "client/piece_cache.h"
 #include "client/scene_items.h"
 #include "client/text_renderer.h"
 #include "platform/engine/engine.h"
@@ -39,7 +40,11 @@ class SceneRenderer {
   TextRenderer& text() { return text_; }
   Painter& painter() { return painter_; }
   // The output was resized or lost its textures.
-  void DropCaches() { backdrops_.Clear(); }
+  void DropCaches() {
+    backdrops_.Clear();
+    pieces_.Clear();
+  }
+  PieceCache& pieces() { return pieces_; }
   // Items drawn in the last frame.
   int LastItemCount() const { return static_cast<int>(items_.size()); }
 
@@ -56,6 +61,7 @@ class SceneRenderer {
   Painter painter_;
   TextRenderer text_;
   BackdropPainter backdrops_;
+  PieceCache pieces_;
   View view_;
   std::vector<SceneItem> items_;
 

@@ -4,6 +4,7 @@
 
 #include "core/game_manager.h"
 #include "offscreen.h"
+#include "platform/ui/button.h"
 #include "platform/ui/text_label.h"
 #include "platform/ui/visual.h"
 #include "scenes/scene_kit.h"
@@ -46,7 +47,7 @@ TEST_F(SceneRendererTest, ArenaShowsBothFightersAndTheCountdownOverItsBackdrop) 
   E().ForEachObject([](platform::GameObject& o) {
     if (auto* v = o.GetComponent<platform::Visual>(); v && v->look.rfind("backdrop.", 0) != 0) v->enabled = false;
     if (auto* l = o.GetComponent<platform::TextLabel>()) l->enabled = false;
-    if (o.name() == "Timer") o.SetActive(false);
+    if (o.name() == "timer") o.SetActive(false);  // the round clock
   });
   const client::Image backdrop = screen.Draw(E());
 
@@ -54,6 +55,44 @@ TEST_F(SceneRendererTest, ArenaShowsBothFightersAndTheCountdownOverItsBackdrop) 
   EXPECT_GT(DifferentShare(full, backdrop, 790, 320, 120, 260), 0.25) << "the opponent";
   EXPECT_GT(DifferentShare(full, backdrop, 600, 30, 80, 80), 0.3) << "the countdown";
   EXPECT_LT(DifferentShare(full, backdrop, 560, 480, 160, 80), 0.02) << "bare floor between them";
+}
+
+TEST_F(SceneRendererTest, TheSpanFillerAndItsCachesDrawTheScenesAsSdlsTrianglesDo) {
+  for (const char* scene : {"Arena", "MainMenu", "ModeSelect", "Credits"}) {
+    Load(scene);
+    if (auto* gm = E().FindFirst<core::GameManager>()) gm->selectedHitori = true;
+    Run(1.5f);
+    Offscreen soft, sdl;
+    ASSERT_TRUE(soft.scene().painter().SoftFill()) << "the software renderer fills its own spans";
+    sdl.scene().painter().SetSoftFill(false);
+    const client::Image a = soft.Draw(E());
+    const client::Image b = sdl.Draw(E());
+    // Layers blend once where SDL blends each triangle: rounding apart, the same.
+    EXPECT_LT(DifferentShare(a, b, 0, 0, 1280, 720, 6), 0.0005) << scene;
+    EXPECT_GT(client_test::DistinctColours(a), 40) << scene;
+  }
+}
+
+TEST_F(SceneRendererTest, StillFurnitureIsFilledOnceAndAgainWhenItChanges) {
+  Load("Arena");
+  E().FindFirst<core::GameManager>()->selectedHitori = true;
+  Run(4.6f);
+  Offscreen screen;
+  client::PieceCache& pieces = screen.scene().pieces();
+  const client::Image first = screen.Draw(E());
+  EXPECT_GE(pieces.TakeFillCount(), 8) << "two bars, six toggles and the pause button";
+  const client::Image again = screen.Draw(E());
+  EXPECT_EQ(pieces.TakeFillCount(), 0);
+  EXPECT_LT(DifferentShare(first, again, 0, 560, 1280, 160, 0), 0.0001) << "the cached bars look as they did";
+  // Lighting another toggle changes two of them.
+  platform::GameObject* toggle = E().Find("lowTauntToggle", false);
+  ASSERT_NE(toggle, nullptr);
+  ASSERT_NE(toggle->GetComponent<platform::Button>(), nullptr);
+  toggle->GetComponent<platform::Button>()->Press();
+  Run(0.5f);
+  const client::Image lit = screen.Draw(E());
+  EXPECT_GE(pieces.TakeFillCount(), 2);
+  EXPECT_GT(DifferentShare(first, lit, 0, 560, 1280, 160, 20), 0.002);
 }
 
 TEST_F(SceneRendererTest, AnUnknownLookStillShowsAndHiddenObjectsDoNot) {

@@ -99,7 +99,7 @@ TEST_F(WindowShotsTest, EveryScenesShotHasContentAndDiffersFromTheOthers) {
   E().ForEachObject([](platform::GameObject& o) {
     if (auto* v = o.GetComponent<platform::Visual>(); v && v->look.rfind("backdrop.", 0) != 0) v->enabled = false;
     if (auto* l = o.GetComponent<platform::TextLabel>()) l->enabled = false;
-    if (o.name() == "Timer") o.SetActive(false);
+    if (o.name() == "timer") o.SetActive(false);  // the round clock
   });
   client_test::Offscreen offscreen;
   const client::Image backdrop = offscreen.Draw(E());
