@@ -3,13 +3,14 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
-#include "backend_launcher.h"
 #include "e2e_support.h"
+#include "server/backend_process.h"
 
 namespace {
 
-using menus_e2e::BackendLauncher;
 using menus_e2e::ExpectOnlyMissingSceneErrors;
 using menus_e2e::HasLine;
 using menus_e2e::HasLineContaining;
@@ -21,13 +22,16 @@ using testing_support::TempDir;
 class MenusBackendFlow : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!BackendLauncher::Available()) GTEST_SKIP() << "DUEL_BACKEND_BIN is not set (built without duel-backend)";
-    backend = std::make_unique<BackendLauncher>(serverData.path());
+    if (std::string_view(DUEL_BACKEND_BIN).empty()) GTEST_SKIP() << "built without duel-backend";
+    backend = std::make_unique<server_test::BackendProcess>(
+        std::vector<std::string>{"--database", (serverData.path() / "db.sqlite3").string()});
   }
-  std::vector<std::string> Args() { return {"--data", gameData.path().string(), "--backend", backend->url()}; }
+  std::vector<std::string> Args() {
+    return {"--data", gameData.path().string(), "--backend", "http://127.0.0.1:" + std::to_string(backend->port())};
+  }
 
   TempDir serverData, gameData;
-  std::unique_ptr<BackendLauncher> backend;
+  std::unique_ptr<server_test::BackendProcess> backend;
 };
 
 TEST_F(MenusBackendFlow, TheRankButtonShowsOnceTheAccountHasADisplayName) {
