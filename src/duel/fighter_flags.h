@@ -52,6 +52,11 @@ class FighterFlags {
   void SelectLowAttack() { SelectAttack(Height::kLow); }
   void SetTaunt(Height h);
   void SelectAttack(Height h);
+  // The computer opponents' combinations: a taunt and an attack chosen together.
+  void SetCombination(Height taunt, Height attack) {
+    SetTaunt(taunt);
+    SelectAttack(attack);
+  }
 
   void EndIntroAnimation() { introAnimation = false; }
   void ResetBools();

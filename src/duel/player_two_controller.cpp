@@ -130,13 +130,8 @@ void PlayerTwoController::AnswerPlayersTaunt() {
     // Either way it shows the honest answer; a liar strikes at the player's
     // taunt instead, which beats the lie that taunt would open.
     const Height answer = Answer(h);
-    Combination(answer, liar ? h : answer);
+    SetCombination(answer, liar ? h : answer);
   }
-}
-
-void PlayerTwoController::Combination(Height taunt, Height attack) {
-  SetTaunt(taunt);
-  SelectAttack(attack);
 }
 
 void PlayerTwoController::MatchStart() {

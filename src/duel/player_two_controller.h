@@ -36,15 +36,15 @@ class PlayerTwoController : public platform::Behaviour<PlayerTwoController>,
   void Update() override;
 
   // The nine combinations: one taunt and one attack each.
-  void TauntHighAttackHigh() { Combination(Height::kHigh, Height::kHigh); }
-  void TauntMidAttackMid() { Combination(Height::kMid, Height::kMid); }
-  void TauntLowAttackLow() { Combination(Height::kLow, Height::kLow); }
-  void TauntHighAttackLow() { Combination(Height::kHigh, Height::kLow); }
-  void TauntMidAttackHigh() { Combination(Height::kMid, Height::kHigh); }
-  void TauntLowAttackMid() { Combination(Height::kLow, Height::kMid); }
-  void LastRoundHighDraw() { Combination(Height::kHigh, Height::kMid); }
-  void LastRoundMidDraw() { Combination(Height::kMid, Height::kLow); }
-  void LastRoundLowDraw() { Combination(Height::kLow, Height::kHigh); }
+  void TauntHighAttackHigh() { SetCombination(Height::kHigh, Height::kHigh); }
+  void TauntMidAttackMid() { SetCombination(Height::kMid, Height::kMid); }
+  void TauntLowAttackLow() { SetCombination(Height::kLow, Height::kLow); }
+  void TauntHighAttackLow() { SetCombination(Height::kHigh, Height::kLow); }
+  void TauntMidAttackHigh() { SetCombination(Height::kMid, Height::kHigh); }
+  void TauntLowAttackMid() { SetCombination(Height::kLow, Height::kMid); }
+  void LastRoundHighDraw() { SetCombination(Height::kHigh, Height::kMid); }
+  void LastRoundMidDraw() { SetCombination(Height::kMid, Height::kLow); }
+  void LastRoundLowDraw() { SetCombination(Height::kLow, Height::kHigh); }
 
   void MatchStart();
   void LoadMatchResults();
@@ -73,7 +73,6 @@ class PlayerTwoController : public platform::Behaviour<PlayerTwoController>,
   platform::Component& CueOwner() override { return *this; }
 
  private:
-  void Combination(Height taunt, Height attack);
   bool Apply(TraitRule rule, bool current);
   void ApplyTraits(const TraitRules& rules);
   void ScheduleCombination();

@@ -30,11 +30,6 @@ void TutorialDummy::Start() {
   midAttackSelected = true;
 }
 
-void TutorialDummy::Combination(Height taunt, Height attack) {
-  SetTaunt(taunt);
-  SelectAttack(attack);
-}
-
 void TutorialDummy::MatchStart() {
   ResetBools();
   midAttackSelected = true;
@@ -50,9 +45,9 @@ void TutorialDummy::Update() {
   // The lesson decides the stance: in the attack lessons one the commanded
   // attack beats, in the taunt lessons an honest answer to the player.
   switch (master->FirstOpenObjective()) {
-    case 1: Combination(Height::kLow, Height::kLow); break;
-    case 2: Combination(Height::kHigh, Height::kHigh); break;
-    case 3: Combination(Height::kMid, Height::kMid); break;
+    case 1: SetCombination(Height::kLow, Height::kLow); break;
+    case 2: SetCombination(Height::kHigh, Height::kHigh); break;
+    case 3: SetCombination(Height::kMid, Height::kMid); break;
     case 4:
     case 5:
     case 6:
@@ -74,7 +69,7 @@ void TutorialDummy::AnswerPlayersTaunt() {
   for (Height h : {Height::kHigh, Height::kMid, Height::kLow}) {
     if (p1->Flag(FlagKind::kTaunt, h)) {
       const Height answer = duel::Answer(h);
-      Combination(answer, answer);
+      SetCombination(answer, answer);
       return;
     }
   }

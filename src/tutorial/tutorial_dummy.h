@@ -32,12 +32,12 @@ class TutorialDummy : public platform::Behaviour<TutorialDummy>,
   void Update() override;
 
   void MatchStart();
-  void TauntHighAttackHigh() { Combination(duel::Height::kHigh, duel::Height::kHigh); }
-  void TauntMidAttackMid() { Combination(duel::Height::kMid, duel::Height::kMid); }
-  void TauntLowAttackLow() { Combination(duel::Height::kLow, duel::Height::kLow); }
-  void TauntHighAttackLow() { Combination(duel::Height::kHigh, duel::Height::kLow); }
-  void TauntMidAttackHigh() { Combination(duel::Height::kMid, duel::Height::kHigh); }
-  void TauntLowAttackMid() { Combination(duel::Height::kLow, duel::Height::kMid); }
+  void TauntHighAttackHigh() { SetCombination(duel::Height::kHigh, duel::Height::kHigh); }
+  void TauntMidAttackMid() { SetCombination(duel::Height::kMid, duel::Height::kMid); }
+  void TauntLowAttackLow() { SetCombination(duel::Height::kLow, duel::Height::kLow); }
+  void TauntHighAttackLow() { SetCombination(duel::Height::kHigh, duel::Height::kLow); }
+  void TauntMidAttackHigh() { SetCombination(duel::Height::kMid, duel::Height::kHigh); }
+  void TauntLowAttackMid() { SetCombination(duel::Height::kLow, duel::Height::kMid); }
   // The result is the player's to record.
   void LoadMatchResults();
   void CrowdForWin() {}
@@ -58,7 +58,6 @@ class TutorialDummy : public platform::Behaviour<TutorialDummy>,
   void RefreshOpponentMarkers() override;
 
  private:
-  void Combination(duel::Height taunt, duel::Height attack);
   void AnswerPlayersTaunt();
 };
 

@@ -85,6 +85,19 @@ TEST_F(FlagsTest, AChoiceOperationKeepsExactlyOneFlagOfItsGroup) {
   EXPECT_EQ(CountSet(f, FlagKind::kAttack), 0) << "and touch no outcome flag";
 }
 
+TEST_F(FlagsTest, ACombinationSetsOneTauntAndOneSelectedAttackAndNothingElse) {
+  auto& f = Make();
+  SetAll(f);
+  f.SetCombination(Height::kLow, Height::kHigh);
+  EXPECT_EQ(CountSet(f, FlagKind::kTaunt), 1);
+  EXPECT_TRUE(f.lowTaunt);
+  EXPECT_EQ(CountSet(f, FlagKind::kAttackSelected), 1);
+  EXPECT_TRUE(f.highAttackSelected);
+  for (FlagKind k : kKinds) {
+    if (k != FlagKind::kTaunt && k != FlagKind::kAttackSelected) EXPECT_EQ(CountSet(f, k), 3);
+  }
+}
+
 TEST_F(FlagsTest, ResetBoolsClearsTwentyOneFlagsAndLeavesWinAndWon) {
   auto& f = Make();
   SetAll(f);
