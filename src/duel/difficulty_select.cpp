@@ -1,36 +1,25 @@
 #include "duel/difficulty_select.h"
 
 #include "core/game_manager.h"
-#include "core/screen_transition.h"
+#include "duel/choice_screen.h"
 #include "platform/engine/engine.h"
-#include "platform/storage/stored_settings.h"
 
 namespace duel {
 
 void DifficultySelect::Start() {
   auto* gm = core::GameManager::_instance.get();
   if (!gm) return;
-  const struct {
-    bool unlocked;
-    platform::GameObject* fake;
-    platform::GameObject* real;
-  } rows[] = {{gm->fifthDanUnlocked, fakeMediumButton.get(), mediumButton.get()},
-              {gm->tenthDanUnlocked, fakeHardButton.get(), hardButton.get()},
-              {gm->lifeOrDeathUnlocked, fakeChaosButton.get(), chaosButton.get()}};
-  for (const auto& r : rows) {
-    if (!r.unlocked) continue;
-    core::SetActiveAll({r.fake}, false);
-    core::SetActiveAll({r.real}, true);
-  }
+  ShowUnlocked({{gm->fifthDanUnlocked, fakeMediumButton.get(), mediumButton.get()},
+                {gm->tenthDanUnlocked, fakeHardButton.get(), hardButton.get()},
+                {gm->lifeOrDeathUnlocked, fakeChaosButton.get(), chaosButton.get()}});
 }
 
 void DifficultySelect::Choose(int code) {
-  if (auto* gm = core::GameManager::_instance.get()) core::SetDifficultyFromCode(*gm, code);
-  core::SetActiveAll({fakeMediumButton.get(), fakeHardButton.get(), fakeChaosButton.get(), mediumButton.get(),
-                      hardButton.get(), chaosButton.get(), easyButton.get()},
-                     false);
-  engine().settings().SetInt("resumeDifficulty", code);
-  core::PlayScreenTransition(*this, screenSwipe.get(), "LoadSelectPlayerScene", loadTime);
+  static constexpr ChoiceSteps kSteps{&core::SetDifficultyFromCode, "resumeDifficulty", "LoadSelectPlayerScene"};
+  ConfirmChoice(*this, kSteps, code,
+                {fakeMediumButton.get(), fakeHardButton.get(), fakeChaosButton.get(), mediumButton.get(),
+                 hardButton.get(), chaosButton.get(), easyButton.get()},
+                screenSwipe.get(), loadTime);
 }
 
 void DifficultySelect::SelectDifficultyEasy() { Choose(1); }

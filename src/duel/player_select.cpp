@@ -1,38 +1,28 @@
 #include "duel/player_select.h"
 
 #include "core/game_manager.h"
-#include "core/screen_transition.h"
+#include "duel/choice_screen.h"
 #include "platform/engine/engine.h"
-#include "platform/storage/stored_settings.h"
 
 namespace duel {
 
 void PlayerSelect::Start() {
   auto* gm = core::GameManager::_instance.get();
   if (!gm) return;
-  const struct {
-    bool unlocked;
-    platform::GameObject* fake;
-    platform::GameObject* real;
-  } rows[] = {{gm->ibaraUnlocked, fakeIbaraButton.get(), ibaraButton.get()},
-              {gm->maiUnlocked, fakeMaiButton.get(), maiButton.get()},
-              {gm->nagatomoUnlocked, fakeNagatomoButton.get(), nagatomoButton.get()}};
-  for (const auto& r : rows) {
-    if (!r.unlocked) continue;
-    core::SetActiveAll({r.fake}, false);
-    core::SetActiveAll({r.real}, true);
-  }
-  if (gm->dummyUnlocked) core::SetActiveAll({dummyButton.get()}, true);
+  ShowUnlocked({{gm->ibaraUnlocked, fakeIbaraButton.get(), ibaraButton.get()},
+                {gm->maiUnlocked, fakeMaiButton.get(), maiButton.get()},
+                {gm->nagatomoUnlocked, fakeNagatomoButton.get(), nagatomoButton.get()},
+                // The Dummy has no look-alike: its button simply appears.
+                {gm->dummyUnlocked, nullptr, dummyButton.get()}});
 }
 
 void PlayerSelect::Choose(int code) {
-  if (auto* gm = core::GameManager::_instance.get()) core::SetCharacterFromCode(*gm, code);
+  static constexpr ChoiceSteps kSteps{&core::SetCharacterFromCode, "resumeP1Character", "LoadAreneScene"};
   // The Dummy's button stays: it has no look-alike to swap with.
-  core::SetActiveAll({fakeIbaraButton.get(), fakeMaiButton.get(), fakeNagatomoButton.get(), ibaraButton.get(),
-                      maiButton.get(), nagatomoButton.get(), hitoriButton.get()},
-                     false);
-  engine().settings().SetInt("resumeP1Character", code);
-  core::PlayScreenTransition(*this, screenSwipe.get(), "LoadAreneScene", loadTime);
+  ConfirmChoice(*this, kSteps, code,
+                {fakeIbaraButton.get(), fakeMaiButton.get(), fakeNagatomoButton.get(), ibaraButton.get(),
+                 maiButton.get(), nagatomoButton.get(), hitoriButton.get()},
+                screenSwipe.get(), loadTime);
 }
 
 void PlayerSelect::SelectPlayerHitori() { Choose(1); }
