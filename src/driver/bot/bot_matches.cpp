@@ -1,5 +1,7 @@
 #include "driver/bot/bot_matches.h"
 
+#include <string_view>
+
 #include "core/game_manager.h"
 #include "driver/bot/player_bot.h"
 #include "platform/engine/engine.h"
@@ -23,6 +25,23 @@ void StartRun(platform::Engine& engine, int difficulty) {
   engine.LoadSceneNow("Arena");
 }
 
+// Plays frames until `scene` is current; false (and the tally marked stuck)
+// once the match has run past its limit.
+bool PlayUntilScene(platform::Engine& engine, PlayerBot& bot, std::string_view scene, float dt, float& elapsed,
+                    MatchTally& tally) {
+  while (engine.CurrentSceneName() != scene) {
+    bot.BeforeFrame(engine);
+    engine.Frame(dt);
+    ++tally.frames;
+    elapsed += dt;
+    if (elapsed > kMatchLimitSeconds) {
+      tally.stuck = true;
+      return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 MatchTally PlayBotMatches(platform::Engine& engine, int difficulty, int matches, float dt, int streakCap) {
@@ -32,16 +51,7 @@ MatchTally PlayBotMatches(platform::Engine& engine, int difficulty, int matches,
   StartRun(engine, difficulty);
   while (tally.matches < matches) {
     float elapsed = 0;
-    while (engine.CurrentSceneName() != "MatchResults") {
-      bot.BeforeFrame(engine);
-      engine.Frame(dt);
-      ++tally.frames;
-      elapsed += dt;
-      if (elapsed > kMatchLimitSeconds) {
-        tally.stuck = true;
-        return tally;
-      }
-    }
+    if (!PlayUntilScene(engine, bot, "MatchResults", dt, elapsed, tally)) return tally;
     // The result screen's first frame settles the run and grants its rewards.
     bot.BeforeFrame(engine);
     engine.Frame(dt);
@@ -57,16 +67,7 @@ MatchTally PlayBotMatches(platform::Engine& engine, int difficulty, int matches,
       continue;
     }
     // The bot taps next; the arena follows after the transition.
-    while (engine.CurrentSceneName() != "Arena") {
-      bot.BeforeFrame(engine);
-      engine.Frame(dt);
-      ++tally.frames;
-      elapsed += dt;
-      if (elapsed > kMatchLimitSeconds) {
-        tally.stuck = true;
-        return tally;
-      }
-    }
+    if (!PlayUntilScene(engine, bot, "Arena", dt, elapsed, tally)) return tally;
   }
   return tally;
 }
