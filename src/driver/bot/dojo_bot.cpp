@@ -1,5 +1,6 @@
 #include "driver/bot/dojo_bot.h"
 
+#include "driver/bot/shown_height.h"
 #include "platform/anim/animator.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
@@ -14,22 +15,11 @@ namespace {
 using duel::FlagKind;
 using duel::Height;
 
-constexpr Height kHeights[3] = {Height::kHigh, Height::kMid, Height::kLow};
 constexpr const char* kCommandParams[3] = {"commandHigh", "commandMid", "commandLow"};
-constexpr const char* kTauntParams[3] = {"highTaunt", "midTaunt", "lowTaunt"};
 
 int Index(Height h) { return static_cast<int>(h); }
 
 bool Shown(const platform::Ref<platform::GameObject>& o) { return o && o->activeInHierarchy(); }
-
-// The first of the three parameters that the animator shows.
-std::optional<Height> ShownHeight(const platform::Ref<platform::Animator>& anim, const char* const (&params)[3]) {
-  if (!anim) return std::nullopt;
-  for (Height h : kHeights) {
-    if (anim->GetBool(params[Index(h)])) return h;
-  }
-  return std::nullopt;
-}
 
 }  // namespace
 
@@ -46,7 +36,7 @@ void DojoBot::BeforeFrame(platform::Engine& engine) {
   // A judged round has used up its command; the next one (or the same one
   // again, after a scolding) comes with the next instruction.
   if (says.GetBool("sayGood") || says.GetBool("sayBaka")) command_.reset();
-  if (auto c = ShownHeight(master->anim, kCommandParams)) command_ = *c;
+  if (auto c = ShownHeight(master->anim.get(), kCommandParams)) command_ = *c;
 
   auto choose = [&](FlagKind kind, Height h) {
     if (player->Flag(kind, h)) return;
@@ -65,7 +55,7 @@ void DojoBot::BeforeFrame(platform::Engine& engine) {
     // Sparring: any taunt will do; the attack answers the dummy's stance,
     // looked at again every frame because a reading dummy answers late.
     auto* dummy = engine.FindFirst<tutorial::TutorialDummy>();
-    if (auto seen = dummy ? ShownHeight(dummy->anim, kTauntParams) : std::nullopt) {
+    if (auto seen = dummy ? ShownHeight(dummy->anim.get(), kTauntParams) : std::nullopt) {
       choose(FlagKind::kAttackSelected, duel::Answer(*seen));
     }
   } else if (command_ && attacks) {

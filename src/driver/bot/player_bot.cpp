@@ -1,6 +1,7 @@
 #include "driver/bot/player_bot.h"
 
 #include "core/game_manager.h"
+#include "driver/bot/shown_height.h"
 #include "duel/player_one_controller.h"
 #include "duel/player_two_controller.h"
 #include "duel/timer.h"
@@ -16,22 +17,11 @@ using duel::FlagKind;
 using duel::Height;
 
 constexpr Height kHeights[3] = {Height::kHigh, Height::kMid, Height::kLow};
-constexpr const char* kTauntParams[3] = {"highTaunt", "midTaunt", "lowTaunt"};
 constexpr const char* kTauntToggles[3] = {"highTauntToggle", "midTauntToggle", "lowTauntToggle"};
 constexpr const char* kAttackToggles[3] = {"highAttackToggle", "midAttackToggle", "lowAttackToggle"};
 constexpr const char* kTells[3] = {"lieTellHigh", "lieTellMid", "lieTellLow"};
 
 int Index(Height h) { return static_cast<int>(h); }
-
-// The opponent's taunt as its animation shows it.
-std::optional<Height> ShownTaunt(const duel::PlayerTwoController& p2) {
-  const platform::Animator* anim = p2.anim.get();
-  if (!anim) return std::nullopt;
-  for (Height h : kHeights) {
-    if (anim->GetBool(kTauntParams[Index(h)])) return h;
-  }
-  return std::nullopt;
-}
 
 std::optional<Height> Mine(const duel::PlayerOneController& p1, FlagKind kind) {
   for (Height h : kHeights) {
@@ -100,7 +90,7 @@ void PlayerBot::PlayRound(platform::Engine& engine) {
   for (const char* tell : kTells) {
     if (engine.Find(tell, false)) tellSeen_ = true;
   }
-  const auto shown = ShownTaunt(*p2);
+  const auto shown = ShownHeight(p2->anim.get(), kTauntParams);  // the opponent's taunt
   const auto mine = Mine(*p1, FlagKind::kTaunt);
   if (!shown || !mine) return;
   const Height t = *shown;
