@@ -1,6 +1,6 @@
 #pragma once
 
-#include "leaderboard/flow_member.h"
+#include "leaderboard/match_leaderboard_screen.h"
 
 namespace leaderboard {
 
@@ -8,18 +8,14 @@ namespace leaderboard {
 // when the account has none, reports the streak and shows the 10 rows
 // around the player, the player's own row marked. Its scene's
 // LeaderboardMenu owns the next and exit buttons.
-class LeaderboardController : public FlowMember<LeaderboardController> {
+class LeaderboardController
+    : public FlowMember<LeaderboardController, MatchLeaderboardScreen, MatchLeaderboardScreen> {
  public:
   static constexpr const char* kTypeName = "LeaderboardController";
 
   static const FlowSettings& Flow();
-  static const Reactions<LeaderboardController>& ReactionTable();
-  static void Bind(platform::Binder<LeaderboardController>& b);
-
-  platform::Ref<platform::GameObject> nextButton, exitButton, submitButton;
-  platform::Ref<platform::GameObject> rowTemplate, rowsParent;
-  platform::Ref<platform::GameObject> nameWindow, leaderboardWindow;
-  platform::Ref<platform::TextInput> nameInput;
+  static const Reactions<MatchLeaderboardScreen>& ReactionTable();
+  static void Bind(platform::Binder<LeaderboardController>& b) { BindScreen(b); }
 };
 
 }  // namespace leaderboard

@@ -11,30 +11,16 @@ const FlowSettings& QuestLeaderboardController::Flow() {
   return settings;
 }
 
-const Reactions<QuestLeaderboardController>& QuestLeaderboardController::ReactionTable() {
-  using H = QuestLeaderboardController;
-  static const Reactions<H> table = [] {
-    // An error opens the board as an accepted name does, so the player can always leave.
-    const std::vector<Step<H>> reveal = {SetLoginSuccess<H>(),        Hide(&H::nameWindow), Hide(&H::submitButton),
-                                         Show(&H::leaderboardWindow), Show(&H::nextButton), Show(&H::exitButton)};
-    return Reactions<H>{
-        // The profile is asked for but not looked at.
-        .loginWithName = {RequestAroundPlayer<H>()},
-        .loginWithoutName = {RequestAroundPlayer<H>()},
-        .nameAccepted = reveal,
-        .error = reveal,
-    };
-  }();
+const Reactions<MatchLeaderboardScreen>& QuestLeaderboardController::ReactionTable() {
+  using H = MatchLeaderboardScreen;
+  static const Reactions<H> table{
+      // The profile is asked for but not looked at.
+      .loginWithName = {RequestAroundPlayer<H>()},
+      .loginWithoutName = {RequestAroundPlayer<H>()},
+      .nameAccepted = H::Reveal(),
+      .error = H::Reveal(),
+  };
   return table;
-}
-
-void QuestLeaderboardController::Bind(platform::Binder<QuestLeaderboardController>& b) {
-  using H = QuestLeaderboardController;
-  BindFlowFields(b);
-  b.Op("Login", &H::Login)
-      .Op("SubmitNameButton", &H::SubmitNameButton)
-      .Op("GetLeaderboard", &H::GetLeaderboard)
-      .Op("GetLeaderboardAroundPlayer", &H::GetLeaderboardAroundPlayer);
 }
 
 }  // namespace leaderboard

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "leaderboard/flow_member.h"
+#include "leaderboard/match_leaderboard_screen.h"
 
 namespace leaderboard {
 
@@ -8,18 +8,14 @@ namespace leaderboard {
 // player straight from its login reply and reports nothing itself; the quest
 // map's QuestScorelyManager does. Its name window is offered to the scene's
 // controls but never opened by its own flow.
-class QuestLeaderboardController : public FlowMember<QuestLeaderboardController> {
+class QuestLeaderboardController
+    : public FlowMember<QuestLeaderboardController, MatchLeaderboardScreen, MatchLeaderboardScreen> {
  public:
   static constexpr const char* kTypeName = "QuestLeaderboardController";
 
   static const FlowSettings& Flow();
-  static const Reactions<QuestLeaderboardController>& ReactionTable();
-  static void Bind(platform::Binder<QuestLeaderboardController>& b);
-
-  platform::Ref<platform::GameObject> nextButton, exitButton, submitButton;
-  platform::Ref<platform::GameObject> rowTemplate, rowsParent;
-  platform::Ref<platform::GameObject> nameWindow, leaderboardWindow;
-  platform::Ref<platform::TextInput> nameInput;
+  static const Reactions<MatchLeaderboardScreen>& ReactionTable();
+  static void Bind(platform::Binder<QuestLeaderboardController>& b) { BindScreen(b); }
 };
 
 }  // namespace leaderboard
