@@ -43,10 +43,12 @@ TEST_P(SessionTest, MissingForgedOrAlteredTokensAreRefused) {
 }
 
 TEST_P(SessionTest, TokensExpire) {
-  StartServer({"--session-seconds", "1", "--logins-per-minute", "0"});
+  // Expiry is kept in whole seconds: a 2-second session is surely alive for
+  // the report right after the login, and surely over 3.1 s later.
+  StartServer({"--session-seconds", "2", "--logins-per-minute", "0"});
   Player player = Login("short");
   Report(player, "SHIKATSUwins", 1);
-  std::this_thread::sleep_for(std::chrono::milliseconds(2100));
+  std::this_thread::sleep_for(std::chrono::milliseconds(3100));
   ExpectRefusedEverywhere(api(), player.token, "expired");
   // Also after a restart, when the session is read back from the store.
   RestartServer();
