@@ -94,7 +94,9 @@ TEST_F(FlagsTest, ACombinationSetsOneTauntAndOneSelectedAttackAndNothingElse) {
   EXPECT_EQ(CountSet(f, FlagKind::kAttackSelected), 1);
   EXPECT_TRUE(f.highAttackSelected);
   for (FlagKind k : kKinds) {
-    if (k != FlagKind::kTaunt && k != FlagKind::kAttackSelected) EXPECT_EQ(CountSet(f, k), 3);
+    if (k != FlagKind::kTaunt && k != FlagKind::kAttackSelected) {
+      EXPECT_EQ(CountSet(f, k), 3);
+    }
   }
 }
 
