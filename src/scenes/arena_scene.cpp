@@ -29,9 +29,11 @@ namespace {
 using platform::GameObject;
 using platform::Ref;
 
-constexpr float kPlayerX = 430, kOpponentX = 850, kFloorY = 470;
+using duel_kit::kFighterY;
+using duel_kit::kOpponentX;
+using duel_kit::kPlayerX;
 // The tells stand before the opponent at the three heights of its taunt.
-constexpr float kTellY[3] = {330, 430, 530};
+constexpr float kTellY[3] = {kFighterY - 140, kFighterY - 40, kFighterY + 60};
 
 struct Arena {
   duel::Timer* timer = nullptr;
@@ -56,8 +58,8 @@ void PlaceBackdrops(platform::Engine& e, GameObject& world, duel::ArenaSelect& s
 
 template <class Fighter>
 Fighter& PlaceFighter(platform::Engine& e, Arena& a, GameObject& slot, const char* name, Character c, Side side) {
-  auto& o = Hidden(Panel(e, name, &slot, std::string("fighter.") + CharacterName(c), 0, 0, 220, 360, {},
-                         duel_kit::kWorldLayer));
+  auto& o = Hidden(Panel(e, name, &slot, std::string("fighter.") + CharacterName(c), 0, 0, duel_kit::kFighterWidth,
+                         duel_kit::kFighterHeight, {}, duel_kit::kWorldLayer));
   o.GetComponent<platform::Visual>()->flipX = side == Side::kOpponent;
   auto& fighter = o.AddComponent<Fighter>();
   fighter.anim = &Animate(o, FighterClips(c, side));
@@ -76,13 +78,13 @@ void PlaceFighters(platform::Engine& e, GameObject& world, Arena& a) {
     const Character c = kAllCharacters[i];
     // Each character stands in a slot of its own: the slots are what the end
     // of the match hides, the characters what the selections show.
-    a.oneWrappers[i] = &Place(e, oneNames[i], &world, kPlayerX, kFloorY);
+    a.oneWrappers[i] = &Place(e, oneNames[i], &world, kPlayerX, kFighterY);
     auto& p1 = PlaceFighter<duel::PlayerOneController>(e, a, *a.oneWrappers[i], playerNames[i], c, Side::kPlayer);
     p1.matchResults = "MatchResults";
     a.players[i] = &p1;
     a.playerObjects[i] = &p1.gameObject();
 
-    a.twoWrappers[i] = &Place(e, twoNames[i], &world, kOpponentX, kFloorY);
+    a.twoWrappers[i] = &Place(e, twoNames[i], &world, kOpponentX, kFighterY);
     auto& p2 = PlaceFighter<duel::PlayerTwoController>(e, a, *a.twoWrappers[i], opponentNames[i], c, Side::kOpponent);
     p2.lieTellHigh = a.tells[0];
     p2.lieTellMid = a.tells[1];
@@ -110,20 +112,18 @@ void PlaceClockAndMarkers(platform::Engine& e, Arena& a) {
   Ref<GameObject>* slots[6] = {&a.timer->PlayerOneHP01, &a.timer->PlayerOneHP02, &a.timer->PlayerOneHP03,
                                &a.timer->PlayerTwoHP01, &a.timer->PlayerTwoHP02, &a.timer->PlayerTwoHP03};
   for (int i = 0; i < 6; ++i) {
-    const float x = i < 3 ? 90.f + 56 * i : kScreenWidth - 90.f - 56 * (i - 3);
-    *slots[i] = &Panel(e, names[i], a.canvas, "marker.hp", x, 60, 44, 44, {}, duel_kit::kControlLayer);
+    *slots[i] = &Panel(e, names[i], a.canvas, "marker.hp", duel_kit::HitPointX(i), duel_kit::kHitPointY, 44, 44, {},
+                       duel_kit::kControlLayer);
   }
 }
 
 // A bar of three toggles; each is bound to every player character, since the
 // one shown is chosen when the match starts.
-GameObject& PlaceBar(platform::Engine& e, Arena& a, const char* barName, float x, const char* const names[3],
-                     const char* const ops[3], const char* const captions[3]) {
-  auto& bar = Panel(e, barName, a.canvas, "bar", x, 640, 420, 100, {}, duel_kit::kControlLayer);
+GameObject& PlaceBar(platform::Engine& e, Arena& a, const char* barName, const char* caption, float x,
+                     const char* const names[3], const char* const ops[3], const char* const captions[3]) {
+  auto& bar = duel_kit::Bar(e, barName, a.canvas, caption, x);
   for (int i = 0; i < 3; ++i) {
-    auto& toggle = Panel(e, names[i], &bar, "toggle", -130.f + 130.f * i, 0, 120, 80, {}, duel_kit::kControlLayer + 1);
-    toggle.AddComponent<platform::TextLabel>(captions[i], 26);
-    auto& button = toggle.AddComponent<platform::Button>();
+    auto& button = duel_kit::BarToggle(e, names[i], bar, i, captions[i]).AddComponent<platform::Button>();
     for (auto* p : a.players) button.OnClick(*p, ops[i]);
   }
   return bar;
@@ -135,8 +135,8 @@ void PlaceControls(platform::Engine& e, Arena& a, duel::PausedController& pause)
   const char* attackNames[3] = {"highAttackToggle", "midAttackToggle", "lowAttackToggle"};
   const char* attackOps[3] = {"SelectHighAttack", "SelectMidAttack", "SelectLowAttack"};
   const char* captions[3] = {"HIGH", "MID", "LOW"};
-  pause.tauntBar = &PlaceBar(e, a, "tauntBar", 250, tauntNames, tauntOps, captions);
-  pause.attackBar = &PlaceBar(e, a, "attackBar", kScreenWidth - 250, attackNames, attackOps, captions);
+  pause.tauntBar = &PlaceBar(e, a, "tauntBar", "TAUNT", duel_kit::kTauntBarX, tauntNames, tauntOps, captions);
+  pause.attackBar = &PlaceBar(e, a, "attackBar", "ATTACK", duel_kit::kAttackBarX, attackNames, attackOps, captions);
   for (auto* p : a.players) {
     p->highTauntToggle = e.Find("highTauntToggle", true);
     p->midTauntToggle = e.Find("midTauntToggle", true);
@@ -146,8 +146,10 @@ void PlaceControls(platform::Engine& e, Arena& a, duel::PausedController& pause)
     p->lowAttackToggle = e.Find("lowAttackToggle", true);
   }
 
-  pause.pauseButton = &ButtonFor(e, "pauseButton", a.canvas, pause, "PauseButton", "II", kScreenWidth / 2, 160, 80, 64)
-                           .gameObject();
+  pause.pauseButton = &OnLayer(
+      ButtonFor(e, "pauseButton", a.canvas, pause, "PauseButton", "II", duel_kit::kPauseX, duel_kit::kPauseY, 80, 64)
+          .gameObject(),
+      duel_kit::kControlLayer);
   auto& screen = Hidden(Panel(e, "pauseScreen", a.canvas, "panel", kScreenWidth / 2, kScreenHeight / 2, 560, 380, {},
                               duel_kit::kPopupLayer));
   pause.pauseScreen = &screen;

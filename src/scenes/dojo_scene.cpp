@@ -21,19 +21,19 @@ using platform::GameObject;
 using platform::Ref;
 
 // Positions are the centres of the looks. The fighters stand where the
-// arena's do; the master watches from the back of the hall.
-constexpr float kPlayerX = 430, kDummyX = 850, kFloorY = 470;
+// arena's do; the master watches from the back of the hall, his feet on the
+// floor just before the far wall.
 using duel_kit::kControlLayer;
-using duel_kit::kPopupLayer;
 using duel_kit::kWorldLayer;
+constexpr float kMasterY = 75;  // where the countdown shows
+constexpr float kMasterFigureWidth = 150, kMasterFigureHeight = 240, kMasterFeetY = 488;
 
 GameObject& Fighter(platform::Engine& e, const char* name, const char* look, float x, bool flip) {
-  auto& o = Panel(e, name, nullptr, look, x, kFloorY, 220, 360, {}, kWorldLayer);
+  auto& o = Panel(e, name, nullptr, look, x, duel_kit::kFighterY, duel_kit::kFighterWidth, duel_kit::kFighterHeight,
+                  {}, kWorldLayer);
   o.GetComponent<platform::Visual>()->flipX = flip;
   return o;
 }
-
-void OnLayer(GameObject& o, int layer) { o.GetComponent<platform::Visual>()->layer = layer; }
 
 struct Toggle {
   const char* name;
@@ -44,11 +44,10 @@ struct Toggle {
 
 // A bar of three toggles bound to the player's choices.
 GameObject& Bar(platform::Engine& e, GameObject& canvas, tutorial::TutorialPlayerOne& player, const char* name,
-                float x, const Toggle (&toggles)[3]) {
-  auto& bar = Panel(e, name, &canvas, "bar", x, 640, 420, 100, {}, kControlLayer);
+                const char* caption, float x, const Toggle (&toggles)[3]) {
+  auto& bar = duel_kit::Bar(e, name, &canvas, caption, x);
   for (int i = 0; i < 3; ++i) {
-    auto& toggle = Panel(e, toggles[i].name, &bar, "toggle", -130.f + 130.f * i, 0, 120, 80, {}, kControlLayer + 1);
-    toggle.AddComponent<platform::TextLabel>(toggles[i].caption, 26);
+    auto& toggle = duel_kit::BarToggle(e, toggles[i].name, bar, i, toggles[i].caption);
     toggle.AddComponent<platform::Button>(player, toggles[i].op);
     player.*(toggles[i].field) = &toggle;
   }
@@ -61,18 +60,19 @@ void BuildDojo(platform::Engine& e) {
 
   // The master's animator also carries the clock's stages, so the countdown
   // shows where the master object stands, at the top of the screen; the
-  // figure below it takes its pose from the same animator.
-  auto& masterObject = Place(e, "tutorialMaster", nullptr, kScreenWidth / 2, 75);
+  // figure below it, behind the fighters, takes its pose from the same animator.
+  auto& masterObject = Place(e, "tutorialMaster", nullptr, kScreenWidth / 2, kMasterY);
   auto& master = masterObject.AddComponent<tutorial::TutorialMaster>();
   master.anim = &Animate(masterObject, DojoMasterClips());
-  Panel(e, "masterFigure", &masterObject, "fighter.master", 0, 190, 170, 270, {}, kWorldLayer - 1);
+  Panel(e, "masterFigure", &masterObject, "fighter.master", 0, kMasterFeetY - kMasterFigureHeight / 2 - kMasterY,
+        kMasterFigureWidth, kMasterFigureHeight, {}, kWorldLayer - 1);
 
-  auto& playerObject = Fighter(e, "tutorialPlayer", "fighter.hitori", kPlayerX, false);
+  auto& playerObject = Fighter(e, "tutorialPlayer", "fighter.hitori", duel_kit::kPlayerX, false);
   auto& player = playerObject.AddComponent<tutorial::TutorialPlayerOne>();
   player.anim = &Animate(playerObject, DojoFighterClips("DojoHitori"));
   player.timer = &master;
 
-  auto& dummyObject = Fighter(e, "tutorialDummy", "fighter.dummy", kDummyX, true);
+  auto& dummyObject = Fighter(e, "tutorialDummy", "fighter.dummy", duel_kit::kOpponentX, true);
   auto& dummy = dummyObject.AddComponent<tutorial::TutorialDummy>();
   dummy.anim = &Animate(dummyObject, DojoFighterClips("DojoDummy"));
   dummy.timer = &master;
@@ -85,8 +85,8 @@ void BuildDojo(platform::Engine& e) {
   Ref<GameObject>* slots[6] = {&master.PlayerOneHP01, &master.PlayerOneHP02, &master.PlayerOneHP03,
                                &master.PlayerTwoHP01, &master.PlayerTwoHP02, &master.PlayerTwoHP03};
   for (int i = 0; i < 6; ++i) {
-    const float x = i < 3 ? 90.f + 56 * i : kScreenWidth - 90.f - 56 * (i - 3);
-    *slots[i] = &Panel(e, markers[i], &canvas, "marker.hp", x, 60, 44, 44, {}, kControlLayer);
+    *slots[i] = &Panel(e, markers[i], &canvas, "marker.hp", duel_kit::HitPointX(i), duel_kit::kHitPointY, 44, 44, {},
+                       kControlLayer);
   }
 
   using P = tutorial::TutorialPlayerOne;
@@ -96,18 +96,18 @@ void BuildDojo(platform::Engine& e) {
   const Toggle attacks[3] = {{"highAttackToggle", "SelectHighAttack", "HIGH", &P::highAttackToggle},
                              {"midAttackToggle", "SelectMidAttack", "MID", &P::midAttackToggle},
                              {"lowAttackToggle", "SelectLowAttack", "LOW", &P::lowAttackToggle}};
-  auto& tauntBar = Bar(e, canvas, player, "tauntBar", 330, taunts);
-  auto& attackBar = Bar(e, canvas, player, "attackBar", kScreenWidth - 330, attacks);
+  auto& tauntBar = Bar(e, canvas, player, "tauntBar", "TAUNT", duel_kit::kTauntBarX, taunts);
+  auto& attackBar = Bar(e, canvas, player, "attackBar", "ATTACK", duel_kit::kAttackBarX, attacks);
 
-  auto& pauseButton = ButtonFor(e, "pauseButton", &canvas, pause, "PauseButton", "II", kScreenWidth - 90, 135, 80, 64);
+  auto& pauseButton = OnLayer(
+      ButtonFor(e, "pauseButton", &canvas, pause, "PauseButton", "II", duel_kit::kPauseX, duel_kit::kPauseY, 80, 64)
+          .gameObject(),
+      kControlLayer);
   auto& pauseScreen = Hidden(Panel(e, "pauseScreen", &canvas, "panel", kScreenWidth / 2, kScreenHeight / 2, 560, 380,
-                                   {}, kPopupLayer));
+                                   {}, duel_kit::kPopupLayer));
   Label(e, "pauseTitle", &pauseScreen, "PAUSED", 0, -120, 44);
   ButtonFor(e, "resumeButton", &pauseScreen, pause, "ResumeButton", "RESUME", 0, -10);
   ButtonFor(e, "exitButton", &pauseScreen, pause, "ExitButton", "MAIN MENU", 0, 100);
-  // Buttons are drawn and tapped by their own layer: above their panels.
-  OnLayer(pauseButton.gameObject(), kControlLayer);
-  for (const char* name : {"resumeButton", "exitButton"}) OnLayer(*pauseScreen.FindInChildren(name, true), kPopupLayer + 1);
 
   auto& swipe = duel_kit::SwipeOverlay(e);
 
@@ -120,7 +120,7 @@ void BuildDojo(platform::Engine& e) {
   pause.tauntBar = &tauntBar;
   pause.attackBar = &attackBar;
   pause.pauseScreen = &pauseScreen;
-  pause.pauseButton = &pauseButton.gameObject();
+  pause.pauseButton = &pauseButton;
   pause.screenSwipe = &swipe;
   pause.canvas = &canvas;
   pause.tutorialMaster = &masterObject;

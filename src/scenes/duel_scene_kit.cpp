@@ -3,6 +3,7 @@
 #include "core/audio_manager.h"
 #include "core/game_manager.h"
 #include "platform/ui/text_label.h"
+#include "platform/ui/visual.h"
 #include "scenes/scene_kit.h"
 
 namespace scenes::duel_kit {
@@ -23,11 +24,36 @@ platform::GameObject& Backdrop(platform::Engine& e, std::string name, platform::
                kScreenHeight, {}, kBackdropLayer);
 }
 
-platform::GameObject& Popup(platform::Engine& e, std::string name, platform::GameObject* parent, std::string caption,
-                            float x, float y, float w, float h) {
-  auto& o = Panel(e, std::move(name), parent, "popup", x, y, w, h, {}, kPopupLayer);
+platform::GameObject& Notice(platform::Engine& e, std::string name, platform::GameObject* parent, std::string caption,
+                             float x, float y, float w, float h) {
+  auto& o = Panel(e, std::move(name), parent, "panel", x, y, w, h, {96, 30, 28, 235}, kPopupLayer);
   o.AddComponent<platform::TextLabel>(std::move(caption), 34);
   return Hidden(o);
+}
+
+namespace {
+constexpr float kToggleWidth = 116, kToggleHeight = 68, kToggleGap = 12;
+// The caption's column at the bar's left end; the toggles fill the rest.
+constexpr float kCaptionWidth = 118;
+}  // namespace
+
+platform::GameObject& Bar(platform::Engine& e, std::string name, platform::GameObject* parent, std::string caption,
+                          float x) {
+  // Denser than the bar's default, so the caption reads over a light floor.
+  auto& bar = Panel(e, std::move(name), parent, "bar", x, kBarY, kBarWidth, kBarHeight, {18, 14, 22, 205},
+                    kControlLayer);
+  Label(e, bar.name() + "Caption", &bar, std::move(caption), -kBarWidth / 2 + kCaptionWidth / 2, 0, 22,
+        {244, 218, 150, 255});
+  return bar;
+}
+
+platform::GameObject& BarToggle(platform::Engine& e, std::string name, platform::GameObject& bar, int i,
+                                std::string caption) {
+  const float first = -kBarWidth / 2 + kCaptionWidth + kToggleWidth / 2;
+  auto& toggle = Panel(e, std::move(name), &bar, "toggle", first + (kToggleWidth + kToggleGap) * static_cast<float>(i),
+                       0, kToggleWidth, kToggleHeight, {}, kControlLayer + 1);
+  toggle.AddComponent<platform::TextLabel>(std::move(caption), 26);
+  return toggle;
 }
 
 }  // namespace scenes::duel_kit

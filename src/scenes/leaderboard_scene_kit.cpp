@@ -4,7 +4,6 @@
 #include "platform/ui/button.h"
 #include "platform/ui/text_input.h"
 #include "platform/ui/text_label.h"
-#include "platform/ui/visual.h"
 #include "scenes/menu_scene_kit.h"
 #include "scenes/scene_kit.h"
 
@@ -16,6 +15,7 @@ constexpr float kWindowWidth = 700, kWindowHeight = 530;
 constexpr float kRowWidth = 660, kRowHeight = 36, kRowSpacing = 40;
 constexpr float kFirstRowY = -145;
 constexpr float kRankX = -270, kNameX = -20, kValueX = 230;
+constexpr platform::Color kRowStrip{214, 198, 164, 235};
 
 }  // namespace
 
@@ -39,7 +39,9 @@ BoardObjects PlaceBoard(platform::Engine& e, const std::string& title, const std
   Label(e, "valueHeading", &window, valueHeading, kValueX, -185, 22, heading);
 
   // Kept out of the row parent, which every fetch empties; copies are shown.
-  auto& rowTemplate = Hidden(Panel(e, "rowTemplate", &window, "row", 0, kFirstRowY, kRowWidth, kRowHeight));
+  // A light strip: the player's own row shows its labels in a dark colour.
+  auto& rowTemplate =
+      Hidden(Panel(e, "rowTemplate", &window, "row", 0, kFirstRowY, kRowWidth, kRowHeight, kRowStrip));
   Label(e, "rank", &rowTemplate, "0", kRankX, 0, 24);
   Label(e, "name", &rowTemplate, "", kNameX, 0, 24);
   Label(e, "value", &rowTemplate, "0", kValueX, 0, 24);
@@ -63,8 +65,6 @@ NamePrompt PlaceNamePrompt(platform::Engine& e, platform::GameObject* parent, pl
   field.placeholder = "3 to 25 letters";
   prompt.nameInput = &field;
   auto& submit = ButtonFor(e, "submitButton", &window, target, "SubmitNameButton", "SUBMIT", 0, 95);
-  // Above the pop-up it sits on (a button draws on its own layer).
-  submit.gameObject().GetComponent<platform::Visual>()->layer = kPopupLayer + 1;
   prompt.submitButton = &Hidden(submit.gameObject());
   return prompt;
 }

@@ -38,8 +38,9 @@ void BuildMatchResults(platform::Engine& e) {
   menu.exitButton = &ButtonFor(e, "exitButton", nullptr, menu, "Exit", "MAIN MENU", x, 560).gameObject();
 
   auto& rewards = Place(e, "UnlockPopUp", nullptr).AddComponent<duel::UnlockPopUp>();
-  rewards.unlockCharacter = &duel_kit::Popup(e, "unlockCharacter", nullptr, "NEW FIGHTER UNLOCKED", x, 330);
-  rewards.unlockDifficulty = &duel_kit::Popup(e, "unlockDifficulty", nullptr, "NEW RANK UNLOCKED", x, 480);
+  // Side by side where next and retry would be: a run that unlocks shows neither.
+  rewards.unlockCharacter = &duel_kit::Notice(e, "unlockCharacter", nullptr, "NEW FIGHTER UNLOCKED", x - 300, 440);
+  rewards.unlockDifficulty = &duel_kit::Notice(e, "unlockDifficulty", nullptr, "NEW RANK UNLOCKED", x + 300, 440);
   menu.unlockCharacter = rewards.unlockCharacter;
   menu.unlockDifficulty = rewards.unlockDifficulty;
 

@@ -4,7 +4,6 @@
 #include "core/game_manager.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text_label.h"
-#include "platform/ui/visual.h"
 #include "scenes/scene_kit.h"
 
 namespace scenes {
@@ -35,9 +34,8 @@ platform::GameObject& Popup(platform::Engine& e, std::string name, platform::Gam
 platform::Button& PopupButton(platform::Engine& e, std::string name, platform::GameObject& popup,
                               platform::Component& target, std::string_view op, std::string caption, float x, float y,
                               float w) {
-  auto& button = ButtonFor(e, std::move(name), &popup, target, op, std::move(caption), x, y, w);
-  if (auto* look = button.gameObject().GetComponent<platform::Visual>()) look->layer = kPopupLayer + 1;
-  return button;
+  // ButtonFor draws it one layer above the pop-up's look.
+  return ButtonFor(e, std::move(name), &popup, target, op, std::move(caption), x, y, w);
 }
 
 platform::GameObject& Fighter(platform::Engine& e, std::string name, platform::GameObject* parent,

@@ -1,11 +1,25 @@
 #include "scenes/scene_kit.h"
 
+#include <algorithm>
+
 #include "platform/anim/animator.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text_label.h"
 #include "platform/ui/visual.h"
 
 namespace scenes {
+namespace {
+
+// One layer above the nearest drawn ancestor (a backdrop's too), and never
+// below the default layer.
+int LayerAbove(const platform::GameObject* parent) {
+  for (const auto* o = parent; o; o = o->parent()) {
+    if (const auto* look = o->GetComponent<platform::Visual>()) return std::max(0, look->layer + 1);
+  }
+  return 0;
+}
+
+}  // namespace
 
 platform::GameObject& Place(platform::Engine& e, std::string name, platform::GameObject* parent, float x, float y) {
   auto& o = e.CreateObject(std::move(name), parent);
@@ -29,15 +43,20 @@ platform::TextLabel& Label(platform::Engine& e, std::string name, platform::Game
 platform::Button& ButtonFor(platform::Engine& e, std::string name, platform::GameObject* parent,
                             platform::Component& target, std::string_view op, std::string caption, float x, float y,
                             float w, float h) {
-  auto& o = Panel(e, std::move(name), parent, "button", x, y, w, h);
+  auto& o = Panel(e, std::move(name), parent, "button", x, y, w, h, {}, LayerAbove(parent));
   o.AddComponent<platform::TextLabel>(std::move(caption), 30);
   return o.AddComponent<platform::Button>(target, op);
 }
 
 platform::GameObject& LockedButton(platform::Engine& e, std::string name, platform::GameObject* parent,
                                    std::string caption, float x, float y, float w, float h) {
-  auto& o = Panel(e, std::move(name), parent, "button.locked", x, y, w, h);
+  auto& o = Panel(e, std::move(name), parent, "button.locked", x, y, w, h, {}, LayerAbove(parent));
   o.AddComponent<platform::TextLabel>(std::move(caption), 30, platform::Color{150, 150, 150, 255});
+  return o;
+}
+
+platform::GameObject& OnLayer(platform::GameObject& o, int layer) {
+  o.GetComponent<platform::Visual>()->layer = layer;
   return o;
 }
 

@@ -34,6 +34,8 @@ platform::GameObject& Panel(platform::Engine& e, std::string name, platform::Gam
 platform::TextLabel& Label(platform::Engine& e, std::string name, platform::GameObject* parent, std::string text,
                            float x, float y, float size = 32, platform::Color color = {});
 // A button drawn with the "button" look and a caption, bound to `op` of `target`.
+// Like the look-alike below, it is drawn one layer above the nearest drawn
+// object it sits on (a panel, a pop-up), so that it shows and takes the tap.
 platform::Button& ButtonFor(platform::Engine& e, std::string name, platform::GameObject* parent,
                             platform::Component& target, std::string_view op, std::string caption, float x, float y,
                             float w = 260, float h = 72);
@@ -42,6 +44,9 @@ platform::GameObject& LockedButton(platform::Engine& e, std::string name, platfo
                                    std::string caption, float x, float y, float w = 260, float h = 72);
 // Adds an animator running `controller` to the object.
 platform::Animator& Animate(platform::GameObject& o, std::shared_ptr<const platform::AnimController> controller);
+
+// Draws the object's look on `layer`.
+platform::GameObject& OnLayer(platform::GameObject& o, int layer);
 
 inline platform::GameObject& Hidden(platform::GameObject& o) {
   o.SetActive(false);
