@@ -77,6 +77,14 @@ class ClockTest : public testing_support::GameTest {
     p1->ResetAttacksSelected();
     p2->ResetAttacksSelected();
   }
+  // Removes what Build placed, so a table of cases can build afresh.
+  void Unbuild() {
+    E().Destroy(gm->gameObject());
+    E().Destroy(timer->gameObject());
+    E().Destroy(p1->gameObject());
+    E().Destroy(p2->gameObject());
+    Frames(1);
+  }
 
   core::GameManager* gm = nullptr;
   platform::Animator* anim = nullptr;
@@ -298,11 +306,7 @@ TEST_F(ClockTest, WithNoAttackSelectedNoCellApplies) {
     EXPECT_TRUE(Outcome(*p2).empty());
     EXPECT_EQ(timer->PlayerOneCurrentHealth, 3);
     EXPECT_EQ(timer->PlayerTwoCurrentHealth, 3);
-    E().Destroy(gm->gameObject());
-    E().Destroy(timer->gameObject());
-    E().Destroy(p1->gameObject());
-    E().Destroy(p2->gameObject());
-    Frames(1);
+    Unbuild();
   }
 }
 
@@ -353,11 +357,7 @@ TEST_F(ClockTest, DrawMemoryIsKeptAtShikatsuOnlyAndEveryHitClearsIt) {
         timer->RoundResults();
         EXPECT_FALSE(p2->lastRoundDraw || p2->lastRoundHighDraw || p2->lastRoundMidDraw || p2->lastRoundLowDraw);
       }
-      E().Destroy(gm->gameObject());
-      E().Destroy(timer->gameObject());
-      E().Destroy(p1->gameObject());
-      E().Destroy(p2->gameObject());
-      Frames(1);
+      Unbuild();
     }
   }
 }
