@@ -136,13 +136,6 @@ platform::Vec3 SceneRenderer::ShakeOffset(const platform::Engine& engine) {
 void SceneRenderer::Draw(const platform::Engine& engine, int outputWidth, int outputHeight,
                          std::optional<SDL_FPoint> hover) {
   view_ = LetterboxFor(outputWidth, outputHeight);
-  SDL_RenderSetClipRect(renderer_, nullptr);
-  SDL_SetRenderDrawColor(renderer_, 8, 8, 12, 255);
-  SDL_RenderClear(renderer_);
-  SDL_Rect clip{static_cast<int>(std::floor(view_.offsetX)), static_cast<int>(std::floor(view_.offsetY)),
-                static_cast<int>(std::ceil(kLogicalWidth * view_.scale)), static_cast<int>(std::ceil(kLogicalHeight * view_.scale))};
-  SDL_RenderSetClipRect(renderer_, &clip);
-  painter_.SetView(view_.scale, view_.offsetX, view_.offsetY);
   CollectSceneItems(engine, items_);
   // The screen behind everything: a deep ink wash rather than flat black,
   // unless a backdrop covers it (filling the screen twice costs a frame's time
@@ -151,6 +144,17 @@ void SceneRenderer::Draw(const platform::Engine& engine, int outputWidth, int ou
     return i.visual && i.visual->look.rfind("backdrop.", 0) == 0 && i.visual->width >= kLogicalWidth &&
            i.visual->height >= kLogicalHeight;
   });
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  // A covering backdrop is copied opaque over the whole output unless the
+  // output is letterboxed; then clearing first would only cost time.
+  if (!covered || view_.offsetX > 0 || view_.offsetY > 0) {
+    SDL_SetRenderDrawColor(renderer_, 8, 8, 12, 255);
+    SDL_RenderClear(renderer_);
+  }
+  SDL_Rect clip{static_cast<int>(std::floor(view_.offsetX)), static_cast<int>(std::floor(view_.offsetY)),
+                static_cast<int>(std::ceil(kLogicalWidth * view_.scale)), static_cast<int>(std::ceil(kLogicalHeight * view_.scale))};
+  SDL_RenderSetClipRect(renderer_, &clip);
+  painter_.SetView(view_.scale, view_.offsetX, view_.offsetY);
   if (!covered) painter_.RectGradient(0, 0, kLogicalWidth, kLogicalHeight, Rgba(30, 26, 38), Rgba(12, 10, 16));
 
   const platform::Vec3 shake = ShakeOffset(engine);

@@ -13,8 +13,9 @@
 namespace client {
 
 // Text through SDL_ttf with the Debian DejaVu faces, rendered at the output's
-// pixel size (sharp on high-DPI screens) and cached as textures; entries not
-// drawn for a while are freed.
+// pixel size (sharp on high-DPI screens) and cached as textures in their
+// final colours (a tinted copy takes SDL's slow general blitter on the
+// software renderer); entries not drawn for a while are freed.
 class TextRenderer {
  public:
   enum class Face { kSans, kSansBold, kSerifBold };
@@ -48,12 +49,15 @@ class TextRenderer {
  private:
   struct Entry {
     SDL_Texture* texture = nullptr;
-    SDL_Texture* outline = nullptr;  // the same text stroked, drawn under it
-    int w = 0, h = 0;                // pixels
+    // The same text stroked, drawn under it: a drop shadow and a dark rim.
+    SDL_Texture* shadow = nullptr;
+    SDL_Texture* outline = nullptr;
+    int w = 0, h = 0;  // pixels
     int ow = 0, oh = 0, stroke = 0;
     std::uint64_t lastUsed = 0;
   };
-  using Key = std::tuple<std::string, int, int, int>;  // text, face, pixel size, wrap pixels
+  // Text, face, pixel size, wrap pixels, alignment, colour (RGBA), shadow.
+  using Key = std::tuple<std::string, int, int, int, int, std::uint32_t, bool>;
 
   TTF_Font* FontFor(Face face, int pixels);
   Entry* Get(Painter& painter, const std::string& text, const Style& style);
