@@ -89,7 +89,9 @@ TEST_P(SceneLayout, ControlsAreDrawnAboveWhatTheySitOn) {
       }
     }
   }
-  if (GetParam() == "Arena" || GetParam() == "Dojo") EXPECT_GE(controls, 9) << "the bars and the pause menu";
+  if (GetParam() == "Arena" || GetParam() == "Dojo") {
+    EXPECT_GE(controls, 9) << "the bars and the pause menu";
+  }
 }
 
 // Controls lie wholly on the screen and on the panel, pop-up or bar they sit on.
