@@ -1,7 +1,6 @@
 #include "client/soft_raster.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdlib>
 
 namespace client {
@@ -27,13 +26,39 @@ bool IsTopLeft(Fixed a, Fixed b, bool clockwise) {
   return (a.y == b.y && b.x < a.x) || a.y < b.y;
 }
 
-// One edge's test along a row: inside where k - s * (2x + 1) + bias >= 0.
-// k grows by `rowStep` from one row to the next.
+std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {  // b > 0
+  std::int64_t q = a / b;
+  if (a % b != 0 && a < 0) --q;
+  return q;
+}
+
+// floor(n / t) for n growing by `step` a row, kept exactly without dividing.
+struct SteppedQuotient {
+  std::int64_t q = 0, rem = 0, t = 1, stepQ = 0, stepRem = 0;
+  void Start(std::int64_t n, std::int64_t divisor, std::int64_t step) {
+    t = divisor;
+    q = FloorDiv(n, t);
+    rem = n - q * t;
+    stepQ = FloorDiv(step, t);
+    stepRem = step - stepQ * t;
+  }
+  void Next() {
+    q += stepQ;
+    rem += stepRem;
+    if (rem >= t) {
+      rem -= t;
+      ++q;
+    }
+  }
+};
+
+// One edge along the rows: inside where k - s * (2x + 1) + bias >= 0, with
+// k growing by `rowStep` a row. Solved for x, that is x <= floor((k + bias -
+// s) / 2s) when s > 0 and x >= the ceiling when s < 0.
 struct Edge {
   std::int64_t k = 0, s = 0, rowStep = 0;
   int bias = 0;
-  double inverse = 0;  // 1 / (2 s)
-  bool Inside(std::int64_t x) const { return k - s * (2 * x + 1) + bias >= 0; }
+  SteppedQuotient bound;
 };
 
 std::uint32_t Pack(int r, int g, int b, int a) {
@@ -106,37 +131,30 @@ void FillOne(const PixelLayer& layer, const SDL_Vertex& v0, const SDL_Vertex& v1
   Edge e[3];
   for (int i = 0; i < 3; ++i) {
     const Fixed a = *ea[i], b = *eb[i];
-    e[i].s = sign * (b.y - a.y);
-    e[i].k = sign * ((b.x - a.x) * (2 * top + 1 - a.y) + (b.y - a.y) * a.x);
-    e[i].rowStep = sign * (b.x - a.x) * 2;
-    e[i].bias = bias[i];
-    e[i].inverse = e[i].s != 0 ? 1.0 / (2.0 * static_cast<double>(e[i].s)) : 0;
+    Edge& edge = e[i];
+    edge.s = sign * (b.y - a.y);
+    edge.k = sign * ((b.x - a.x) * (2 * top + 1 - a.y) + (b.y - a.y) * a.x);
+    edge.rowStep = sign * (b.x - a.x) * 2;
+    edge.bias = bias[i];
+    if (edge.s > 0) {
+      edge.bound.Start(edge.k + edge.bias - edge.s, 2 * edge.s, edge.rowStep);
+    } else if (edge.s < 0) {
+      const std::int64_t t = -2 * edge.s;
+      edge.bound.Start(edge.s - edge.k - edge.bias + t - 1, t, -edge.rowStep);
+    }
   }
   for (std::int64_t y = top; y < bottom; ++y) {
     if (y > top) {
-      for (Edge& edge : e) edge.k += edge.rowStep;
+      for (Edge& edge : e) {
+        edge.k += edge.rowStep;
+        if (edge.s != 0) edge.bound.Next();
+      }
     }
     std::int64_t lo = left, hi = right - 1;
-    for (int i = 0; i < 3 && lo <= hi; ++i) {
-      const Edge& edge = e[i];
-      if (edge.s == 0) {
-        if (edge.k + edge.bias < 0) lo = hi + 1;
-        continue;
-      }
-      // The crossing estimated in floating point, then settled exactly.
-      const double at = (static_cast<double>(edge.k + edge.bias - edge.s)) * edge.inverse;
-      const double clamped = std::clamp(at, static_cast<double>(lo) - 2, static_cast<double>(hi) + 2);
-      std::int64_t x = static_cast<std::int64_t>(clamped);  // about the floor; settled below
-      if (edge.s > 0) {  // inside up to a last x
-        while (x >= lo - 1 && !edge.Inside(x)) --x;
-        while (x <= hi && edge.Inside(x + 1)) ++x;
-        hi = std::min(hi, x);
-      } else {  // inside from a first x
-        ++x;
-        while (x <= hi + 1 && !edge.Inside(x)) ++x;
-        while (x >= lo && edge.Inside(x - 1)) --x;
-        lo = std::max(lo, x);
-      }
+    for (const Edge& edge : e) {
+      if (edge.s > 0) hi = std::min(hi, edge.bound.q);
+      else if (edge.s < 0) lo = std::max(lo, edge.bound.q);
+      else if (edge.k + edge.bias < 0) lo = hi + 1;
     }
     if (lo > hi) continue;
     std::uint32_t* row = layer.pixels + (y - layer.originY) * layer.pitch - layer.originX;
