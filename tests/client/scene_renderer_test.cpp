@@ -95,6 +95,25 @@ TEST_F(SceneRendererTest, StillFurnitureIsFilledOnceAndAgainWhenItChanges) {
   EXPECT_GT(DifferentShare(first, lit, 0, 560, 1280, 160, 20), 0.002);
 }
 
+TEST_F(SceneRendererTest, TheLetterboxBarsAreClearedUnderAFullScreenBackdrop) {
+  Load("Arena");
+  E().FindFirst<core::GameManager>()->selectedHitori = true;
+  Run(1.0f);
+  Offscreen tall(1280, 920);  // 100 px bars above and below
+  for (int frame = 0; frame < 2; ++frame) {
+    const client::Image image = tall.Draw(E());
+    ASSERT_EQ(image.height, 920);
+    for (int y : {0, 50, 99, 821, 919}) {
+      for (int x : {0, 640, 1279}) {
+        const std::size_t i = (static_cast<std::size_t>(y) * 1280 + static_cast<std::size_t>(x)) * 4;
+        EXPECT_EQ(image.rgba[i], 8) << x << "," << y;
+        EXPECT_EQ(image.rgba[i + 1], 8) << x << "," << y;
+        EXPECT_EQ(image.rgba[i + 2], 12) << x << "," << y;
+      }
+    }
+  }
+}
+
 TEST_F(SceneRendererTest, AnUnknownLookStillShowsAndHiddenObjectsDoNot) {
   auto& shown = scenes::Panel(E(), "mystery", nullptr, "something.new", 400, 360, 200, 120);
   auto& hidden = scenes::Panel(E(), "hidden", nullptr, "something.new", 900, 360, 200, 120);
