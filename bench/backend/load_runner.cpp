@@ -1,11 +1,11 @@
 #include "load_runner.h"
 
+#include <unistd.h>
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
-#include <unistd.h>
 #include <thread>
 
 namespace bench {
@@ -87,7 +87,8 @@ LoadFigures WithServerCpu(int pid, const std::function<LoadFigures()>& run) {
 
 std::string FormatFigures(const LoadFigures& f) {
   char line[320];
-  std::snprintf(line, sizeof line, "%-28s c=%-3d %9llu req %6llu fail %10.0f req/s  p50 %7.3f ms  p99 %7.3f ms  max %8.3f ms",
+  std::snprintf(line, sizeof line,
+                "%-28s c=%-3d %9llu req %6llu fail %10.0f req/s  p50 %7.3f ms  p99 %7.3f ms  max %8.3f ms",
                 f.scenario.c_str(), f.concurrency, static_cast<unsigned long long>(f.requests),
                 static_cast<unsigned long long>(f.failures), f.PerSecond(), f.p50Ms, f.p99Ms, f.maxMs);
   std::string out = line;

@@ -45,8 +45,8 @@ void RedisLeaderboard::Load(const std::string& key, const std::vector<std::int32
 
 std::size_t RedisLeaderboard::AroundMe(const std::string& key, std::size_t index, int max) {
   std::string member = Named("p", index);
-  auto* rank = static_cast<redisReply*>(redisCommand(context_, "ZREVRANK %b %b", key.data(), key.size(),
-                                                     member.data(), member.size()));
+  auto* rank = static_cast<redisReply*>(
+      redisCommand(context_, "ZREVRANK %b %b", key.data(), key.size(), member.data(), member.size()));
   if (!rank || rank->type != REDIS_REPLY_INTEGER) {
     if (rank) freeReplyObject(rank);
     return 0;

@@ -59,8 +59,8 @@ void BM_DuelCoreFrames(benchmark::State& state) {
       state.ResumeTiming();
     }
   }
-  state.counters["frames_per_second"] = benchmark::Counter(static_cast<double>(state.iterations()),
-                                                           benchmark::Counter::kIsRate);
+  state.counters["frames_per_second"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["matches"] = static_cast<double>(matches);
   if (!game.engine.Errors().empty()) state.SkipWithError(game.engine.Errors().front().c_str());
 }
@@ -70,8 +70,8 @@ BENCHMARK(BM_DuelCoreFrames)->MinTime(2.0);
 void BM_DuelCoreSceneLoad(benchmark::State& state) {
   Game game;
   for (auto _ : state) game.NewMatch();
-  state.counters["loads_per_second"] = benchmark::Counter(static_cast<double>(state.iterations()),
-                                                          benchmark::Counter::kIsRate);
+  state.counters["loads_per_second"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_DuelCoreSceneLoad);
 

@@ -7,9 +7,12 @@ namespace {
 
 sound::PlayState StateOf(platform::AudioSource::State s) {
   switch (s) {
-    case platform::AudioSource::State::kPlaying: return sound::PlayState::kPlaying;
-    case platform::AudioSource::State::kPaused: return sound::PlayState::kPaused;
-    case platform::AudioSource::State::kStopped: break;
+    case platform::AudioSource::State::kPlaying:
+      return sound::PlayState::kPlaying;
+    case platform::AudioSource::State::kPaused:
+      return sound::PlayState::kPaused;
+    case platform::AudioSource::State::kStopped:
+      break;
   }
   return sound::PlayState::kStopped;
 }

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 #include <functional>
-#include <string_view>
 #include <memory>
+#include <string_view>
 #include <unordered_map>
 
 #include "client/sound/mixer.h"

@@ -31,25 +31,40 @@ std::string_view Canonical(std::string_view look) {
 
 void BackdropPainter::DrawStill(Painter& p, std::string_view look, float w, float h) {
   look = Canonical(look);
-  if (look == "backdrop.arena") backdrops::ArenaStill(p, w, h);
-  else if (look == "backdrop.arena.left") backdrops::ArenaSideStill(p, w, h, true);
-  else if (look == "backdrop.arena.right") backdrops::ArenaSideStill(p, w, h, false);
-  else if (look == "backdrop.dojo") backdrops::DojoStill(p, w, h);
-  else if (look == "backdrop.woods") backdrops::WoodsStill(p, w, h);
-  else if (look == "backdrop.docks") backdrops::DocksStill(p, w, h);
-  else if (look == "backdrop.menu") backdrops::MenuStill(p, w, h);
-  else if (look == "backdrop.splash") backdrops::SplashStill(p, w, h);
-  else if (look == "backdrop.rules") backdrops::RulesStill(p, w, h);
-  else backdrops::PlainStill(p, w, h);
+  if (look == "backdrop.arena")
+    backdrops::ArenaStill(p, w, h);
+  else if (look == "backdrop.arena.left")
+    backdrops::ArenaSideStill(p, w, h, true);
+  else if (look == "backdrop.arena.right")
+    backdrops::ArenaSideStill(p, w, h, false);
+  else if (look == "backdrop.dojo")
+    backdrops::DojoStill(p, w, h);
+  else if (look == "backdrop.woods")
+    backdrops::WoodsStill(p, w, h);
+  else if (look == "backdrop.docks")
+    backdrops::DocksStill(p, w, h);
+  else if (look == "backdrop.menu")
+    backdrops::MenuStill(p, w, h);
+  else if (look == "backdrop.splash")
+    backdrops::SplashStill(p, w, h);
+  else if (look == "backdrop.rules")
+    backdrops::RulesStill(p, w, h);
+  else
+    backdrops::PlainStill(p, w, h);
 }
 
 void BackdropPainter::DrawLive(Painter& p, std::string_view look, float w, float h, double clock) {
   look = Canonical(look);
-  if (look == "backdrop.arena") backdrops::ArenaLive(p, w, h, clock);
-  else if (look == "backdrop.dojo") backdrops::DojoLive(p, w, h, clock);
-  else if (look == "backdrop.woods") backdrops::WoodsLive(p, w, h, clock);
-  else if (look == "backdrop.docks") backdrops::DocksLive(p, w, h, clock);
-  else if (look == "backdrop.menu" || look == "backdrop.splash") backdrops::PetalsLive(p, w, h, clock);
+  if (look == "backdrop.arena")
+    backdrops::ArenaLive(p, w, h, clock);
+  else if (look == "backdrop.dojo")
+    backdrops::DojoLive(p, w, h, clock);
+  else if (look == "backdrop.woods")
+    backdrops::WoodsLive(p, w, h, clock);
+  else if (look == "backdrop.docks")
+    backdrops::DocksLive(p, w, h, clock);
+  else if (look == "backdrop.menu" || look == "backdrop.splash")
+    backdrops::PetalsLive(p, w, h, clock);
 }
 
 void BackdropPainter::Draw(Painter& painter, std::string_view look, float x, float y, float w, float h,

@@ -65,10 +65,12 @@ void ArenaStill(Painter& p, float w, float h) {
                                     Rgba(200, 200, 190), Rgba(120, 60, 130), Rgba(60, 60, 70), Rgba(200, 110, 40)});
       const SDL_Color skin = Pick(static_cast<int>(Hash01(n + 9) * 31),
                                   {Rgba(236, 196, 156), Rgba(200, 150, 110), Rgba(160, 110, 80), Rgba(224, 176, 136)});
-      p.RoundRect(x - size * 0.8f, y, size * 1.6f, size * 1.3f, size * 0.5f, Mix(shirt, Rgba(60, 30, 20), 0.25f * (rows - 1 - r) / rows));
+      p.RoundRect(x - size * 0.8f, y, size * 1.6f, size * 1.3f, size * 0.5f,
+                  Mix(shirt, Rgba(60, 30, 20), 0.25f * (rows - 1 - r) / rows));
       p.Circle(x, y - size * 0.25f, size * 0.55f, skin);
       if (Hash01(n + 11) < 0.35f) p.Ellipse(x, y - size * 0.6f, size * 0.62f, size * 0.22f, Rgba(40, 30, 28));
-      if (Hash01(n + 13) < 0.12f) p.Capsule({x + size * 0.5f, y}, {x + size * 0.9f, y - size * 1.2f}, size * 0.16f, size * 0.14f, skin);
+      if (Hash01(n + 13) < 0.12f)
+        p.Capsule({x + size * 0.5f, y}, {x + size * 0.9f, y - size * 1.2f}, size * 0.16f, size * 0.14f, skin);
     }
   }
   // Roof beams and hanging banners.
@@ -78,7 +80,9 @@ void ArenaStill(Painter& p, float w, float h) {
     const SDL_Color cloth = i % 2 ? Rgba(236, 232, 220) : Rgba(176, 30, 36);
     const SDL_Color mon = i % 2 ? Rgba(176, 30, 36) : Rgba(236, 232, 220);
     p.Rect(x - w * 0.028f, standsTop - h * 0.01f, w * 0.056f, h * 0.2f, cloth);
-    p.Convex({{x - w * 0.028f, standsTop + h * 0.19f}, {x + w * 0.028f, standsTop + h * 0.19f}, {x, standsTop + h * 0.23f}}, cloth);
+    p.Convex(
+        {{x - w * 0.028f, standsTop + h * 0.19f}, {x + w * 0.028f, standsTop + h * 0.19f}, {x, standsTop + h * 0.23f}},
+        cloth);
     p.Ring(x, standsTop + h * 0.08f, w * 0.015f, w * 0.006f, mon);
     p.Circle(x, standsTop + h * 0.08f, w * 0.005f, mon);
   }
@@ -107,7 +111,8 @@ void ArenaSideStill(Painter& p, float w, float h, bool left) {
     const float k = static_cast<float>(r) / rows;
     const float y = h * (0.3f + 0.13f * r);
     const float size = h * (0.028f + 0.004f * r);
-    p.Convex({at(0, y + size * 1.3f), at(1, y + size * 1.3f - h * 0.06f), at(1, y + size * 1.9f - h * 0.06f), at(0, y + size * 1.9f)},
+    p.Convex({at(0, y + size * 1.3f), at(1, y + size * 1.3f - h * 0.06f), at(1, y + size * 1.9f - h * 0.06f),
+              at(0, y + size * 1.9f)},
              Rgba(62, 34, 22));
     const int count = 7;
     for (int i = 0; i < count; ++i) {
@@ -116,9 +121,12 @@ void ArenaSideStill(Painter& p, float w, float h, bool left) {
       const Pt base = at(kx, y - h * 0.06f * kx);
       const SDL_Color shirt = (Hash01(n + 3) < 0.5f) ? Rgba(170, 40, 44) : Rgba(40, 64, 130);
       const SDL_Color skin = Hash01(n + 5) < 0.5f ? Rgba(232, 190, 150) : Rgba(190, 140, 100);
-      p.RoundRect(base.x - size, base.y, size * 2, size * 1.5f, size * 0.6f, Mix(shirt, Rgba(200, 200, 190), Hash01(n + 7) * 0.6f));
+      p.RoundRect(base.x - size, base.y, size * 2, size * 1.5f, size * 0.6f,
+                  Mix(shirt, Rgba(200, 200, 190), Hash01(n + 7) * 0.6f));
       p.Circle(base.x, base.y - size * 0.3f, size * 0.7f, skin);
-      if (Hash01(n + 9) < 0.3f) p.Capsule({base.x + size * 0.6f, base.y}, {base.x + size * 1.1f, base.y - size * 1.5f}, size * 0.2f, size * 0.18f, skin);
+      if (Hash01(n + 9) < 0.3f)
+        p.Capsule({base.x + size * 0.6f, base.y}, {base.x + size * 1.1f, base.y - size * 1.5f}, size * 0.2f,
+                  size * 0.18f, skin);
     }
     (void)k;
   }
@@ -136,7 +144,9 @@ void ArenaLive(Painter& p, float w, float h, double clock) {
     const float y = h * (0.2f + 0.08f * (i % 3));
     const float wave = static_cast<float>(std::sin(clock * 5 + i * 1.7));
     p.Line({x, y + h * 0.05f}, {x + wave * h * 0.01f, y}, 2.5f, Rgba(60, 40, 30));
-    p.Convex({{x + wave * h * 0.01f, y}, {x + h * 0.05f, y + h * 0.008f + wave * h * 0.006f}, {x + wave * h * 0.01f, y + h * 0.026f}},
+    p.Convex({{x + wave * h * 0.01f, y},
+              {x + h * 0.05f, y + h * 0.008f + wave * h * 0.006f},
+              {x + wave * h * 0.01f, y + h * 0.026f}},
              i % 2 ? Rgba(230, 40, 40) : Rgba(250, 250, 240));
   }
 }
@@ -152,7 +162,8 @@ void DojoStill(Painter& p, float w, float h) {
     const float x0 = w * i / panels, pw = w / panels;
     p.RectGradient(x0 + pw * 0.06f, top, pw * 0.88f, bottom - top, Rgba(252, 240, 212), Rgba(236, 216, 176));
     for (int k = 1; k < 3; ++k) p.Rect(x0 + pw * (0.06f + 0.88f * k / 3), top, 2.5f, bottom - top, Rgba(110, 70, 40));
-    for (int k = 1; k < 5; ++k) p.Rect(x0 + pw * 0.06f, top + (bottom - top) * k / 5, pw * 0.88f, 2.5f, Rgba(110, 70, 40));
+    for (int k = 1; k < 5; ++k)
+      p.Rect(x0 + pw * 0.06f, top + (bottom - top) * k / 5, pw * 0.88f, 2.5f, Rgba(110, 70, 40));
   }
   p.Rect(0, 0, w, top, Rgba(62, 38, 24));
   p.Rect(0, top - h * 0.02f, w, h * 0.02f, Rgba(40, 24, 16));
@@ -253,20 +264,33 @@ void DocksStill(Painter& p, float w, float h) {
   p.Circle(mx, my, mr, Rgba(250, 244, 218));
   p.Circle(mx - mr * 0.3f, my - mr * 0.2f, mr * 0.18f, Rgba(226, 220, 196));
   // Far shore: hills and a pagoda.
-  p.Convex({{0, horizon}, {0, horizon - h * 0.06f}, {w * 0.15f, horizon - h * 0.1f}, {w * 0.3f, horizon - h * 0.04f}, {w * 0.35f, horizon}}, Rgba(36, 34, 64));
-  p.Convex({{w * 0.25f, horizon}, {w * 0.45f, horizon - h * 0.07f}, {w * 0.7f, horizon - h * 0.03f}, {w * 0.8f, horizon}}, Rgba(30, 30, 58));
+  p.Convex({{0, horizon},
+            {0, horizon - h * 0.06f},
+            {w * 0.15f, horizon - h * 0.1f},
+            {w * 0.3f, horizon - h * 0.04f},
+            {w * 0.35f, horizon}},
+           Rgba(36, 34, 64));
+  p.Convex(
+      {{w * 0.25f, horizon}, {w * 0.45f, horizon - h * 0.07f}, {w * 0.7f, horizon - h * 0.03f}, {w * 0.8f, horizon}},
+      Rgba(30, 30, 58));
   const float px = w * 0.2f;
   for (int k = 0; k < 4; ++k) {
     const float y = horizon - h * (0.1f + 0.045f * k), half = w * (0.03f - 0.005f * k);
     p.Rect(px - half * 0.6f, y, half * 1.2f, h * 0.045f, Rgba(26, 24, 48));
-    p.Convex({{px - half * 1.3f, y + h * 0.01f}, {px + half * 1.3f, y + h * 0.01f}, {px + half * 0.5f, y - h * 0.012f}, {px - half * 0.5f, y - h * 0.012f}}, Rgba(22, 20, 42));
+    p.Convex({{px - half * 1.3f, y + h * 0.01f},
+              {px + half * 1.3f, y + h * 0.01f},
+              {px + half * 0.5f, y - h * 0.012f},
+              {px - half * 0.5f, y - h * 0.012f}},
+             Rgba(22, 20, 42));
   }
   p.Line({px, horizon - h * 0.3f}, {px, horizon - h * 0.27f}, 2.f, Rgba(22, 20, 42));
   // Water and moored boats.
   p.RectGradient(0, horizon, w, pierTop - horizon, Rgba(28, 44, 82), Rgba(16, 26, 52));
   for (int i = 0; i < 3; ++i) {
     const float bx = w * (0.35f + 0.22f * i), by = horizon + h * (0.05f + 0.02f * i), bl = w * 0.08f;
-    p.Convex({{bx - bl / 2, by}, {bx + bl / 2, by}, {bx + bl * 0.38f, by + h * 0.02f}, {bx - bl * 0.4f, by + h * 0.02f}}, Rgba(16, 16, 30));
+    p.Convex(
+        {{bx - bl / 2, by}, {bx + bl / 2, by}, {bx + bl * 0.38f, by + h * 0.02f}, {bx - bl * 0.4f, by + h * 0.02f}},
+        Rgba(16, 16, 30));
     p.Line({bx, by}, {bx, by - h * 0.08f}, 2.f, Rgba(16, 16, 30));
   }
   // The pier: planks, pilings, a rope.

@@ -42,7 +42,9 @@ bool ParseClientOptions(const std::vector<std::string>& args, ClientOptions& o, 
     }
   }
   if (headless && script) return fail("--headless and --script do not go together");
-  o.mode = headless ? ClientOptions::Mode::kHeadless : script ? ClientOptions::Mode::kScript : ClientOptions::Mode::kWindow;
+  o.mode = headless ? ClientOptions::Mode::kHeadless
+           : script ? ClientOptions::Mode::kScript
+                    : ClientOptions::Mode::kWindow;
   return true;
 }
 

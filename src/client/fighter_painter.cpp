@@ -55,13 +55,15 @@ void DrawWeapon(Painter& p, const FighterStyle& s, const Colors& col, Weapon w, 
       Pt a = Add(grip, Mul(d, 0.045f));
       Pt m = Add(Add(grip, Mul(d, 0.26f)), Mul(n, -0.012f));
       Pt t = Add(Add(grip, Mul(d, 0.48f)), Mul(n, -0.03f));
-      p.Convex({Add(a, Mul(n, 0.011f)), Add(m, Mul(n, 0.01f)), t, Add(m, Mul(n, -0.008f)), Add(a, Mul(n, -0.009f))}, steel);
+      p.Convex({Add(a, Mul(n, 0.011f)), Add(m, Mul(n, 0.01f)), t, Add(m, Mul(n, -0.008f)), Add(a, Mul(n, -0.009f))},
+               steel);
       if (highlight) p.Line(Add(a, Mul(n, 0.008f)), Add(m, Mul(n, 0.007f)), 0.004f, edge);
       break;
     }
     case Weapon::kDaggers: {
       p.Capsule(Add(grip, Mul(d, -0.04f)), Add(grip, Mul(d, 0.02f)), 0.012f, 0.012f, wrap);
-      p.Line(Add(Add(grip, Mul(d, 0.025f)), Mul(n, 0.03f)), Add(Add(grip, Mul(d, 0.025f)), Mul(n, -0.03f)), 0.012f, gold);
+      p.Line(Add(Add(grip, Mul(d, 0.025f)), Mul(n, 0.03f)), Add(Add(grip, Mul(d, 0.025f)), Mul(n, -0.03f)), 0.012f,
+             gold);
       Pt a = Add(grip, Mul(d, 0.03f));
       p.Convex({Add(a, Mul(n, 0.014f)), Add(grip, Mul(d, 0.19f)), Add(a, Mul(n, -0.014f))}, steel);
       if (highlight) p.Line(a, Add(grip, Mul(d, 0.16f)), 0.003f, edge);
@@ -262,8 +264,9 @@ void DrawFighter(Painter& painter, const FighterStyle& s, const Pose& pose, floa
   p.Capsule(backHip, backKnee, legR, legR * 1.05f, bottomDark);
   p.Capsule(backKnee, backFoot, legR * (dummy ? 1 : 1.1f), legR * (dummy ? 1 : 1.25f), bottomDark);
   p.Capsule(Add(backFoot, {-0.01f, -0.01f}), Add(backFoot, {0.05f, -0.01f}), 0.018f, 0.018f, col(Rgba(40, 36, 40)));
-  if (!twoHanded && drawn) DrawWeapon(p, s, col, s.weapon == Weapon::kDaggers ? Weapon::kDaggers : s.weapon, offHand,
-                                      s.weapon == Weapon::kDaggers ? pose.offBlade : pose.blade, false);
+  if (!twoHanded && drawn)
+    DrawWeapon(p, s, col, s.weapon == Weapon::kDaggers ? Weapon::kDaggers : s.weapon, offHand,
+               s.weapon == Weapon::kDaggers ? pose.offBlade : pose.blade, false);
   p.Capsule(backShoulder, backElbow, 0.034f * w, 0.03f * w, limbTopDark);
   p.Capsule(backElbow, offHand, 0.03f * w, 0.026f, dummy ? limbTopDark : skinDark);
 
@@ -335,8 +338,9 @@ void DrawFighter(Painter& painter, const FighterStyle& s, const Pose& pose, floa
   if (!dummy) p.Circle(face.x, face.y, 0.009f, col(Rgba(20, 16, 20)));
   if (s.beard) p.Capsule(Add(head, {0.03f, 0.045f}), Add(head, {0.02f, 0.1f}), 0.03f, 0.012f, hair);
   if (s.hairStyle == Hair::kPonytail) {
-    p.Convex({Add(head, {0.07f, 0.0f}), Add(head, {0.068f, 0.035f}), Add(head, {0.0f, 0.065f}), Add(head, {-0.02f, 0.02f})},
-             col(s.accent));
+    p.Convex(
+        {Add(head, {0.07f, 0.0f}), Add(head, {0.068f, 0.035f}), Add(head, {0.0f, 0.065f}), Add(head, {-0.02f, 0.02f})},
+        col(s.accent));
   }
   if (s.headband) {
     p.Line(Add(head, {-0.066f, -0.02f}), Add(head, {0.066f, -0.032f}), 0.018f, sash);
@@ -359,7 +363,8 @@ void DrawFighter(Painter& painter, const FighterStyle& s, const Pose& pose, floa
   }
   if (pose.flash > 0.05f) {
     const Pt c = Add(hip, Mul(up, 0.16f));
-    p.Line(Add(c, {-0.07f, -0.07f}), Add(c, {0.07f, 0.07f}), 0.014f, Rgba(220, 20, 30, static_cast<int>(220 * pose.flash)));
+    p.Line(Add(c, {-0.07f, -0.07f}), Add(c, {0.07f, 0.07f}), 0.014f,
+           Rgba(220, 20, 30, static_cast<int>(220 * pose.flash)));
   }
   DrawSpark(p, Add(grip, Mul(bladeDir, 0.38f)), pose.spark, clock);
   p.PopTransform();

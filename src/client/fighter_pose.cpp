@@ -17,7 +17,8 @@ bool Has(std::string_view haystack, std::string_view needle) {
   for (std::size_t i = 0; i + needle.size() <= haystack.size(); ++i) {
     bool same = true;
     for (std::size_t k = 0; k < needle.size() && same; ++k) {
-      same = std::tolower(static_cast<unsigned char>(haystack[i + k])) == std::tolower(static_cast<unsigned char>(needle[k]));
+      same = std::tolower(static_cast<unsigned char>(haystack[i + k])) ==
+             std::tolower(static_cast<unsigned char>(needle[k]));
     }
     if (same) return true;
   }
@@ -186,8 +187,7 @@ Action ActionFor(std::string_view s) {
   if (Has(s, "win")) return Has(s, "attack") ? Action::kFinish : Action::kVictory;
   if (Has(s, "clash") || Has(s, "draw") || Has(s, "exchange")) return Action::kClash;
   if (Has(s, "hit")) return Action::kHit;
-  if (Has(s, "attack") || Has(s, "strike") || Has(s, "slash") || Has(s, "combo") || Has(s, "bout") ||
-      Has(s, "baka")) {
+  if (Has(s, "attack") || Has(s, "strike") || Has(s, "slash") || Has(s, "combo") || Has(s, "bout") || Has(s, "baka")) {
     return Action::kAttack;
   }
   if (Has(s, "taunt") || Has(s, "command")) return Action::kTaunt;
@@ -232,7 +232,8 @@ Pose ComputePose(const PoseInput& in) {
   float t = std::clamp(in.normalizedTime, 0.f, 1.f);
   // Show-case loops ("Taunts", "Attacks", "Exchange", "Bouts") run through the
   // three heights in turn; numbered combos take a height by their number.
-  const bool cycles = Has(in.state, "taunts") || Has(in.state, "attacks") || Has(in.state, "exchange") || Has(in.state, "bouts");
+  const bool cycles =
+      Has(in.state, "taunts") || Has(in.state, "attacks") || Has(in.state, "exchange") || Has(in.state, "bouts");
   if (cycles) {
     const float loop = in.normalizedTime - std::floor(in.normalizedTime);
     const int third = std::min(2, static_cast<int>(loop * 3));
@@ -353,7 +354,8 @@ Height StanceFromParams(const platform::Animator& a) {
 
 std::optional<Height> OutcomeFromParams(const platform::Animator& a) {
   static const char* kKinds[] = {"Attack", "Draw", "Hit", "HitDie", "Dead", "AttackWin", "AttackWon"};
-  const std::pair<Height, const char*> heights[] = {{Height::kHigh, "high"}, {Height::kMid, "mid"}, {Height::kLow, "low"}};
+  const std::pair<Height, const char*> heights[] = {
+      {Height::kHigh, "high"}, {Height::kMid, "mid"}, {Height::kLow, "low"}};
   for (const auto& [h, prefix] : heights) {
     for (const char* kind : kKinds) {
       if (a.GetBool(std::string(prefix) + kind)) return h;

@@ -29,11 +29,11 @@ std::optional<Height> HeightInName(std::string_view stateName);
 // ground under the hips, +x towards the opponent, y down. The painter builds
 // the limbs from it with two-bone reaches.
 struct Pose {
-  float bodyX = 0;      // hips, forward
-  float hipY = -0.47f;  // hip height (negative: up)
-  float lean = 0.05f;   // torso lean forward, radians
-  Pt grip{0.16f, 0.12f};   // main hand, from the shoulder
-  float blade = -0.45f;    // weapon direction, radians (0 forward, -pi/2 up)
+  float bodyX = 0;          // hips, forward
+  float hipY = -0.47f;      // hip height (negative: up)
+  float lean = 0.05f;       // torso lean forward, radians
+  Pt grip{0.16f, 0.12f};    // main hand, from the shoulder
+  float blade = -0.45f;     // weapon direction, radians (0 forward, -pi/2 up)
   Pt offGrip{0.05f, 0.2f};  // the other hand (daggers, a free hand)
   float offBlade = 0.9f;
   float frontFoot = 0.17f, backFoot = -0.17f;  // feet on the ground, in the frame
@@ -51,9 +51,9 @@ Pose Lerp(const Pose& a, const Pose& b, float t);
 struct PoseInput {
   std::string_view state;
   float normalizedTime = 0;
-  double clock = 0;                   // seconds, for breathing
-  Height stance = Height::kMid;       // from the taunt parameters
-  std::optional<Height> outcome;      // from the outcome parameters
+  double clock = 0;               // seconds, for breathing
+  Height stance = Height::kMid;   // from the taunt parameters
+  std::optional<Height> outcome;  // from the outcome parameters
 };
 
 Pose ComputePose(const PoseInput& in);

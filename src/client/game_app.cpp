@@ -25,10 +25,14 @@ driver::GameHost::Options HostOptions(const ClientOptions& o) {
   const bool play = o.mode == ClientOptions::Mode::kWindow;
   // Only a real game keeps the player's progress by default; scripts and the
   // demo must not change it.
-  if (o.dataDir) h.dataDir = *o.dataDir;
-  else if (play) h.dataDir = driver::DefaultDataDir();
-  if (o.seed) h.seed = *o.seed;
-  else h.seed = o.mode == ClientOptions::Mode::kScript ? 1 : std::random_device{}();
+  if (o.dataDir)
+    h.dataDir = *o.dataDir;
+  else if (play)
+    h.dataDir = driver::DefaultDataDir();
+  if (o.seed)
+    h.seed = *o.seed;
+  else
+    h.seed = o.mode == ClientOptions::Mode::kScript ? 1 : std::random_device{}();
   h.backendUrl = o.backendUrl;
   h.strictNames = o.mode != ClientOptions::Mode::kWindow;
   return h;

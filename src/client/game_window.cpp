@@ -18,8 +18,8 @@ std::unique_ptr<GameWindow> GameWindow::Open(const Options& options, std::string
   }
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280,
-                                        720, flags);
+  SDL_Window* window =
+      SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280, 720, flags);
   if (!window) {
     if (error) *error = std::string("cannot open a window: ") + SDL_GetError();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -102,11 +102,13 @@ bool GameWindow::PumpEvents(platform::Engine& engine) {
         open = false;
         break;
       case SDL_MOUSEMOTION:
-        if (e.motion.which != SDL_TOUCH_MOUSEID) hover_ = ToLogical(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+        if (e.motion.which != SDL_TOUCH_MOUSEID)
+          hover_ = ToLogical(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
         break;
       case SDL_MOUSEBUTTONUP:
         if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
-          if (auto p = ToLogical(static_cast<float>(e.button.x), static_cast<float>(e.button.y))) Tap(engine, p->x, p->y);
+          if (auto p = ToLogical(static_cast<float>(e.button.x), static_cast<float>(e.button.y)))
+            Tap(engine, p->x, p->y);
         }
         break;
       case SDL_FINGERUP: {

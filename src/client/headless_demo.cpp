@@ -79,12 +79,15 @@ int RunHeadlessDemo(driver::GameHost& host, std::ostream& out, float maxSeconds)
         resolved = true;
         const int mine = SelectedHeight(*p1), theirs = SelectedHeight(*p2);
         std::string outcome = "no exchange";
-        if (p1->highDraw || p1->midDraw || p1->lowDraw) outcome = "blades clash: a draw";
-        else if (p1->highHit || p1->midHit || p1->lowHit || p1->highHitDie || p1->midHitDie || p1->lowHitDie) outcome = "you are struck";
-        else if (p1->highAttack || p1->midAttack || p1->lowAttack || p1->highAttackWin || p1->midAttackWin || p1->lowAttackWin) outcome = "you strike the opponent";
-        out << "  strike! you attack " << Name(mine) << ", the opponent " << Name(theirs) << ": " << outcome
-            << " (you " << timer->PlayerOneCurrentHealth << " hp, opponent " << timer->PlayerTwoCurrentHealth
-            << " hp)\n";
+        if (p1->highDraw || p1->midDraw || p1->lowDraw)
+          outcome = "blades clash: a draw";
+        else if (p1->highHit || p1->midHit || p1->lowHit || p1->highHitDie || p1->midHitDie || p1->lowHitDie)
+          outcome = "you are struck";
+        else if (p1->highAttack || p1->midAttack || p1->lowAttack || p1->highAttackWin || p1->midAttackWin ||
+                 p1->lowAttackWin)
+          outcome = "you strike the opponent";
+        out << "  strike! you attack " << Name(mine) << ", the opponent " << Name(theirs) << ": " << outcome << " (you "
+            << timer->PlayerOneCurrentHealth << " hp, opponent " << timer->PlayerTwoCurrentHealth << " hp)\n";
         if ((timer->PlayerOneCurrentHealth <= 0 || timer->PlayerTwoCurrentHealth <= 0) && endAt < 0) {
           out << (timer->PlayerOneCurrentHealth > 0 ? "you win the match\n" : "you lose the match\n");
           endAt = t + 4;

@@ -12,7 +12,10 @@ void Mountains(Painter& p, float w, float h, float base, float height, SDL_Color
     const float cx = w * (i + 0.3f * Hash01(seed + i)) / (peaks - 1);
     const float half = w * (0.16f + 0.1f * Hash01(seed + i + 20));
     const float top = base - height * (0.55f + 0.45f * Hash01(seed + i + 40));
-    p.Convex({{cx - half, base}, {cx - half * 0.15f, top + height * 0.05f}, {cx, top}, {cx + half * 0.2f, top + height * 0.07f},
+    p.Convex({{cx - half, base},
+              {cx - half * 0.15f, top + height * 0.05f},
+              {cx, top},
+              {cx + half * 0.2f, top + height * 0.07f},
               {cx + half, base}},
              c);
   }
@@ -34,7 +37,8 @@ void Branch(Painter& p, Pt from, Pt to, float width, int depth, int seed) {
   // Blossoms along the twig.
   for (int i = 0; i < 4 + depth; ++i) {
     const float t = Hash01(seed * 7 + i);
-    const Pt at{from.x + dx * t + (Hash01(seed + i + 9) - 0.5f) * 18, from.y + dy * t + (Hash01(seed + i + 13) - 0.5f) * 18};
+    const Pt at{from.x + dx * t + (Hash01(seed + i + 9) - 0.5f) * 18,
+                from.y + dy * t + (Hash01(seed + i + 13) - 0.5f) * 18};
     const float r = 5 + 5 * Hash01(seed + i + 17);
     p.Circle(at.x, at.y, r * 1.6f, Rgba(255, 190, 210, 60));
     p.Circle(at.x, at.y, r, Rgba(250, 176, 198));
@@ -74,11 +78,13 @@ void SplashStill(Painter& p, float w, float h) {
   }
   p.Circle(w * 0.5f, h * 0.44f, h * 0.26f, Rgba(196, 30, 40));
   // Ink mountains and a brush stroke.
-  p.Convex({{0, h * 0.82f}, {w * 0.18f, h * 0.58f}, {w * 0.3f, h * 0.7f}, {w * 0.42f, h * 0.82f}}, Rgba(40, 36, 40, 200));
+  p.Convex({{0, h * 0.82f}, {w * 0.18f, h * 0.58f}, {w * 0.3f, h * 0.7f}, {w * 0.42f, h * 0.82f}},
+           Rgba(40, 36, 40, 200));
   p.Convex({{w * 0.55f, h * 0.82f}, {w * 0.78f, h * 0.55f}, {w, h * 0.72f}, {w, h * 0.82f}}, Rgba(40, 36, 40, 170));
   p.Convex({{w * 0.25f, h * 0.82f}, {w * 0.5f, h * 0.64f}, {w * 0.7f, h * 0.82f}}, Rgba(30, 26, 30, 230));
   p.Rect(0, h * 0.82f, w, h * 0.18f, Rgba(30, 26, 30, 230));
-  p.Convex({{w * 0.2f, h * 0.9f}, {w * 0.8f, h * 0.87f}, {w * 0.82f, h * 0.885f}, {w * 0.22f, h * 0.915f}}, Rgba(196, 30, 40, 200));
+  p.Convex({{w * 0.2f, h * 0.9f}, {w * 0.8f, h * 0.87f}, {w * 0.82f, h * 0.885f}, {w * 0.22f, h * 0.915f}},
+           Rgba(196, 30, 40, 200));
 }
 
 void RulesStill(Painter& p, float w, float h) {
@@ -105,8 +111,10 @@ void PetalsLive(Painter& p, float w, float h, double clock) {
     const float y = t * h * 1.1f - h * 0.05f;
     const float s = 4 + 3 * Hash01(i + 100);
     const float a = t * 12 + i;
-    p.Convex({{x + std::cos(a) * s, y + std::sin(a) * s}, {x + std::cos(a + 2.2f) * s * 0.6f, y + std::sin(a + 2.2f) * s * 0.6f},
-              {x - std::cos(a) * s, y - std::sin(a) * s}, {x + std::cos(a - 2.2f) * s * 0.6f, y + std::sin(a - 2.2f) * s * 0.6f}},
+    p.Convex({{x + std::cos(a) * s, y + std::sin(a) * s},
+              {x + std::cos(a + 2.2f) * s * 0.6f, y + std::sin(a + 2.2f) * s * 0.6f},
+              {x - std::cos(a) * s, y - std::sin(a) * s},
+              {x + std::cos(a - 2.2f) * s * 0.6f, y + std::sin(a - 2.2f) * s * 0.6f}},
              Rgba(255, 196, 214, 220));
   }
 }

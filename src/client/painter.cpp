@@ -37,16 +37,14 @@ void BandTriangles(const Pt* pts, int n, int base, std::vector<int>& indices) {
   }
 }
 
-int SegmentsFor(float radiusPixels) {
-  return std::clamp(static_cast<int>(radiusPixels * 0.7f), 10, 72);
-}
+int SegmentsFor(float radiusPixels) { return std::clamp(static_cast<int>(radiusPixels * 0.7f), 10, 72); }
 
 }  // namespace
 
 Affine Affine::Then(const Affine& o) const {
   // o(this(p))
-  return {o.a * a + o.c * b, o.b * a + o.d * b, o.a * c + o.c * d, o.b * c + o.d * d, o.a * tx + o.c * ty + o.tx,
-          o.b * tx + o.d * ty + o.ty};
+  return {o.a * a + o.c * b, o.b * a + o.d * b,          o.a * c + o.c * d,
+          o.b * c + o.d * d, o.a * tx + o.c * ty + o.tx, o.b * tx + o.d * ty + o.ty};
 }
 
 Affine Affine::Rotate(float r) {
@@ -410,8 +408,9 @@ void Painter::FlushSoft(std::size_t vertexCount, std::size_t indexCount) {
     SDL_RenderGetClipRect(renderer_, &clip);
     if (!SDL_IntersectRect(&bounds, &clip, &bounds)) return;
   }
-  const SDL_Rect want{static_cast<int>(std::floor(std::max(box.x, -1e6f))), static_cast<int>(std::floor(std::max(box.y, -1e6f))),
-                      static_cast<int>(std::min(box.w, 1e6f)) + 2, static_cast<int>(std::min(box.h, 1e6f)) + 2};
+  const SDL_Rect want{static_cast<int>(std::floor(std::max(box.x, -1e6f))),
+                      static_cast<int>(std::floor(std::max(box.y, -1e6f))), static_cast<int>(std::min(box.w, 1e6f)) + 2,
+                      static_cast<int>(std::min(box.h, 1e6f)) + 2};
   SDL_Rect area;
   if (!SDL_IntersectRect(&want, &bounds, &area)) return;
   layer_.assign(static_cast<std::size_t>(area.w) * static_cast<std::size_t>(area.h), 0);

@@ -61,7 +61,9 @@ class Painter {
   void SetWorldOffset(float dx, float dy);
 
   void Convex(std::span<const Pt> points, SDL_Color color);
-  void Convex(std::initializer_list<Pt> points, SDL_Color color) { Convex(std::span(points.begin(), points.size()), color); }
+  void Convex(std::initializer_list<Pt> points, SDL_Color color) {
+    Convex(std::span(points.begin(), points.size()), color);
+  }
   // Per-vertex colours (gradients), no feather.
   void ConvexShaded(std::span<const Pt> points, std::span<const SDL_Color> colors);
   void Rect(float x, float y, float w, float h, SDL_Color color);

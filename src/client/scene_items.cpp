@@ -26,11 +26,16 @@ void CollectSceneItems(const platform::Engine& engine, std::vector<SceneItem>& o
         item.object = &o;
         for (const auto& c : o.components()) {
           const auto* type = &c->Type();
-          if (type == &visualType) item.visual = static_cast<platform::Visual*>(c.get());
-          else if (type == &labelType) item.label = static_cast<platform::TextLabel*>(c.get());
-          else if (type == &buttonType) item.button = static_cast<platform::Button*>(c.get());
-          else if (type == &inputType) item.input = static_cast<platform::TextInput*>(c.get());
-          else if (type == &animatorType) item.animator = static_cast<platform::Animator*>(c.get());
+          if (type == &visualType)
+            item.visual = static_cast<platform::Visual*>(c.get());
+          else if (type == &labelType)
+            item.label = static_cast<platform::TextLabel*>(c.get());
+          else if (type == &buttonType)
+            item.button = static_cast<platform::Button*>(c.get());
+          else if (type == &inputType)
+            item.input = static_cast<platform::TextInput*>(c.get());
+          else if (type == &animatorType)
+            item.animator = static_cast<platform::Animator*>(c.get());
         }
         int inherited = 0;
         if (o.parent()) {

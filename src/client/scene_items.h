@@ -36,7 +36,9 @@ void CollectSceneItems(const platform::Engine& engine, std::vector<SceneItem>& o
 // Visual's, else an estimate of its label's.
 struct HitBox {
   float x = 0, y = 0, w = 0, h = 0;
-  bool Contains(float px, float py) const { return px >= x - w / 2 && px <= x + w / 2 && py >= y - h / 2 && py <= y + h / 2; }
+  bool Contains(float px, float py) const {
+    return px >= x - w / 2 && px <= x + w / 2 && py >= y - h / 2 && py <= y + h / 2;
+  }
 };
 HitBox HitBoxOf(const SceneItem& item);
 

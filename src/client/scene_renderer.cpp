@@ -65,10 +65,14 @@ ToggleInfo ToggleFor(const platform::Engine& engine, std::string_view name) {
   if (info.height < 0) return info;
   const std::string prefix = heights[info.height];
   std::string field;
-  if (name.find("TauntToggle") != std::string_view::npos) field = prefix + "Taunt";
-  else if (name.find("AttackToggle") != std::string_view::npos) field = prefix + "AttackSelected";
-  else return info;
-  for (const char* carrier : {"PlayerOneController", "TutorialPlayerOne", "Online_PlayerOneController", "QuestBattlePlayer"}) {
+  if (name.find("TauntToggle") != std::string_view::npos)
+    field = prefix + "Taunt";
+  else if (name.find("AttackToggle") != std::string_view::npos)
+    field = prefix + "AttackSelected";
+  else
+    return info;
+  for (const char* carrier :
+       {"PlayerOneController", "TutorialPlayerOne", "Online_PlayerOneController", "QuestBattlePlayer"}) {
     const platform::Component* c = engine.FindFirstOfTypeName(carrier);
     if (!c) continue;
     if (const auto* f = c->Type().FindField(field)) info.on = f->read(*c) == "true";
@@ -89,9 +93,12 @@ std::string PieceKey(const platform::Visual& v, std::initializer_list<bool> flag
 
 TextRenderer::Align AlignOf(platform::TextLabel::Align a) {
   switch (a) {
-    case platform::TextLabel::Align::kLeft: return TextRenderer::Align::kLeft;
-    case platform::TextLabel::Align::kRight: return TextRenderer::Align::kRight;
-    case platform::TextLabel::Align::kCenter: break;
+    case platform::TextLabel::Align::kLeft:
+      return TextRenderer::Align::kLeft;
+    case platform::TextLabel::Align::kRight:
+      return TextRenderer::Align::kRight;
+    case platform::TextLabel::Align::kCenter:
+      break;
   }
   return TextRenderer::Align::kCenter;
 }
@@ -108,7 +115,11 @@ View LetterboxFor(int w, int h) {
 }
 
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer, std::string fontDir)
-    : renderer_(renderer), painter_(renderer), text_(renderer, std::move(fontDir)), backdrops_(renderer), pieces_(renderer) {
+    : renderer_(renderer),
+      painter_(renderer),
+      text_(renderer, std::move(fontDir)),
+      backdrops_(renderer),
+      pieces_(renderer) {
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
@@ -129,7 +140,8 @@ platform::Vec3 SceneRenderer::ShakeOffset(const platform::Engine& engine) {
   // The shake writes small offsets from the origin; a shaker at rest elsewhere
   // jumps to them, so only small positions count.
   if (std::fabs(dx) < 1 && std::fabs(dy) < 1) return {dx * kShakePixelsPerUnit, dy * kShakePixelsPerUnit, 0};
-  if (std::fabs(pos.x) < 1 && std::fabs(pos.y) < 1) return {pos.x * kShakePixelsPerUnit, pos.y * kShakePixelsPerUnit, 0};
+  if (std::fabs(pos.x) < 1 && std::fabs(pos.y) < 1)
+    return {pos.x * kShakePixelsPerUnit, pos.y * kShakePixelsPerUnit, 0};
   return {};
 }
 
@@ -152,7 +164,8 @@ void SceneRenderer::Draw(const platform::Engine& engine, int outputWidth, int ou
     SDL_RenderClear(renderer_);
   }
   SDL_Rect clip{static_cast<int>(std::floor(view_.offsetX)), static_cast<int>(std::floor(view_.offsetY)),
-                static_cast<int>(std::ceil(kLogicalWidth * view_.scale)), static_cast<int>(std::ceil(kLogicalHeight * view_.scale))};
+                static_cast<int>(std::ceil(kLogicalWidth * view_.scale)),
+                static_cast<int>(std::ceil(kLogicalHeight * view_.scale))};
   SDL_RenderSetClipRect(renderer_, &clip);
   painter_.SetView(view_.scale, view_.offsetX, view_.offsetY);
   if (!covered) painter_.RectGradient(0, 0, kLogicalWidth, kLogicalHeight, Rgba(30, 26, 38), Rgba(12, 10, 16));
@@ -172,8 +185,10 @@ void SceneRenderer::Draw(const platform::Engine& engine, int outputWidth, int ou
 
 void SceneRenderer::DrawItem(const platform::Engine& engine, const SceneItem& item, std::optional<SDL_FPoint> hover) {
   if (item.visual) DrawLook(engine, item, hover);
-  if (item.input) DrawInput(engine, item);
-  else if (item.label) DrawLabel(item);
+  if (item.input)
+    DrawInput(engine, item);
+  else if (item.label)
+    DrawLabel(item);
   if (item.countdown) DrawCountdown(engine, item);
 }
 
@@ -187,7 +202,8 @@ void SceneRenderer::DrawLook(const platform::Engine& engine, const SceneItem& it
     const bool full = w >= kLogicalWidth && h >= kLogicalHeight;
     // A smaller piece of the crowd arena is one of its side stands.
     std::string_view piece = look;
-    if (!full && look == "backdrop.arena") piece = x < kLogicalWidth / 2 ? "backdrop.arena.left" : "backdrop.arena.right";
+    if (!full && look == "backdrop.arena")
+      piece = x < kLogicalWidth / 2 ? "backdrop.arena.left" : "backdrop.arena.right";
     backdrops_.Draw(painter_, piece, x, y, full ? w + 24 : w, full ? h + 24 : h, v.color, clock);
   } else if (StartsWith(look, "fighter.")) {
     DrawFighterItem(engine, item);
@@ -211,7 +227,8 @@ void SceneRenderer::DrawLook(const platform::Engine& engine, const SceneItem& it
       s.hover = hover && HitBoxOf(item).Contains(hover->x, hover->y);
     }
     const ToggleInfo t = ToggleFor(engine, item.object->name());
-    pieces_.Draw(painter_, item.object, PieceKey(v, {s.interactable, s.pressed, s.hover, t.on, t.height == 0, t.height == 1, t.height == 2}),
+    pieces_.Draw(painter_, item.object,
+                 PieceKey(v, {s.interactable, s.pressed, s.hover, t.on, t.height == 0, t.height == 1, t.height == 2}),
                  x - w / 2 - 12, y - h / 2 - 12, w + 24, h + 24,
                  [&](Painter& p) { ui::Toggle(p, x, y, w, h, v.color, s, t.on, t.height); });
   } else if (look == "panel") {
@@ -263,7 +280,8 @@ void SceneRenderer::DrawFighterItem(const platform::Engine& engine, const SceneI
     in.outcome = OutcomeFromParams(*a);
   }
   const Pose pose = ComputePose(in);
-  DrawFighter(painter_, StyleFor(v.look), pose, item.position.x, item.position.y + h / 2, h, v.flipX, v.color, in.clock);
+  DrawFighter(painter_, StyleFor(v.look), pose, item.position.x, item.position.y + h / 2, h, v.flipX, v.color,
+              in.clock);
 }
 
 void SceneRenderer::DrawCountdown(const platform::Engine& engine, const SceneItem& item) {

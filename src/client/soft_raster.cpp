@@ -62,8 +62,8 @@ struct Edge {
 };
 
 std::uint32_t Pack(int r, int g, int b, int a) {
-  return static_cast<std::uint32_t>(a) << 24 | static_cast<std::uint32_t>(r) << 16 | static_cast<std::uint32_t>(g) << 8 |
-         static_cast<std::uint32_t>(b);
+  return static_cast<std::uint32_t>(a) << 24 | static_cast<std::uint32_t>(r) << 16 |
+         static_cast<std::uint32_t>(g) << 8 | static_cast<std::uint32_t>(b);
 }
 
 // `src` (straight alpha) over the pixel at `dst`.
@@ -152,9 +152,12 @@ void FillOne(const PixelLayer& layer, const SDL_Vertex& v0, const SDL_Vertex& v1
     }
     std::int64_t lo = left, hi = right - 1;
     for (const Edge& edge : e) {
-      if (edge.s > 0) hi = std::min(hi, edge.bound.q);
-      else if (edge.s < 0) lo = std::max(lo, edge.bound.q);
-      else if (edge.k + edge.bias < 0) lo = hi + 1;
+      if (edge.s > 0)
+        hi = std::min(hi, edge.bound.q);
+      else if (edge.s < 0)
+        lo = std::max(lo, edge.bound.q);
+      else if (edge.k + edge.bias < 0)
+        lo = hi + 1;
     }
     if (lo > hi) continue;
     std::uint32_t* row = layer.pixels + (y - layer.originY) * layer.pitch - layer.originX;

@@ -84,9 +84,12 @@ void TypeInto(platform::TextInput& input, std::string_view utf8) {
   for (std::size_t i = 0; i < utf8.size();) {
     std::size_t len = 1;
     const unsigned char c = static_cast<unsigned char>(utf8[i]);
-    if (c >= 0xF0) len = 4;
-    else if (c >= 0xE0) len = 3;
-    else if (c >= 0xC0) len = 2;
+    if (c >= 0xF0)
+      len = 4;
+    else if (c >= 0xE0)
+      len = 3;
+    else if (c >= 0xC0)
+      len = 2;
     if (i + len > utf8.size()) break;
     if (input.maxLength > 0 && Utf8Length(input.text) >= static_cast<std::size_t>(input.maxLength)) break;
     if (c >= 0x20 && c != 0x7F) input.text.append(utf8.substr(i, len));

@@ -14,9 +14,9 @@ namespace client {
 
 // What a tap at a point of the logical screen did.
 struct TapResult {
-  platform::Button* pressed = nullptr;   // the button it pressed
+  platform::Button* pressed = nullptr;     // the button it pressed
   platform::TextInput* focused = nullptr;  // the text field it focused
-  bool blocked = false;                  // an overlay or panel above took it
+  bool blocked = false;                    // an overlay or panel above took it
 };
 
 // A tap presses the topmost button under it, as the driver's `tap` does.

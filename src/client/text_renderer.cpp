@@ -12,9 +12,12 @@ constexpr std::uint64_t kKeepFrames = 90;
 
 const char* FileFor(TextRenderer::Face face) {
   switch (face) {
-    case TextRenderer::Face::kSans: return "DejaVuSans.ttf";
-    case TextRenderer::Face::kSansBold: return "DejaVuSans-Bold.ttf";
-    case TextRenderer::Face::kSerifBold: return "DejaVuSerif-Bold.ttf";
+    case TextRenderer::Face::kSans:
+      return "DejaVuSans.ttf";
+    case TextRenderer::Face::kSansBold:
+      return "DejaVuSans-Bold.ttf";
+    case TextRenderer::Face::kSerifBold:
+      return "DejaVuSerif-Bold.ttf";
   }
   return "DejaVuSans-Bold.ttf";
 }
@@ -96,8 +99,13 @@ TextRenderer::Entry* TextRenderer::Get(Painter& painter, const std::string& text
   const float scale = painter.PixelScale();
   const int pixels = std::clamp(static_cast<int>(std::lround(style.size * scale)), 6, 400);
   const int wrap = style.wrapWidth > 0 ? static_cast<int>(std::lround(style.wrapWidth * scale)) : 0;
-  Key key{text, static_cast<int>(style.face), pixels, wrap, wrap > 0 ? static_cast<int>(style.align) : 0,
-          Packed(style.color), style.shadow};
+  Key key{text,
+          static_cast<int>(style.face),
+          pixels,
+          wrap,
+          wrap > 0 ? static_cast<int>(style.align) : 0,
+          Packed(style.color),
+          style.shadow};
   auto it = cache_.find(key);
   if (it == cache_.end()) {
     TTF_Font* font = FontFor(style.face, pixels);
@@ -109,8 +117,9 @@ TextRenderer::Entry* TextRenderer::Get(Painter& painter, const std::string& text
     }
     auto render = [&](SDL_Color colour) {
       const SDL_Color opaque{colour.r, colour.g, colour.b, 255};
-      SDL_Surface* out = wrap > 0 ? TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), opaque, static_cast<Uint32>(wrap))
-                                  : TTF_RenderUTF8_Blended(font, text.c_str(), opaque);
+      SDL_Surface* out = wrap > 0
+                             ? TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), opaque, static_cast<Uint32>(wrap))
+                             : TTF_RenderUTF8_Blended(font, text.c_str(), opaque);
       if (out) ApplyAlpha(out, colour.a);
       return out;
     };

@@ -22,10 +22,10 @@ class TextRenderer {
   enum class Align { kLeft, kCenter, kRight };
   struct Style {
     Face face = Face::kSansBold;
-    float size = 32;            // logical units
+    float size = 32;  // logical units
     SDL_Color color{255, 255, 255, 255};
     Align align = Align::kCenter;
-    float wrapWidth = 0;        // logical units; 0: one line
+    float wrapWidth = 0;  // logical units; 0: one line
     bool shadow = true;
   };
 

@@ -52,7 +52,8 @@ void Button(Painter& p, float x, float y, float w, float h, platform::Color colo
   const SDL_Color rim = s.locked ? Rgba(120, 122, 130) : Rgba(232, 190, 96);
   p.RoundRect(x - w / 2 - 2.5f, top - 2.5f, w + 5, h + 5, r + 2.5f, Darken(rim, s.pressed ? 0.25f : 0.f));
   p.RoundRectGradient(x - w / 2, top, w, h, r, Lighten(base, 0.16f), Darken(base, 0.3f));
-  p.RoundRect(x - w / 2 + 6, top + 4, w - 12, h * 0.38f, std::max(2.f, r - 4), Rgba(255, 255, 255, s.pressed ? 14 : 34));
+  p.RoundRect(x - w / 2 + 6, top + 4, w - 12, h * 0.38f, std::max(2.f, r - 4),
+              Rgba(255, 255, 255, s.pressed ? 14 : 34));
   if (s.locked) {
     // Diagonal hatching and a padlock make it read as closed.
     for (float k = -h; k < w; k += 22) {
@@ -132,7 +133,10 @@ void HitPointMarker(Painter& p, float x, float y, float w, float h, platform::Co
     const float r = k * 0.52f * sc;
     p.Circle(x - k * 0.45f * sc, y - k * 0.2f * sc + dy, r, c);
     p.Circle(x + k * 0.45f * sc, y - k * 0.2f * sc + dy, r, c);
-    p.Convex({{x - k * 0.96f * sc, y - k * 0.05f * sc + dy}, {x + k * 0.96f * sc, y - k * 0.05f * sc + dy}, {x, y + k * 0.92f * sc + dy}}, c);
+    p.Convex({{x - k * 0.96f * sc, y - k * 0.05f * sc + dy},
+              {x + k * 0.96f * sc, y - k * 0.05f * sc + dy},
+              {x, y + k * 0.92f * sc + dy}},
+             c);
   };
   heart(1.12f, Rgba(20, 10, 14, 200), 2);
   heart(1.0f, red, 0);
@@ -178,8 +182,10 @@ void AdInterstitial(Painter& p, TextRenderer& text, float x, float y, float w, f
   p.RoundRectGradient(x - cw / 2, y - ch / 2, cw, ch, 28, Rgba(58, 120, 220), Rgba(110, 60, 190));
   for (int i = 0; i < 7; ++i) {
     const float k = static_cast<float>(i) / 7;
-    p.Convex({{x - cw / 2 + cw * k, y - ch / 2 + 2}, {x - cw / 2 + cw * (k + 0.06f), y - ch / 2 + 2},
-              {x - cw / 2 + cw * (k - 0.1f), y + ch / 2 - 2}, {x - cw / 2 + cw * (k - 0.16f), y + ch / 2 - 2}},
+    p.Convex({{x - cw / 2 + cw * k, y - ch / 2 + 2},
+              {x - cw / 2 + cw * (k + 0.06f), y - ch / 2 + 2},
+              {x - cw / 2 + cw * (k - 0.1f), y + ch / 2 - 2},
+              {x - cw / 2 + cw * (k - 0.16f), y + ch / 2 - 2}},
              Rgba(255, 255, 255, 14));
   }
   p.RoundRect(x - cw / 2 + 20, y - ch / 2 + 20, 74, 36, 8, Rgba(255, 214, 64));

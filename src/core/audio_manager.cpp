@@ -86,19 +86,19 @@ struct Named {
 // Nominal lengths: the headless game uses them to know when a one-shot ends;
 // the window client plays the synthesised sound of the same id.
 float EffectSeconds(int i) {
-  if (i <= 4) return 0.8f;           // body falls
-  if (i <= 13) return 0.25f;         // footsteps
-  if (i <= 18) return 0.9f;          // clashes
-  if (i <= 21) return 0.35f;         // swooshes
-  if (i <= 26) return 0.5f;          // hits
-  if (i <= 28) return 0.7f;          // sword draws
-  if (i <= 36) return 1.5f;          // crowd reactions (29-31 are loops, set below)
-  if (i <= 39) return 4.0f;          // winning crowds
-  if (i <= 43) return 1.2f;          // the master's voices
-  if (i <= 56) return 0.3f;          // soft footsteps (and 44)
-  if (i <= 59) return 1.5f;          // instruction cue (and 57-58)
-  if (i <= 68) return 12.0f;         // ambiences (loops)
-  return 0.4f;                       // quest panel and point cues
+  if (i <= 4) return 0.8f;    // body falls
+  if (i <= 13) return 0.25f;  // footsteps
+  if (i <= 18) return 0.9f;   // clashes
+  if (i <= 21) return 0.35f;  // swooshes
+  if (i <= 26) return 0.5f;   // hits
+  if (i <= 28) return 0.7f;   // sword draws
+  if (i <= 36) return 1.5f;   // crowd reactions (29-31 are loops, set below)
+  if (i <= 39) return 4.0f;   // winning crowds
+  if (i <= 43) return 1.2f;   // the master's voices
+  if (i <= 56) return 0.3f;   // soft footsteps (and 44)
+  if (i <= 59) return 1.5f;   // instruction cue (and 57-58)
+  if (i <= 68) return 12.0f;  // ambiences (loops)
+  return 0.4f;                // quest panel and point cues
 }
 
 }  // namespace

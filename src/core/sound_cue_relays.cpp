@@ -17,13 +17,17 @@ void PlayRandomCuePlain(int first, int last) {
 void SoundCueRelays::SFXBodyFall() { PlayRandomCue(0, 4); }
 
 void SoundCueRelays::SFXFootStepRunning() {
-  if (CueFloor() == Floor::kHard) PlayRandomCue(5, 9);
-  else PlayRandomCue(54, 56);
+  if (CueFloor() == Floor::kHard)
+    PlayRandomCue(5, 9);
+  else
+    PlayRandomCue(54, 56);
 }
 
 void SoundCueRelays::SFXFootStepWalking() {
-  if (CueFloor() == Floor::kHard) PlayRandomCue(10, 13);
-  else PlayRandomCue(45, 53);
+  if (CueFloor() == Floor::kHard)
+    PlayRandomCue(10, 13);
+  else
+    PlayRandomCue(45, 53);
 }
 
 void SoundCueRelays::SFXSwordClash() {

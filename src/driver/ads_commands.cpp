@@ -16,9 +16,12 @@ void InstallAdsCommands(ScriptDriver& driver) {
       return false;
     }
     using Mode = platform::LocalTestAdService::Mode;
-    if (a.size() == 2 && a[1] == "normal") service->SetMode(Mode::kNormal);
-    else if (a.size() == 2 && a[1] == "no-fill") service->SetMode(Mode::kNoFill);
-    else if (a.size() == 2 && a[1] == "show-fails") service->SetMode(Mode::kShowFails);
+    if (a.size() == 2 && a[1] == "normal")
+      service->SetMode(Mode::kNormal);
+    else if (a.size() == 2 && a[1] == "no-fill")
+      service->SetMode(Mode::kNoFill);
+    else if (a.size() == 2 && a[1] == "show-fails")
+      service->SetMode(Mode::kShowFails);
     else if (a.size() == 2 && a[1] == "state") {
       driver.Print(std::string(service->Showing() ? "showing " : "idle ") +
                    platform::FormatFieldValue(driver.host().engine().timeScale()));

@@ -2,9 +2,9 @@
 
 namespace driver {
 
-void InstallAdsCommands(ScriptDriver& driver);  // ads_commands.cpp
+void InstallAdsCommands(ScriptDriver& driver);      // ads_commands.cpp
 void InstallRealtimeCommand(ScriptDriver& driver);  // realtime_command.cpp
-void InstallPlayerBot(ScriptDriver& driver);  // bot/bot_command.cpp
+void InstallPlayerBot(ScriptDriver& driver);        // bot/bot_command.cpp
 
 // Each tool that extends the driver adds one line here.
 void InstallDriverExtensions(ScriptDriver& driver) {

@@ -30,7 +30,8 @@ void InstallRealtimeCommand(ScriptDriver& driver) {
     if (!pace->on) return;
     // A frame starts no earlier than its game time after the command.
     const std::chrono::duration<double> ahead(driver.host().engine().unscaledTime() - pace->gameStart);
-    std::this_thread::sleep_until(pace->wallStart + std::chrono::duration_cast<std::chrono::steady_clock::duration>(ahead));
+    std::this_thread::sleep_until(pace->wallStart +
+                                  std::chrono::duration_cast<std::chrono::steady_clock::duration>(ahead));
   });
 }
 

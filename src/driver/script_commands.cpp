@@ -51,9 +51,12 @@ void ScriptDriver::AddBuiltins() {
   });
 
   AddCommand("reachability", [this](const Args& a, const std::string&) {
-    if (a.size() == 2 && a[1] == "none") host_.device().SetReachability(platform::Reachability::kNotReachable);
-    else if (a.size() == 2 && a[1] == "carrier") host_.device().SetReachability(platform::Reachability::kCarrierData);
-    else if (a.size() == 2 && a[1] == "lan") host_.device().SetReachability(platform::Reachability::kLocalNetwork);
+    if (a.size() == 2 && a[1] == "none")
+      host_.device().SetReachability(platform::Reachability::kNotReachable);
+    else if (a.size() == 2 && a[1] == "carrier")
+      host_.device().SetReachability(platform::Reachability::kCarrierData);
+    else if (a.size() == 2 && a[1] == "lan")
+      host_.device().SetReachability(platform::Reachability::kLocalNetwork);
     else {
       Error("usage: reachability none|carrier|lan");
       return false;
@@ -81,7 +84,8 @@ void ScriptDriver::AddBuiltins() {
   AddCommand("frames", [this](const Args& a, const std::string&) {
     long long n;
     float dt = kDefaultDt;
-    if (a.size() < 2 || a.size() > 3 || !ParseWhole(a[1], n) || n < 0 || (a.size() == 3 && (!ParseFloat(a[2], dt) || dt < 0))) {
+    if (a.size() < 2 || a.size() > 3 || !ParseWhole(a[1], n) || n < 0 ||
+        (a.size() == 3 && (!ParseFloat(a[2], dt) || dt < 0))) {
       Error("usage: frames N [DT]");
       return false;
     }
@@ -251,7 +255,9 @@ void ScriptDriver::AddBuiltins() {
       if (!o) o = engine.Find(a[2], true);
       auto* anim = o ? o->GetComponent<platform::Animator>() : nullptr;
       if (!anim || !anim->HasParam(a[3])) {
-        Error(!o ? "no object named " + a[2] : !anim ? a[2] + " has no animator" : "no parameter " + a[3] + " on " + a[2]);
+        Error(!o      ? "no object named " + a[2]
+              : !anim ? a[2] + " has no animator"
+                      : "no parameter " + a[3] + " on " + a[2]);
         return false;
       }
       Print(anim->FormatParam(a[3]));
@@ -269,11 +275,13 @@ void ScriptDriver::AddBuiltins() {
     }
     if (what == "key" && a.size() == 3) {
       auto& s = host_.settings();
-      if (!s.HasKey(a[2])) Print("missing");
-      else if (auto* mem = dynamic_cast<platform::MemorySettings*>(&s); mem && mem->Get(a[2]) &&
-                                                                     std::holds_alternative<float>(*mem->Get(a[2])))
+      if (!s.HasKey(a[2]))
+        Print("missing");
+      else if (auto* mem = dynamic_cast<platform::MemorySettings*>(&s);
+               mem && mem->Get(a[2]) && std::holds_alternative<float>(*mem->Get(a[2])))
         Print(platform::FormatFieldValue(s.GetFloat(a[2])));
-      else Print(std::to_string(s.GetInt(a[2])));
+      else
+        Print(std::to_string(s.GetInt(a[2])));
       return true;
     }
     if (what == "log" && a.size() == 2) {

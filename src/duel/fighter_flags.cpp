@@ -62,9 +62,7 @@ void ClearKinds(FighterFlags& f, std::initializer_list<FlagKind> kinds) {
 
 }  // namespace
 
-bool& FighterFlags::Flag(FlagKind kind, Height h) {
-  return this->*kFlags[static_cast<int>(kind)][static_cast<int>(h)];
-}
+bool& FighterFlags::Flag(FlagKind kind, Height h) { return this->*kFlags[static_cast<int>(kind)][static_cast<int>(h)]; }
 
 bool FighterFlags::Flag(FlagKind kind, Height h) const {
   return this->*kFlags[static_cast<int>(kind)][static_cast<int>(h)];
@@ -81,8 +79,8 @@ void FighterFlags::SelectAttack(Height h) {
 }
 
 void FighterFlags::ResetBools() {
-  ClearKinds(*this, {FlagKind::kAttackSelected, FlagKind::kHitDie, FlagKind::kDead, FlagKind::kTaunt,
-                     FlagKind::kAttack, FlagKind::kDraw, FlagKind::kHit});
+  ClearKinds(*this, {FlagKind::kAttackSelected, FlagKind::kHitDie, FlagKind::kDead, FlagKind::kTaunt, FlagKind::kAttack,
+                     FlagKind::kDraw, FlagKind::kHit});
 }
 
 void FighterFlags::ResetTaunts() { ClearKinds(*this, {FlagKind::kTaunt}); }
@@ -104,8 +102,7 @@ void FighterFlags::PushAnimParams(platform::Animator* anim) {
   for (int i = first; i < 25; ++i) anim->SetBool(paramIndex_[static_cast<std::size_t>(i)], this->*kParams[i].member);
 }
 
-void ShowHealthMarkers(int health, platform::GameObject* hp01, platform::GameObject* hp02,
-                       platform::GameObject* hp03) {
+void ShowHealthMarkers(int health, platform::GameObject* hp01, platform::GameObject* hp02, platform::GameObject* hp03) {
   if (health < 0 || health > 3) return;
   platform::GameObject* markers[3] = {hp01, hp02, hp03};
   for (int i = 0; i < 3; ++i) {
@@ -115,9 +112,12 @@ void ShowHealthMarkers(int health, platform::GameObject* hp01, platform::GameObj
 
 Height Answer(Height h) {
   switch (h) {
-    case Height::kHigh: return Height::kMid;
-    case Height::kMid: return Height::kLow;
-    case Height::kLow: return Height::kHigh;
+    case Height::kHigh:
+      return Height::kMid;
+    case Height::kMid:
+      return Height::kLow;
+    case Height::kLow:
+      return Height::kHigh;
   }
   return Height::kMid;
 }

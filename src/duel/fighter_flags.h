@@ -24,7 +24,7 @@ enum class FlagKind { kTaunt, kAttackSelected, kAttack, kDraw, kHit, kHitDie, kD
 class FighterFlags {
  public:
   struct Options {
-    bool hasIntro = true;                  // duel fighters play a match intro
+    bool hasIntro = true;                   // duel fighters play a match intro
     bool resetAttacksRestartsClock = true;  // the tutorial fighters restart nothing
   };
 
@@ -99,8 +99,7 @@ class FighterFlags {
 
 // Shows markers by the remaining hit points: 3 all, 2 the first two, 1 the
 // first, 0 none; any other value leaves them as they are.
-void ShowHealthMarkers(int health, platform::GameObject* hp01, platform::GameObject* hp02,
-                       platform::GameObject* hp03);
+void ShowHealthMarkers(int health, platform::GameObject* hp01, platform::GameObject* hp02, platform::GameObject* hp03);
 
 // The answer that beats each height: mid beats high, high beats low, low beats mid.
 Height Answer(Height h);

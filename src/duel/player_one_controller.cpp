@@ -42,11 +42,16 @@ void PlayerOneController::StartAmbience() {
   if (ambiencePlayed || !a) return;
   // The arena is chosen by a call scheduled on its first frame, so the
   // ambience starts on the frame after.
-  if (a->arenaSelected) core::PlayRandomCuePlain(29, 31);
-  else if (a->dojoSelected) core::PlayRandomCuePlain(66, 68);
-  else if (a->woodsSelected) core::PlayRandomCuePlain(60, 62);
-  else if (a->docksSelected) core::PlayRandomCuePlain(63, 65);
-  else return;
+  if (a->arenaSelected)
+    core::PlayRandomCuePlain(29, 31);
+  else if (a->dojoSelected)
+    core::PlayRandomCuePlain(66, 68);
+  else if (a->woodsSelected)
+    core::PlayRandomCuePlain(60, 62);
+  else if (a->docksSelected)
+    core::PlayRandomCuePlain(63, 65);
+  else
+    return;
   ambiencePlayed = true;
 }
 

@@ -33,9 +33,12 @@ PlayerTwoController::PlayerTwoController()
 
 bool PlayerTwoController::Apply(TraitRule rule, bool current) {
   switch (rule) {
-    case TraitRule::kFalse: return false;
-    case TraitRule::kTrue: return true;
-    case TraitRule::kKeep: return current;
+    case TraitRule::kFalse:
+      return false;
+    case TraitRule::kTrue:
+      return true;
+    case TraitRule::kKeep:
+      return current;
     default: {
       const DrawRange r = RangeOf(rule);
       return trueorfalse[static_cast<std::size_t>(engine().random().Range(r.first, r.last))];
@@ -115,9 +118,10 @@ void PlayerTwoController::AnswerLastDraw() {
 }
 
 void PlayerTwoController::ShowTell() {
-  platform::GameObject* tell = highTaunt ? lieTellHigh.get() : midTaunt ? lieTellMid.get()
-                                                           : lowTaunt  ? lieTellLow.get()
-                                                                       : nullptr;
+  platform::GameObject* tell = highTaunt  ? lieTellHigh.get()
+                               : midTaunt ? lieTellMid.get()
+                               : lowTaunt ? lieTellLow.get()
+                                          : nullptr;
   if (tell) tell->SetActive(true);
   tellBeenTold = true;
 }
@@ -137,8 +141,8 @@ void PlayerTwoController::AnswerPlayersTaunt() {
 void PlayerTwoController::MatchStart() {
   highAttackSelected = midAttackSelected = lowAttackSelected = false;
   for (Height h : {Height::kHigh, Height::kMid, Height::kLow}) {
-    for (FlagKind k : {FlagKind::kTaunt, FlagKind::kAttack, FlagKind::kDraw, FlagKind::kHit, FlagKind::kHitDie,
-                       FlagKind::kDead}) {
+    for (FlagKind k :
+         {FlagKind::kTaunt, FlagKind::kAttack, FlagKind::kDraw, FlagKind::kHit, FlagKind::kHitDie, FlagKind::kDead}) {
       Flag(k, h) = false;
     }
   }

@@ -27,8 +27,8 @@ int StartingHealth(platform::StoredSettings& s, const char* key, int maxHealth) 
 
 // The opponent's memory of a drawn exchange, used at "SHIKATSU".
 bool PlayerTwoController::*const kLastRoundDrawAt[3] = {&PlayerTwoController::lastRoundHighDraw,
-                                                         &PlayerTwoController::lastRoundMidDraw,
-                                                         &PlayerTwoController::lastRoundLowDraw};
+                                                        &PlayerTwoController::lastRoundMidDraw,
+                                                        &PlayerTwoController::lastRoundLowDraw};
 
 void ForgetDraw(PlayerTwoController& p2) {
   p2.lastRoundDraw = p2.lastRoundHighDraw = p2.lastRoundMidDraw = p2.lastRoundLowDraw = false;

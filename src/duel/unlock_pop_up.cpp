@@ -12,8 +12,8 @@ namespace {
 using core::GameManager;
 
 struct Reward {
-  bool GameManager::*difficulty;    // the run's difficulty flag
-  bool GameManager::*character;     // the reward character's unlock (also the "still locked" test)
+  bool GameManager::*difficulty;  // the run's difficulty flag
+  bool GameManager::*character;   // the reward character's unlock (also the "still locked" test)
   const char* characterKey;
   bool GameManager::*nextDifficulty;
   const char* difficultyKey;

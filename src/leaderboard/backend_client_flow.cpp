@@ -37,8 +37,10 @@ void BackendClientFlow::ReportThenFetch() {
     sentLeaderboard = true;
   }
   if (sentLeaderboard && !getLeaderboard && settings.list != ListKind::kNone) {
-    if (settings.list == ListKind::kTop) GetLeaderboard();
-    else GetLeaderboardAroundPlayer();
+    if (settings.list == ListKind::kTop)
+      GetLeaderboard();
+    else
+      GetLeaderboardAroundPlayer();
     getLeaderboard = true;
   }
 }

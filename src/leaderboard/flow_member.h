@@ -61,16 +61,22 @@ class FlowMember : public platform::Behaviour<T, Base> {
   void OnFailure() override { Apply(T::ReactionTable().error); }
 
   platform::GameObject* RowsParent() const override {
-    if constexpr (requires(const Holder& h) { h.rowsParent; }) return Self().rowsParent.get();
-    else return nullptr;
+    if constexpr (requires(const Holder& h) { h.rowsParent; })
+      return Self().rowsParent.get();
+    else
+      return nullptr;
   }
   platform::GameObject* RowTemplate() const override {
-    if constexpr (requires(const Holder& h) { h.rowTemplate; }) return Self().rowTemplate.get();
-    else return nullptr;
+    if constexpr (requires(const Holder& h) { h.rowTemplate; })
+      return Self().rowTemplate.get();
+    else
+      return nullptr;
   }
   platform::TextInput* NameInput() const override {
-    if constexpr (requires(const Holder& h) { h.nameInput; }) return Self().nameInput.get();
-    else return nullptr;
+    if constexpr (requires(const Holder& h) { h.nameInput; })
+      return Self().nameInput.get();
+    else
+      return nullptr;
   }
 
  private:

@@ -8,8 +8,7 @@ namespace leaderboard {
 // when the account has none, reports the streak and shows the 10 rows
 // around the player, the player's own row marked. Its scene's
 // LeaderboardMenu owns the next and exit buttons.
-class LeaderboardController
-    : public FlowMember<LeaderboardController, MatchLeaderboardScreen, MatchLeaderboardScreen> {
+class LeaderboardController : public FlowMember<LeaderboardController, MatchLeaderboardScreen, MatchLeaderboardScreen> {
  public:
   static constexpr const char* kTypeName = "LeaderboardController";
 

@@ -5,7 +5,8 @@
 namespace leaderboard {
 
 // The More menu's SHIKATSU streak board: the top 10 of "SHIKATSUwins".
-class LeaderboardFromMoreController : public FlowMember<LeaderboardFromMoreController, MoreLeaderboardScreen, MoreLeaderboardScreen> {
+class LeaderboardFromMoreController
+    : public FlowMember<LeaderboardFromMoreController, MoreLeaderboardScreen, MoreLeaderboardScreen> {
  public:
   static constexpr const char* kTypeName = "LeaderboardFromMoreController";
 

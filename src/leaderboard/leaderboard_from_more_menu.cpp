@@ -14,7 +14,8 @@ void LeaderboardFromMoreMenu::LoadMoreMenuScene() { engine().LoadScene(moreMenuS
 
 void LeaderboardFromMoreMenu::Bind(platform::Binder<LeaderboardFromMoreMenu>& b) {
   b.Op("Back", &LeaderboardFromMoreMenu::Back).Op("LoadMoreMenuScene", &LeaderboardFromMoreMenu::LoadMoreMenuScene);
-  b.Field("moreMenuScene", &LeaderboardFromMoreMenu::moreMenuScene).Field("loadTime", &LeaderboardFromMoreMenu::loadTime);
+  b.Field("moreMenuScene", &LeaderboardFromMoreMenu::moreMenuScene)
+      .Field("loadTime", &LeaderboardFromMoreMenu::loadTime);
 }
 
 }  // namespace leaderboard

@@ -5,7 +5,8 @@
 namespace leaderboard {
 
 // The More menu's online lifetime-wins board: the top 10 of "Online_Lifetime_Wins".
-class More_LeaderboardLifetime : public FlowMember<More_LeaderboardLifetime, MoreLeaderboardScreen, MoreLeaderboardScreen> {
+class More_LeaderboardLifetime
+    : public FlowMember<More_LeaderboardLifetime, MoreLeaderboardScreen, MoreLeaderboardScreen> {
  public:
   static constexpr const char* kTypeName = "More_LeaderboardLifetime";
 

@@ -38,8 +38,7 @@ void Online_Leaderboard_LifetimeWins_Controller::Exit() {
 
 void Online_Leaderboard_LifetimeWins_Controller::LoadConnectMenuScene() { engine().LoadScene(connectMenuScene); }
 
-void Online_Leaderboard_LifetimeWins_Controller::Bind(
-    platform::Binder<Online_Leaderboard_LifetimeWins_Controller>& b) {
+void Online_Leaderboard_LifetimeWins_Controller::Bind(platform::Binder<Online_Leaderboard_LifetimeWins_Controller>& b) {
   using H = Online_Leaderboard_LifetimeWins_Controller;
   BindFlowFields(b);
   b.Op("Login", &H::Login)

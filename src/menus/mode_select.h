@@ -22,8 +22,7 @@ namespace menus {
 // The three ways to play: online (through one interstitial per run), local
 // (with the resume prompt) and the quest (after a network check, the backend
 // login and a display name, through the game's one backend client flow).
-class ModeSelect : public platform::Behaviour<ModeSelect, leaderboard::BackendClientFlow>,
-                   public core::SoundCueRelays {
+class ModeSelect : public platform::Behaviour<ModeSelect, leaderboard::BackendClientFlow>, public core::SoundCueRelays {
  public:
   static constexpr const char* kTypeName = "ModeSelect";
 

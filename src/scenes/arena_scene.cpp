@@ -49,8 +49,10 @@ struct Arena {
 void PlaceBackdrops(platform::Engine& e, GameObject& world, duel::ArenaSelect& select) {
   // The crowd arena is three pieces: the floor and the stands on either side.
   select.arena0 = &Hidden(duel_kit::Backdrop(e, "arena0", &world, "backdrop.arena"));
-  select.arena1 = &Hidden(Panel(e, "arena1", &world, "backdrop.arena", 160, 260, 320, 420, {}, duel_kit::kBackdropLayer + 1));
-  select.arena2 = &Hidden(Panel(e, "arena2", &world, "backdrop.arena", 1120, 260, 320, 420, {}, duel_kit::kBackdropLayer + 1));
+  select.arena1 =
+      &Hidden(Panel(e, "arena1", &world, "backdrop.arena", 160, 260, 320, 420, {}, duel_kit::kBackdropLayer + 1));
+  select.arena2 =
+      &Hidden(Panel(e, "arena2", &world, "backdrop.arena", 1120, 260, 320, 420, {}, duel_kit::kBackdropLayer + 1));
   select.dojo = &Hidden(duel_kit::Backdrop(e, "dojo", &world, "backdrop.dojo"));
   select.woods = &Hidden(duel_kit::Backdrop(e, "woods", &world, "backdrop.woods"));
   select.docks = &Hidden(duel_kit::Backdrop(e, "docks", &world, "backdrop.docks"));
@@ -96,7 +98,8 @@ void PlaceFighters(platform::Engine& e, GameObject& world, Arena& a) {
 void PlaceTells(platform::Engine& e, GameObject& world, Arena& a) {
   const char* names[3] = {"lieTellHigh", "lieTellMid", "lieTellLow"};
   for (int i = 0; i < 3; ++i) {
-    auto& tell = Hidden(Panel(e, names[i], &world, "tell", kOpponentX - 90, kTellY[i], 90, 60, {}, duel_kit::kWorldLayer + 1));
+    auto& tell =
+        Hidden(Panel(e, names[i], &world, "tell", kOpponentX - 90, kTellY[i], 90, 60, {}, duel_kit::kWorldLayer + 1));
     tell.AddComponent<duel::lie_tell>();
     Animate(tell, TellClips());
     a.tells[i] = &tell;
@@ -184,8 +187,7 @@ void BuildArena(platform::Engine& e) {
   // The opponent's choice comes before its fighters wake, so the boss match
   // is known when the opponent draws its first traits.
   auto& opponentSelect = Place(e, "PlayerTwoSelect", nullptr).AddComponent<duel::PlayerTwoSelect>();
-  opponentSelect.p2Characters = {"P2SelectHitori", "P2SelectIbara", "P2SelectMai", "P2SelectNagatomo",
-                                 "P2SelectDummy"};
+  opponentSelect.p2Characters = {"P2SelectHitori", "P2SelectIbara", "P2SelectMai", "P2SelectNagatomo", "P2SelectDummy"};
   auto& playerSelect = Place(e, "PlayerOneSelect", nullptr).AddComponent<duel::PlayerOneSelect>();
   PlaceFighters(e, world, a);
   playerSelect.hitori = a.playerObjects[0];

@@ -28,13 +28,15 @@ void BuildClosed(platform::Engine& e, const std::string& title, const std::strin
 }
 
 const bool kQuest = platform::SceneCatalog::Register("Quest", [](platform::Engine& e) {
-  BuildClosed(e, "QUEST", "The quest's maps are still being drawn.\nUntil they open, sharpen your blade in the dojo "
-                          "and the local duels.");
+  BuildClosed(e, "QUEST",
+              "The quest's maps are still being drawn.\nUntil they open, sharpen your blade in the dojo "
+              "and the local duels.");
 });
 
 const bool kOnline = platform::SceneCatalog::Register("OnlinePlayerSelect", [](platform::Engine& e) {
-  BuildClosed(e, "ONLINE DUELS", "Duels against other players open in a later update.\nUntil then, the computer "
-                                 "opponents wait for you at every rank.");
+  BuildClosed(e, "ONLINE DUELS",
+              "Duels against other players open in a later update.\nUntil then, the computer "
+              "opponents wait for you at every rank.");
 });
 
 const bool kLobby = platform::SceneCatalog::Register("ConnectMenu", [](platform::Engine& e) {

@@ -18,8 +18,10 @@ void BuildContact(platform::Engine& e) {
   Label(e, "title", nullptr, "CONTACT", 640, 110, 64);
   TextBlock(e, "contactText", nullptr, "News, new fighters and tournaments: follow the studio.", 640, 190, 1100, 30);
   contact.mailButton = &ButtonFor(e, "mailButton", nullptr, contact, "Email", "NEWSLETTER", 640, 300, 360).gameObject();
-  contact.twitterButton = &ButtonFor(e, "twitterButton", nullptr, contact, "Twitter", "NEWS FEED", 640, 400, 360).gameObject();
-  contact.instaButton = &ButtonFor(e, "instaButton", nullptr, contact, "Instagram", "PHOTOS", 640, 500, 360).gameObject();
+  contact.twitterButton =
+      &ButtonFor(e, "twitterButton", nullptr, contact, "Twitter", "NEWS FEED", 640, 400, 360).gameObject();
+  contact.instaButton =
+      &ButtonFor(e, "instaButton", nullptr, contact, "Instagram", "PHOTOS", 640, 500, 360).gameObject();
   contact.backButton = &ButtonFor(e, "backButton", nullptr, contact, "Back", "BACK", 640, 630, 240).gameObject();
   contact.screenSwipe = &SwipeOverlay(e);
 }

@@ -19,12 +19,12 @@ void BuildDifficultySelect(platform::Engine& e) {
 
   const float x = kScreenWidth / 2;
   auto row = [](int i) { return 240.f + 110.f * static_cast<float>(i); };
-  menu.easyButton = &ButtonFor(e, "easyButton", nullptr, menu, "SelectDifficultyEasy", "1ST DAN", x, row(0)).gameObject();
+  menu.easyButton =
+      &ButtonFor(e, "easyButton", nullptr, menu, "SelectDifficultyEasy", "1ST DAN", x, row(0)).gameObject();
   // A real button and its look-alike share a place; the first frame shows one of them.
   menu.fakeMediumButton = &LockedButton(e, "fakeMediumButton", nullptr, "5TH DAN", x, row(1));
-  menu.mediumButton =
-      &Hidden(ButtonFor(e, "mediumButton", nullptr, menu, "SelectDifficultyIntermediate", "5TH DAN", x, row(1))
-                  .gameObject());
+  menu.mediumButton = &Hidden(
+      ButtonFor(e, "mediumButton", nullptr, menu, "SelectDifficultyIntermediate", "5TH DAN", x, row(1)).gameObject());
   menu.fakeHardButton = &LockedButton(e, "fakeHardButton", nullptr, "10TH DAN", x, row(2));
   menu.hardButton =
       &Hidden(ButtonFor(e, "hardButton", nullptr, menu, "SelectDifficultyExpert", "10TH DAN", x, row(2)).gameObject());

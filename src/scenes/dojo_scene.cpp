@@ -29,8 +29,8 @@ constexpr float kMasterY = 75;  // where the countdown shows
 constexpr float kMasterFigureWidth = 150, kMasterFigureHeight = 240, kMasterFeetY = 488;
 
 GameObject& Fighter(platform::Engine& e, const char* name, const char* look, float x, bool flip) {
-  auto& o = Panel(e, name, nullptr, look, x, duel_kit::kFighterY, duel_kit::kFighterWidth, duel_kit::kFighterHeight,
-                  {}, kWorldLayer);
+  auto& o = Panel(e, name, nullptr, look, x, duel_kit::kFighterY, duel_kit::kFighterWidth, duel_kit::kFighterHeight, {},
+                  kWorldLayer);
   o.GetComponent<platform::Visual>()->flipX = flip;
   return o;
 }

@@ -23,7 +23,9 @@ std::shared_ptr<platform::AnimController> CoreFighterClips(bool player) {
   c->Event("Intro", 2.0f, "EndIntroAnimation");
   When(c->After("Intro", "Idle"), "introAnimation", false);
   c->Event("Clash", 0.3f, "SFXSwordClash").Event("Clash", 1.2f, "ResetAttacks");
-  c->Event("Strike", 0.3f, "SFXSwordSwoosh").Event("Strike", 0.6f, "UpdateHealthUI").Event("Strike", 1.2f, "ResetAttacks");
+  c->Event("Strike", 0.3f, "SFXSwordSwoosh")
+      .Event("Strike", 0.6f, "UpdateHealthUI")
+      .Event("Strike", 1.2f, "ResetAttacks");
   c->Event("Hit", 0.3f, "SFXHitBody").Event("Hit", 1.2f, "ResetAttacks");
   c->Event("Die", 0.8f, "SFXBodyFall").Event("Die", 1.5f, "HighDead").Event("Die", 1.5f, "MidDead");
   c->Event("Die", 1.5f, "LowDead");

@@ -15,8 +15,8 @@ void PlaceManagers(platform::Engine& e) {
 
 platform::GameObject& SwipeOverlay(platform::Engine& e) {
   // The diagonal of the screen, so no corner shows at any rotation.
-  return Hidden(Panel(e, "screenSwipe", nullptr, "swipe", kScreenWidth / 2, kScreenHeight / 2, 1500, 1500, {},
-                      kSwipeLayer));
+  return Hidden(
+      Panel(e, "screenSwipe", nullptr, "swipe", kScreenWidth / 2, kScreenHeight / 2, 1500, 1500, {}, kSwipeLayer));
 }
 
 platform::GameObject& Backdrop(platform::Engine& e, std::string name, platform::GameObject* parent, std::string look) {
@@ -40,8 +40,8 @@ constexpr float kCaptionWidth = 118;
 platform::GameObject& Bar(platform::Engine& e, std::string name, platform::GameObject* parent, std::string caption,
                           float x) {
   // Denser than the bar's default, so the caption reads over a light floor.
-  auto& bar = Panel(e, std::move(name), parent, "bar", x, kBarY, kBarWidth, kBarHeight, {18, 14, 22, 205},
-                    kControlLayer);
+  auto& bar =
+      Panel(e, std::move(name), parent, "bar", x, kBarY, kBarWidth, kBarHeight, {18, 14, 22, 205}, kControlLayer);
   Label(e, bar.name() + "Caption", &bar, std::move(caption), -kBarWidth / 2 + kCaptionWidth / 2, 0, 22,
         {244, 218, 150, 255});
   return bar;

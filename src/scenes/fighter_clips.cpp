@@ -21,11 +21,16 @@ struct Feel {
 
 Feel FeelOf(Character c) {
   switch (c) {
-    case Character::kHitori: return {2.0f, 1.4f, 0.45f, 1.6f, 1.5f, 1.2f, 4};    // balanced
-    case Character::kIbara: return {1.6f, 1.2f, 0.35f, 1.4f, 1.3f, 1.0f, 5};     // quick, light steps
-    case Character::kMai: return {1.8f, 1.3f, 0.50f, 1.7f, 1.4f, 1.2f, 4};       // flowing, late cut
-    case Character::kNagatomo: return {2.4f, 1.6f, 0.60f, 1.9f, 1.8f, 1.4f, 3};  // heavy, slow steps
-    case Character::kDummy: return {1.2f, 1.0f, 0.30f, 1.2f, 1.0f, 1.0f, 2};     // stiff
+    case Character::kHitori:
+      return {2.0f, 1.4f, 0.45f, 1.6f, 1.5f, 1.2f, 4};  // balanced
+    case Character::kIbara:
+      return {1.6f, 1.2f, 0.35f, 1.4f, 1.3f, 1.0f, 5};  // quick, light steps
+    case Character::kMai:
+      return {1.8f, 1.3f, 0.50f, 1.7f, 1.4f, 1.2f, 4};  // flowing, late cut
+    case Character::kNagatomo:
+      return {2.4f, 1.6f, 0.60f, 1.9f, 1.8f, 1.4f, 3};  // heavy, slow steps
+    case Character::kDummy:
+      return {1.2f, 1.0f, 0.30f, 1.2f, 1.0f, 1.0f, 2};  // stiff
   }
   return {2.0f, 1.4f, 0.45f, 1.6f, 1.5f, 1.2f, 4};
 }
@@ -69,11 +74,16 @@ void AddExchangeStates(platform::AnimController& c, const Feel& f, const HeightN
 
 const char* CharacterName(Character c) {
   switch (c) {
-    case Character::kHitori: return "hitori";
-    case Character::kIbara: return "ibara";
-    case Character::kMai: return "mai";
-    case Character::kNagatomo: return "nagatomo";
-    case Character::kDummy: return "dummy";
+    case Character::kHitori:
+      return "hitori";
+    case Character::kIbara:
+      return "ibara";
+    case Character::kMai:
+      return "mai";
+    case Character::kNagatomo:
+      return "nagatomo";
+    case Character::kDummy:
+      return "dummy";
   }
   return "hitori";
 }
@@ -133,9 +143,8 @@ std::shared_ptr<const platform::AnimController> TellClips() {
 
 std::shared_ptr<const platform::AnimController> ClockClips() {
   auto c = std::make_shared<platform::AnimController>("Clock");
-  const std::pair<const char*, const char*> stages[] = {{"LeadIn", "timer00"}, {"Five", "timer05"},
-                                                        {"Four", "timer04"},   {"Three", "timer03"},
-                                                        {"Two", "timer02"},    {"One", "timer01"},
+  const std::pair<const char*, const char*> stages[] = {{"LeadIn", "timer00"}, {"Five", "timer05"}, {"Four", "timer04"},
+                                                        {"Three", "timer03"},  {"Two", "timer02"},  {"One", "timer01"},
                                                         {"Strike", "timerGo"}};
   for (const auto& [state, param] : stages) c->State(state, 1.0f, true);
   for (const auto& [state, param] : stages) When(c->AnyGo(state), param);

@@ -14,7 +14,7 @@ enum class Character { kHitori, kIbara, kMai, kNagatomo, kDummy };
 enum class Side { kPlayer, kOpponent };
 
 inline constexpr Character kAllCharacters[] = {Character::kHitori, Character::kIbara, Character::kMai,
-                                              Character::kNagatomo, Character::kDummy};
+                                               Character::kNagatomo, Character::kDummy};
 
 // "hitori", "ibara", ... (the look is "fighter." followed by it).
 const char* CharacterName(Character c);

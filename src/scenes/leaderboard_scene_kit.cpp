@@ -40,8 +40,7 @@ BoardObjects PlaceBoard(platform::Engine& e, const std::string& title, const std
 
   // Kept out of the row parent, which every fetch empties; copies are shown.
   // A light strip: the player's own row shows its labels in a dark colour.
-  auto& rowTemplate =
-      Hidden(Panel(e, "rowTemplate", &window, "row", 0, kFirstRowY, kRowWidth, kRowHeight, kRowStrip));
+  auto& rowTemplate = Hidden(Panel(e, "rowTemplate", &window, "row", 0, kFirstRowY, kRowWidth, kRowHeight, kRowStrip));
   Label(e, "rank", &rowTemplate, "0", kRankX, 0, 24);
   Label(e, "name", &rowTemplate, "", kNameX, 0, 24);
   Label(e, "value", &rowTemplate, "0", kValueX, 0, 24);

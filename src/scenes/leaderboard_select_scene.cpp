@@ -29,10 +29,12 @@ void BuildLeaderboardSelect(platform::Engine& e) {
   };
   float y = 205;
   for (const auto& c : choices) {
-    select.*(c.field) = &ButtonFor(e, c.name, &canvas, select, c.op, c.caption, kScreenWidth / 2, y, 300, 72).gameObject();
+    select.*(c.field) =
+        &ButtonFor(e, c.name, &canvas, select, c.op, c.caption, kScreenWidth / 2, y, 300, 72).gameObject();
     y += 95;
   }
-  select.backButton = &ButtonFor(e, "backButton", &canvas, select, "BackButton", "BACK", 140, 660, 200, 72).gameObject();
+  select.backButton =
+      &ButtonFor(e, "backButton", &canvas, select, "BackButton", "BACK", 140, 660, 200, 72).gameObject();
   select.screenSwipe = &SwipeOverlay(e);
   select.lifetimeScene = "MoreLifetimeLeaderboard";
   select.streakScene = "MoreStreakLeaderboard";

@@ -20,7 +20,8 @@ void BuildMoreBoard(platform::Engine& e, const char* objectName, const char* tit
   auto& screen = Place(e, objectName, nullptr).AddComponent<Screen>();
   WireBoard(screen, board);
   WireNamePrompt(screen, PlaceNamePrompt(e, board.leaderboardDisplay, screen));
-  screen.backButton = &Hidden(ButtonFor(e, "backButton", board.leaderboardDisplay, screen, "Back", "BACK", 640, 660).gameObject());
+  screen.backButton =
+      &Hidden(ButtonFor(e, "backButton", board.leaderboardDisplay, screen, "Back", "BACK", 640, 660).gameObject());
   screen.leaderboardSelectScene = "LeaderboardSelect";
 }
 

@@ -28,9 +28,12 @@ void BuildMoreMenu(platform::Engine& e) {
   menu.dojoButton = &ButtonFor(e, "dojoButton", nullptr, menu, "PlayDojo", "DOJO", right, 220, 320).gameObject();
   // Until the login shows a display name, the rankings are a locked placeholder.
   menu.fakeRankButton = &LockedButton(e, "fakeRankButton", nullptr, "RANKINGS", left, 330, 320);
-  menu.rankButton = &Hidden(ButtonFor(e, "rankButton", nullptr, menu, "GoToRank", "RANKINGS", left, 330, 320).gameObject());
-  menu.creditsButton = &ButtonFor(e, "creditsButton", nullptr, menu, "GoToCredits", "CREDITS", right, 330, 320).gameObject();
-  menu.socialButton = &ButtonFor(e, "socialButton", nullptr, menu, "GoToSocial", "JOIN THE CHAT", left, 440, 320).gameObject();
+  menu.rankButton =
+      &Hidden(ButtonFor(e, "rankButton", nullptr, menu, "GoToRank", "RANKINGS", left, 330, 320).gameObject());
+  menu.creditsButton =
+      &ButtonFor(e, "creditsButton", nullptr, menu, "GoToCredits", "CREDITS", right, 330, 320).gameObject();
+  menu.socialButton =
+      &ButtonFor(e, "socialButton", nullptr, menu, "GoToSocial", "JOIN THE CHAT", left, 440, 320).gameObject();
   menu.exitButton = &ButtonFor(e, "exitButton", nullptr, menu, "Exit", "QUIT", right, 440, 320).gameObject();
 
   auto& prompt = Popup(e, "resumeMatchUI", nullptr, 640, 360, 700, 320);

@@ -20,7 +20,8 @@ void BuildQuestLeaderboard(platform::Engine& e) {
   auto& menu = Place(e, "leaderboardMenu", nullptr).AddComponent<leaderboard::LeaderboardMenu>();
   WireBoard(controller, board);
   WireNamePrompt(controller, PlaceNamePrompt(e, board.leaderboardDisplay, controller));
-  controller.nextButton = &ButtonFor(e, "nextButton", board.leaderboardDisplay, menu, "Next", "QUEST", 490, 660).gameObject();
+  controller.nextButton =
+      &ButtonFor(e, "nextButton", board.leaderboardDisplay, menu, "Next", "QUEST", 490, 660).gameObject();
   controller.exitButton =
       &ButtonFor(e, "exitButton", board.leaderboardDisplay, menu, "Exit", "MAIN MENU", 790, 660).gameObject();
 

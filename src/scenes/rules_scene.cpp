@@ -77,8 +77,8 @@ void BuildRules(platform::Engine& e) {
     ButtonFor(e, last ? "doneButton" : std::string("nextButton") + number, &text, rules, page.nextOp,
               last ? "DONE" : "NEXT", 200, 220, 220);
     auto& character = Panel(e, std::string("charPage") + number, nullptr, "panel", 1020, 360, 400, 560);
-    auto& fighter = Fighter(e, std::string("rulesCharacter") + number, &character, "hitori", 0, 20,
-                            RulesCharacterClips(i + 1));
+    auto& fighter =
+        Fighter(e, std::string("rulesCharacter") + number, &character, "hitori", 0, 20, RulesCharacterClips(i + 1));
     fighter.AddComponent<menus::Rules_CharacterSounds>();
     *texts[i] = &text;
     *chars[i] = &character;

@@ -26,8 +26,7 @@ constexpr std::size_t kMaxCustomIdLength = 100;
 constexpr std::size_t kMaxReportsPerRequest = 32;
 
 std::int64_t NowSeconds() {
-  return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
-      .count();
+  return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
 }
 
 // Lists are the hot path: an ordered object (a small vector) costs fewer
@@ -85,8 +84,9 @@ BackendServer::BackendServer(const ServerOptions& options)
   Register();
   HttpLimits limits;
   limits.maxBodyBytes = options_.maxBodyBytes;
-  http_ = std::make_unique<HttpServer>(options_.threads, limits,
-                                       [this](HttpRequest req, HttpRespond respond) { Handle(std::move(req), std::move(respond)); });
+  http_ = std::make_unique<HttpServer>(options_.threads, limits, [this](HttpRequest req, HttpRespond respond) {
+    Handle(std::move(req), std::move(respond));
+  });
 }
 
 BackendServer::~BackendServer() {
@@ -280,9 +280,8 @@ json BackendServer::Login(const HttpRequest& req) {
   }
   auto db = pool_->Acquire();
   LoginOutcome outcome = store_->Login(*db, customId, create, NowSeconds());
-  json out = {{"accountId", outcome.publicId},
-              {"sessionToken", outcome.sessionToken},
-              {"newlyCreated", outcome.newlyCreated}};
+  json out = {
+      {"accountId", outcome.publicId}, {"sessionToken", outcome.sessionToken}, {"newlyCreated", outcome.newlyCreated}};
   if (profile) {
     out["profile"] = json::object();
     if (outcome.displayName) out["profile"]["displayName"] = *outcome.displayName;

@@ -75,8 +75,7 @@ auto InTransaction(DatabaseConnection& db, bool write, Fn&& body) {
   } catch (...) {
     try {
       db.Rollback();
-    } catch (...) {
-    }
+    } catch (...) {}
     throw;
   }
 }

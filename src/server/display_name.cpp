@@ -1,8 +1,8 @@
 #include "server/display_name.h"
 
+#include <locale.h>
 #include <clocale>
 #include <cwctype>
-#include <locale.h>
 #include <vector>
 
 namespace server {

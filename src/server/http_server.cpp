@@ -50,7 +50,8 @@ HttpServer::~HttpServer() { Stop(); }
 int HttpServer::Bind(const std::string& host, int port) {
   boost::system::error_code ec;
   tcp::resolver resolver(*contexts_[0]);
-  auto results = resolver.resolve(host, std::to_string(port), tcp::resolver::passive | tcp::resolver::numeric_service, ec);
+  auto results =
+      resolver.resolve(host, std::to_string(port), tcp::resolver::passive | tcp::resolver::numeric_service, ec);
   if (ec) return -1;
   for (const auto& entry : results) {
     const tcp::endpoint endpoint = entry.endpoint();

@@ -91,8 +91,8 @@ void LeaderboardCache::Top(const std::string& stat, std::int64_t start, std::int
   Visit(board.tree, start, max, visit);
 }
 
-LeaderboardCache::CallerPlace LeaderboardCache::Around(const std::string& stat, std::int64_t account,
-                                                       std::int64_t max, const Visitor& visit) const {
+LeaderboardCache::CallerPlace LeaderboardCache::Around(const std::string& stat, std::int64_t account, std::int64_t max,
+                                                       const Visitor& visit) const {
   const Board& board = BoardOf(stat);
   std::shared_lock lock(mutex_);
   CallerPlace place;

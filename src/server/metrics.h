@@ -22,8 +22,7 @@ class Metrics {
   // `gauges` adds lines computed at scrape time (leaderboard sizes and the like).
   std::string Render(const std::function<void(std::string&)>& gauges) const;
 
-  static constexpr std::array<double, 10> kBuckets = {0.0005, 0.001, 0.0025, 0.005, 0.01,
-                                                      0.025,  0.05,  0.1,    0.5,   1.0};
+  static constexpr std::array<double, 10> kBuckets = {0.0005, 0.001, 0.0025, 0.005, 0.01, 0.025, 0.05, 0.1, 0.5, 1.0};
   static constexpr int kFirstStatus = 100;
   static constexpr int kLastStatus = 599;
 

@@ -65,8 +65,7 @@ void PostgresConnection::ForEach(const std::string& sql, const std::vector<SqlPa
       values[i] = text->c_str();
     }
   }
-  if (!PQsendQueryPrepared(conn_, name.c_str(), static_cast<int>(params.size()), values.data(), nullptr,
-                           nullptr, 0)) {
+  if (!PQsendQueryPrepared(conn_, name.c_str(), static_cast<int>(params.size()), values.data(), nullptr, nullptr, 0)) {
     Fail("send", conn_, nullptr);
   }
   // Row by row, so that loading a large ranking never holds it twice.

@@ -63,8 +63,7 @@ void MigrateSchema(DatabaseConnection& db) {
     if (!row) db.Exec("INSERT INTO schema_version (version) VALUES (0)");
     const auto& migrations = Migrations();
     if (version > static_cast<int>(migrations.size())) {
-      throw DatabaseError("the store's schema version " + std::to_string(version) +
-                              " is newer than this server knows",
+      throw DatabaseError("the store's schema version " + std::to_string(version) + " is newer than this server knows",
                           false);
     }
     for (std::size_t i = static_cast<std::size_t>(version); i < migrations.size(); ++i) {

@@ -14,9 +14,12 @@ std::optional<StatisticPolicy> ParseStatisticPolicy(const std::string& text) {
 
 const char* StatisticPolicyName(StatisticPolicy policy) {
   switch (policy) {
-    case StatisticPolicy::kBest: return "best";
-    case StatisticPolicy::kLatest: return "latest";
-    case StatisticPolicy::kSum: return "sum";
+    case StatisticPolicy::kBest:
+      return "best";
+    case StatisticPolicy::kLatest:
+      return "latest";
+    case StatisticPolicy::kSum:
+      return "sum";
   }
   return "?";
 }
@@ -24,8 +27,10 @@ const char* StatisticPolicyName(StatisticPolicy policy) {
 std::int32_t CombineStatistic(StatisticPolicy policy, std::optional<std::int32_t> current, std::int32_t reported) {
   if (!current) return reported;
   switch (policy) {
-    case StatisticPolicy::kBest: return std::max(*current, reported);
-    case StatisticPolicy::kLatest: return reported;
+    case StatisticPolicy::kBest:
+      return std::max(*current, reported);
+    case StatisticPolicy::kLatest:
+      return reported;
     case StatisticPolicy::kSum: {
       std::int64_t sum = static_cast<std::int64_t>(*current) + reported;
       sum = std::clamp<std::int64_t>(sum, std::numeric_limits<std::int32_t>::min(),

@@ -45,16 +45,23 @@ void TutorialDummy::Update() {
   // The lesson decides the stance: in the attack lessons one the commanded
   // attack beats, in the taunt lessons an honest answer to the player.
   switch (master->FirstOpenObjective()) {
-    case 1: SetCombination(Height::kLow, Height::kLow); break;
-    case 2: SetCombination(Height::kHigh, Height::kHigh); break;
-    case 3: SetCombination(Height::kMid, Height::kMid); break;
+    case 1:
+      SetCombination(Height::kLow, Height::kLow);
+      break;
+    case 2:
+      SetCombination(Height::kHigh, Height::kHigh);
+      break;
+    case 3:
+      SetCombination(Height::kMid, Height::kMid);
+      break;
     case 4:
     case 5:
     case 6:
       susceptible = true;
       liar = false;
       break;
-    default: break;  // sparring: the master redraws `susceptible` every round
+    default:
+      break;  // sparring: the master redraws `susceptible` every round
   }
   if (susceptible && !liar) AnswerPlayersTaunt();
   if (master->LessonsDone() && !susceptible && master->timer05 && !timerCode02Done) {

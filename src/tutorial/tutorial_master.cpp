@@ -29,13 +29,13 @@ struct Lesson {
   Height dummyAttack;
 };
 constexpr Lesson kLessons[6] = {
-    {Height::kHigh, true, Height::kLow},  {Height::kMid, true, Height::kHigh}, {Height::kLow, true, Height::kMid},
+    {Height::kHigh, true, Height::kLow},   {Height::kMid, true, Height::kHigh}, {Height::kLow, true, Height::kMid},
     {Height::kHigh, false, Height::kHigh}, {Height::kMid, false, Height::kMid}, {Height::kLow, false, Height::kLow},
 };
 
-constexpr const char* kParams[14] = {"timer00", "timer05",    "timer04",    "timer03", "timer02",
-                                     "timer01", "timerGo",    "commandHigh", "commandMid", "commandLow",
-                                     "sayGood", "sayBaka",    "saySpar",     "tutorialComplete"};
+constexpr const char* kParams[14] = {"timer00", "timer05", "timer04",     "timer03",         "timer02",
+                                     "timer01", "timerGo", "commandHigh", "commandMid",      "commandLow",
+                                     "sayGood", "sayBaka", "saySpar",     "tutorialComplete"};
 
 }  // namespace
 
@@ -47,9 +47,8 @@ bool& TutorialMaster::Objective(int n) {
 }
 
 int TutorialMaster::FirstOpenObjective() const {
-  const bool done[6] = {tutorialObjectiveOneCompleted,   tutorialObjectiveTwoCompleted,
-                        tutorialObjectiveThreeCompleted, tutorialObjectiveFourCompleted,
-                        tutorialObjectiveFiveCompleted,  tutorialObjectiveSixCompleted};
+  const bool done[6] = {tutorialObjectiveOneCompleted,  tutorialObjectiveTwoCompleted,  tutorialObjectiveThreeCompleted,
+                        tutorialObjectiveFourCompleted, tutorialObjectiveFiveCompleted, tutorialObjectiveSixCompleted};
   for (int i = 0; i < 6; ++i) {
     if (!done[i]) return i + 1;
   }
@@ -105,7 +104,7 @@ void TutorialMaster::PushParams() {
     for (std::size_t i = 0; i < paramIndex_.size(); ++i) paramIndex_[i] = a->ParamIndex(kParams[i]);
     paramsFor_ = a;
   }
-  const bool values[14] = {timer00, timer05, timer04,  timer03, timer02, timer01, timerGo,
+  const bool values[14] = {timer00,     timer05,    timer04,    timer03, timer02, timer01, timerGo,
                            commandHigh, commandMid, commandLow, sayGood, sayBaka, saySpar, tutorialComplete};
   for (std::size_t i = 0; i < paramIndex_.size(); ++i) a->SetBool(paramIndex_[i], values[i]);
 }
@@ -128,7 +127,8 @@ void TutorialMaster::ResetTimer() {
   resultCode01Done = false;
   commandHigh = commandMid = commandLow = false;
   if (tutorialObjectiveSixCompleted) {
-    if (auto* dummy = P2.get()) dummy->susceptible = trueorfalse[static_cast<std::size_t>(engine().random().Range(0, 1))];
+    if (auto* dummy = P2.get())
+      dummy->susceptible = trueorfalse[static_cast<std::size_t>(engine().random().Range(0, 1))];
   }
 }
 
@@ -140,8 +140,10 @@ void TutorialMaster::Say(bool good) {
 void TutorialMaster::RoundResults() {
   if (resultCode01Done) return;
   resultCode01Done = true;
-  if (const int open = FirstOpenObjective(); open != 0) JudgeLesson(open);
-  else JudgeSparring();
+  if (const int open = FirstOpenObjective(); open != 0)
+    JudgeLesson(open);
+  else
+    JudgeSparring();
   if (tutorialObjectiveSixCompleted && tutorialComplete) {
     if (auto* gm = core::GameManager::_instance.get()) gm->tutorialCompleted = true;
     engine().settings().SetInt("tutorialCompleted", 1);
@@ -152,8 +154,8 @@ void TutorialMaster::JudgeLesson(int objective) {
   TutorialPlayerOne* p1 = P1.get();
   if (!p1) return;
   const Lesson& lesson = kLessons[objective - 1];
-  const bool met = lesson.attack ? p1->Flag(FlagKind::kAttackSelected, lesson.height)
-                                 : p1->Flag(FlagKind::kTaunt, lesson.height);
+  const bool met =
+      lesson.attack ? p1->Flag(FlagKind::kAttackSelected, lesson.height) : p1->Flag(FlagKind::kTaunt, lesson.height);
   Say(met);
   if (!met) return;
   Objective(objective) = true;

@@ -14,9 +14,9 @@ using Mode = client::ClientOptions::Mode;
 TEST(ClientOptionsTest, ParsesTheModesAndValues) {
   client::ClientOptions o;
   std::string error;
-  ASSERT_TRUE(client::ParseClientOptions({"--data", "/tmp/x", "--seed", "42", "--backend", "http://127.0.0.1:8440",
-                                          "--fullscreen", "--script"},
-                                         o, &error))
+  ASSERT_TRUE(client::ParseClientOptions(
+      {"--data", "/tmp/x", "--seed", "42", "--backend", "http://127.0.0.1:8440", "--fullscreen", "--script"}, o,
+      &error))
       << error;
   EXPECT_EQ(o.mode, Mode::kScript);
   EXPECT_EQ(o.dataDir, "/tmp/x");
@@ -31,7 +31,8 @@ TEST(ClientOptionsTest, ParsesTheModesAndValues) {
 
 TEST(ClientOptionsTest, RejectsWhatItCannotUse) {
   const std::vector<std::vector<std::string>> bad = {
-      {"--seed"}, {"--seed", "12x"}, {"--seed", "-1"}, {"--data"}, {"--data", ""}, {"--bogus"}, {"--headless", "--script"}};
+      {"--seed"},     {"--seed", "12x"}, {"--seed", "-1"},          {"--data"},
+      {"--data", ""}, {"--bogus"},       {"--headless", "--script"}};
   for (const auto& args : bad) {
     client::ClientOptions o;
     std::string error;
@@ -42,8 +43,8 @@ TEST(ClientOptionsTest, RejectsWhatItCannotUse) {
 
 TEST(KeyBindingsTest, ShortcutsPressTheArenaButtons) {
   const std::pair<SDL_Keycode, const char*> cases[] = {
-      {SDLK_q, "highTauntToggle"},  {SDLK_a, "midTauntToggle"},    {SDLK_z, "lowTauntToggle"},
-      {SDLK_e, "highAttackToggle"}, {SDLK_UP, "highAttackToggle"}, {SDLK_d, "midAttackToggle"},
+      {SDLK_q, "highTauntToggle"},  {SDLK_a, "midTauntToggle"},     {SDLK_z, "lowTauntToggle"},
+      {SDLK_e, "highAttackToggle"}, {SDLK_UP, "highAttackToggle"},  {SDLK_d, "midAttackToggle"},
       {SDLK_c, "lowAttackToggle"},  {SDLK_DOWN, "lowAttackToggle"}, {SDLK_ESCAPE, "pauseButton"},
       {SDLK_RETURN, "playButton"},  {SDLK_SPACE, "nextButton"},
   };
@@ -58,9 +59,15 @@ TEST(KeyBindingsTest, ShortcutsPressTheArenaButtons) {
 
 TEST(UrlOpenerTest, OnlyPlainWebAddressesReachTheBrowser) {
   const std::pair<const char*, bool> cases[] = {
-      {"https://example.org/page?a=1", true}, {"http://example.org", true}, {"ftp://example.org", false},
-      {"file:///etc/passwd", false},          {"javascript:alert(1)", false}, {"https://a b", false},
-      {"https://a\nb", false},                {"-https://x", false},        {"", false},
+      {"https://example.org/page?a=1", true},
+      {"http://example.org", true},
+      {"ftp://example.org", false},
+      {"file:///etc/passwd", false},
+      {"javascript:alert(1)", false},
+      {"https://a b", false},
+      {"https://a\nb", false},
+      {"-https://x", false},
+      {"", false},
   };
   for (const auto& [url, ok] : cases) EXPECT_EQ(client::UrlOpener::Acceptable(url), ok) << url;
 }

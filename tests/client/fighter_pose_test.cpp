@@ -9,13 +9,13 @@ using client::Height;
 
 TEST(FighterPoseTest, StateNamesMapToWhatTheyShow) {
   const std::pair<const char*, Action> cases[] = {
-      {"Intro", Action::kIntro},         {"Ready", Action::kIdle},          {"Idle", Action::kIdle},
-      {"TauntHigh", Action::kTaunt},     {"StrikeMid", Action::kAttack},    {"highAttack", Action::kAttack},
-      {"ClashLow", Action::kClash},      {"highDraw", Action::kClash},      {"HitHigh", Action::kHit},
-      {"DieMid", Action::kDie},          {"midHitDie", Action::kDie},       {"Dead", Action::kDead},
-      {"Fallen", Action::kDead},         {"Down", Action::kDead},           {"FinishLow", Action::kFinish},
-      {"highAttackWin", Action::kFinish}, {"Triumph", Action::kVictory},    {"Victory", Action::kVictory},
-      {"Combo02", Action::kAttack},      {"CommandLow", Action::kTaunt},    {"", Action::kIdle},
+      {"Intro", Action::kIntro},          {"Ready", Action::kIdle},       {"Idle", Action::kIdle},
+      {"TauntHigh", Action::kTaunt},      {"StrikeMid", Action::kAttack}, {"highAttack", Action::kAttack},
+      {"ClashLow", Action::kClash},       {"highDraw", Action::kClash},   {"HitHigh", Action::kHit},
+      {"DieMid", Action::kDie},           {"midHitDie", Action::kDie},    {"Dead", Action::kDead},
+      {"Fallen", Action::kDead},          {"Down", Action::kDead},        {"FinishLow", Action::kFinish},
+      {"highAttackWin", Action::kFinish}, {"Triumph", Action::kVictory},  {"Victory", Action::kVictory},
+      {"Combo02", Action::kAttack},       {"CommandLow", Action::kTaunt}, {"", Action::kIdle},
   };
   for (const auto& [name, action] : cases) EXPECT_EQ(client::ActionFor(name), action) << name;
   EXPECT_EQ(client::HeightInName("StrikeHigh"), Height::kHigh);
@@ -56,9 +56,9 @@ TEST(FighterPoseTest, TheFallenLieAndTheStruckFlash) {
 }
 
 TEST(FighterPoseTest, ShowcaseLoopsRunThroughTheThreeHeights) {
-  EXPECT_LT(PoseOf("Taunts", 0.1f).blade, -1.0f);          // high first
-  EXPECT_GT(PoseOf("Taunts", 0.9f).blade, 0.3f);           // low last
-  EXPECT_LT(PoseOf("Taunts", 1.1f).blade, -1.0f);          // and round again
+  EXPECT_LT(PoseOf("Taunts", 0.1f).blade, -1.0f);  // high first
+  EXPECT_GT(PoseOf("Taunts", 0.9f).blade, 0.3f);   // low last
+  EXPECT_LT(PoseOf("Taunts", 1.1f).blade, -1.0f);  // and round again
 }
 
 }  // namespace

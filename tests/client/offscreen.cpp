@@ -32,7 +32,8 @@ double DifferentShare(const client::Image& a, const client::Image& b, int left, 
   long differing = 0, total = 0;
   for (int y = std::max(0, top); y < std::min(a.height, top + h); ++y) {
     for (int x = std::max(0, left); x < std::min(a.width, left + w); ++x) {
-      const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(a.width) + static_cast<std::size_t>(x)) * 4;
+      const std::size_t i =
+          (static_cast<std::size_t>(y) * static_cast<std::size_t>(a.width) + static_cast<std::size_t>(x)) * 4;
       bool differs = false;
       for (int c = 0; c < 3; ++c) differs |= std::abs(int(a.rgba[i + c]) - int(b.rgba[i + c])) > tolerance;
       differing += differs;

@@ -31,7 +31,8 @@ class Offscreen {
 
 // Share of pixels in the rectangle (left, top, w, h) whose colour differs by
 // more than `tolerance` in some channel between two images of the same size.
-double DifferentShare(const client::Image& a, const client::Image& b, int left, int top, int w, int h, int tolerance = 40);
+double DifferentShare(const client::Image& a, const client::Image& b, int left, int top, int w, int h,
+                      int tolerance = 40);
 // Distinct colours in an image (capped at `cap`).
 int DistinctColours(const client::Image& image, int cap = 1000);
 

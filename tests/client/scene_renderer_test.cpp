@@ -22,8 +22,8 @@ TEST(LetterboxTest, FitsTheLogicalScreenAndMapsBack) {
     int w, h;
     float scale, offsetX, offsetY;
   };
-  const Case cases[] = {{1280, 720, 1, 0, 0}, {1920, 1080, 1.5f, 0, 0}, {2560, 1080, 1.5f, 320, 0},
-                        {1000, 1000, 0.78125f, 0, 218.75f}};
+  const Case cases[] = {
+      {1280, 720, 1, 0, 0}, {1920, 1080, 1.5f, 0, 0}, {2560, 1080, 1.5f, 320, 0}, {1000, 1000, 0.78125f, 0, 218.75f}};
   for (const auto& c : cases) {
     const client::View v = client::LetterboxFor(c.w, c.h);
     EXPECT_FLOAT_EQ(v.scale, c.scale) << c.w << "x" << c.h;

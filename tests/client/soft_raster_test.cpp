@@ -83,7 +83,8 @@ TEST(SoftRasterTest, ALayerDrawnOntoTheScreenLooksLikeItsTrianglesDrawnThereDire
   const int lx = 17, ly = 9, lw = 120, lh = 100;
   std::vector<std::uint32_t> layer(lw * lh, 0);
   client::FillTriangles({layer.data(), lw, lh, lw, lx, ly}, t.vertices, t.indices);
-  SDL_Texture* texture = SDL_CreateTexture(layered.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, lw, lh);
+  SDL_Texture* texture =
+      SDL_CreateTexture(layered.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, lw, lh);
   ASSERT_NE(texture, nullptr) << SDL_GetError();
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   SDL_UpdateTexture(texture, nullptr, layer.data(), lw * 4);
@@ -99,7 +100,8 @@ TEST(SoftRasterTest, ALayerDrawnOntoTheScreenLooksLikeItsTrianglesDrawnThereDire
       const bool inside = x >= lx && x < lx + lw && y >= ly && y < ly + lh;
       if (inside) worst = std::max(worst, d);
       // Outside the layer nothing changes.
-      else off += layered.pixels()[y * Canvas::kW + x] != screen[y * Canvas::kW + x];
+      else
+        off += layered.pixels()[y * Canvas::kW + x] != screen[y * Canvas::kW + x];
     }
   }
   EXPECT_LE(worst, 6) << "rounding only";
@@ -109,7 +111,8 @@ TEST(SoftRasterTest, ALayerDrawnOntoTheScreenLooksLikeItsTrianglesDrawnThereDire
 TEST(SoftRasterTest, StaysInsideTheLayerAndSkipsBrokenIndices) {
   std::vector<std::uint32_t> pixels(40 * 30, 0);
   const SDL_Color red{255, 0, 0, 255};
-  const std::vector<SDL_Vertex> v = {{{-500, -500}, red, {0, 0}}, {{900, -400}, red, {0, 0}}, {{100, 900}, red, {0, 0}}};
+  const std::vector<SDL_Vertex> v = {
+      {{-500, -500}, red, {0, 0}}, {{900, -400}, red, {0, 0}}, {{100, 900}, red, {0, 0}}};
   client::FillTriangles({pixels.data() + 41, 20, 10, 40, 100, 200}, v, std::vector<int>{0, 1, 2, 0, 1, 7, -1, 0, 1});
   for (int y = 0; y < 30; ++y) {
     for (int x = 0; x < 40; ++x) {

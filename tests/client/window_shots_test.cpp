@@ -47,7 +47,8 @@ std::vector<std::string> ScenesToShoot() {
 class WindowShotsTest : public testing_support::GameTest {
  protected:
   void SetUp() override {
-    if (!HaveDisplay()) GTEST_SKIP() << "DISPLAY is not set: the window tests need a display (scripts/test.sh starts Xvfb)";
+    if (!HaveDisplay())
+      GTEST_SKIP() << "DISPLAY is not set: the window tests need a display (scripts/test.sh starts Xvfb)";
   }
 };
 
@@ -64,15 +65,18 @@ TEST_F(WindowShotsTest, EveryScenesShotHasContentAndDiffersFromTheOthers) {
     std::snprintf(prefix, sizeof prefix, "%02zu_", i);
     files[name] = dir / (prefix + name + ".png");
     script << "scene " << name << "\n";
-    if (name == "Arena") script << "set GameManager selectedHitori true\nwait 4.6\n";
-    else script << "wait 1.5\n";
+    if (name == "Arena")
+      script << "set GameManager selectedHitori true\nwait 4.6\n";
+    else
+      script << "wait 1.5\n";
     script << "shot " << files[name].string() << "\n";
   }
   script << "quit\n";
   const auto result = testing_support::RunScript(script.str(), {"--script", "--seed", "7"});
   for (const auto& name : scenes) {
     EXPECT_NE(std::find(result.lines.begin(), result.lines.end(), "shot " + files[name].string()), result.lines.end())
-        << name << "\n" << result.out;
+        << name << "\n"
+        << result.out;
   }
   std::map<std::string, client::Image> images;
   for (const auto& [name, path] : files) {

@@ -143,10 +143,9 @@ TEST_P(CatalogueVariantTest, VariantsDiffer) {
 
 INSTANTIATE_TEST_SUITE_P(EffectRanges, CatalogueVariantTest,
                          ::testing::Values(Range{0, 4}, Range{5, 9}, Range{10, 13}, Range{14, 18}, Range{19, 21},
-                                           Range{22, 26}, Range{27, 28}, Range{29, 31}, Range{32, 36},
-                                           Range{37, 39}, Range{40, 41}, Range{42, 43}, Range{45, 53},
-                                           Range{54, 56}, Range{57, 58}, Range{60, 62}, Range{63, 65},
-                                           Range{66, 68}, Range{69, 71}),
+                                           Range{22, 26}, Range{27, 28}, Range{29, 31}, Range{32, 36}, Range{37, 39},
+                                           Range{40, 41}, Range{42, 43}, Range{45, 53}, Range{54, 56}, Range{57, 58},
+                                           Range{60, 62}, Range{63, 65}, Range{66, 68}, Range{69, 71}),
                          [](const auto& info) {
                            return "sfx" + std::to_string(info.param.first) + "to" + std::to_string(info.param.last);
                          });

@@ -21,8 +21,8 @@ struct LoopFamily {
   bool loop;
 };
 constexpr LoopFamily kFamilies[] = {
-    {"murmer", 29, true},          {"winCrowd", 37, false},       {"forestAmbience", 60, true},
-    {"harborAmbience", 63, true},  {"dojoAmbience", 66, true},
+    {"murmer", 29, true},         {"winCrowd", 37, false},    {"forestAmbience", 60, true},
+    {"harborAmbience", 63, true}, {"dojoAmbience", 66, true},
 };
 
 }  // namespace

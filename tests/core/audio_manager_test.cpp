@@ -24,11 +24,14 @@ TEST_F(AudioManagerTest, TheTableHasSeventyThreeSourcesAndTheLoopsAreTheNamedOne
   ASSERT_EQ(audio->sfx.size(), 73u);
   for (int i = 0; i < 73; ++i) ASSERT_TRUE(audio->sfx[static_cast<std::size_t>(i)]) << i;
   const std::pair<int, AudioManager::Source AudioManager::*> same[] = {
-      {29, &AudioManager::murmer01},         {30, &AudioManager::murmer02},         {31, &AudioManager::murmer03},
-      {37, &AudioManager::winCrowd01},       {38, &AudioManager::winCrowd02},       {39, &AudioManager::winCrowd03},
-      {60, &AudioManager::forestAmbience01}, {61, &AudioManager::forestAmbience02}, {62, &AudioManager::forestAmbience03},
-      {63, &AudioManager::harborAmbience01}, {64, &AudioManager::harborAmbience02}, {65, &AudioManager::harborAmbience03},
-      {66, &AudioManager::dojoAmbience01},   {67, &AudioManager::dojoAmbience02},   {68, &AudioManager::dojoAmbience03},
+      {29, &AudioManager::murmer01},         {30, &AudioManager::murmer02},
+      {31, &AudioManager::murmer03},         {37, &AudioManager::winCrowd01},
+      {38, &AudioManager::winCrowd02},       {39, &AudioManager::winCrowd03},
+      {60, &AudioManager::forestAmbience01}, {61, &AudioManager::forestAmbience02},
+      {62, &AudioManager::forestAmbience03}, {63, &AudioManager::harborAmbience01},
+      {64, &AudioManager::harborAmbience02}, {65, &AudioManager::harborAmbience03},
+      {66, &AudioManager::dojoAmbience01},   {67, &AudioManager::dojoAmbience02},
+      {68, &AudioManager::dojoAmbience03},
   };
   for (const auto& [index, field] : same) {
     EXPECT_EQ(audio->sfx[static_cast<std::size_t>(index)].get(), (audio->*field).get())

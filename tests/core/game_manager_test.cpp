@@ -12,17 +12,15 @@ using core::GameManager;
 
 class GameManagerTest : public testing_support::GameTest {
  protected:
-  GameManager& Place(const char* name = "GameManager") {
-    return E().CreateObject(name).AddComponent<GameManager>();
-  }
+  GameManager& Place(const char* name = "GameManager") { return E().CreateObject(name).AddComponent<GameManager>(); }
 };
 
 TEST_F(GameManagerTest, AFreshInstallHasNothingUnlockedAndZeroCounters) {
   auto& gm = Place();
   Frames(1);
   EXPECT_EQ(GameManager::_instance.get(), &gm);
-  for (bool f : {gm.fifthDanUnlocked, gm.tenthDanUnlocked, gm.lifeOrDeathUnlocked, gm.ibaraUnlocked,
-                 gm.maiUnlocked, gm.nagatomoUnlocked, gm.dummyUnlocked, gm.tutorialCompleted}) {
+  for (bool f : {gm.fifthDanUnlocked, gm.tenthDanUnlocked, gm.lifeOrDeathUnlocked, gm.ibaraUnlocked, gm.maiUnlocked,
+                 gm.nagatomoUnlocked, gm.dummyUnlocked, gm.tutorialCompleted}) {
     EXPECT_FALSE(f);
   }
   EXPECT_EQ(gm.onlineWinStreak, 0);
@@ -37,10 +35,14 @@ TEST_F(GameManagerTest, TheFirstFrameLoadsUnlocksOnlyFromTheValueOne) {
     bool GameManager::*field;
   };
   const Case cases[] = {
-      {"tutorialCompleted", &GameManager::tutorialCompleted}, {"dummyUnlocked", &GameManager::dummyUnlocked},
-      {"nagatomoUnlocked", &GameManager::nagatomoUnlocked},   {"maiUnlocked", &GameManager::maiUnlocked},
-      {"ibaraUnlocked", &GameManager::ibaraUnlocked},         {"lifeOrDeathUnlocked", &GameManager::lifeOrDeathUnlocked},
-      {"tenthDanUnlocked", &GameManager::tenthDanUnlocked},   {"fifthDanUnlocked", &GameManager::fifthDanUnlocked},
+      {"tutorialCompleted", &GameManager::tutorialCompleted},
+      {"dummyUnlocked", &GameManager::dummyUnlocked},
+      {"nagatomoUnlocked", &GameManager::nagatomoUnlocked},
+      {"maiUnlocked", &GameManager::maiUnlocked},
+      {"ibaraUnlocked", &GameManager::ibaraUnlocked},
+      {"lifeOrDeathUnlocked", &GameManager::lifeOrDeathUnlocked},
+      {"tenthDanUnlocked", &GameManager::tenthDanUnlocked},
+      {"fifthDanUnlocked", &GameManager::fifthDanUnlocked},
   };
   for (const auto& c : cases) {
     for (int stored : {0, 1, 2, -1}) {
@@ -109,10 +111,10 @@ TEST_F(GameManagerTest, SelectedDifficultyFollowsTheFlagsAndTheLastTrueOneStands
     const char* want;
   };
   const Case cases[] = {
-      {false, false, false, false, ""},         {true, false, false, false, "1ST DAN"},
-      {false, true, false, false, "5TH DAN"},   {false, false, true, false, "10TH DAN"},
-      {false, false, false, true, "SHIKATSU"},  {true, false, false, true, "SHIKATSU"},
-      {true, true, false, false, "5TH DAN"},    {false, false, false, false, "5TH DAN"},  // keeps the last name
+      {false, false, false, false, ""},        {true, false, false, false, "1ST DAN"},
+      {false, true, false, false, "5TH DAN"},  {false, false, true, false, "10TH DAN"},
+      {false, false, false, true, "SHIKATSU"}, {true, false, false, true, "SHIKATSU"},
+      {true, true, false, false, "5TH DAN"},   {false, false, false, false, "5TH DAN"},  // keeps the last name
   };
   auto& gm = Place();
   for (const auto& c : cases) {

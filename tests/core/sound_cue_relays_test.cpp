@@ -129,7 +129,8 @@ TEST_F(Relays, ClashAndHitExtrasFollowTheCarrierAndTheArena) {
                                                            {"SFXHitBody", row.profile.hit}};
       for (const auto& [relay, extras] : strikes) {
         const int times = 100;
-        Heard h = Listen(c, [&, relay = relay] { c.Call(relay); }, times);
+        Heard h = Listen(
+            c, [&, relay = relay] { c.Call(relay); }, times);
         const bool crowd = extras.crowd == Crowd::kAlways || (extras.crowd == Crowd::kCrowdArenaOnly && crowdArena);
         const std::string where = std::string(row.carrier) + " " + relay + (crowdArena ? " in the crowd arena" : "");
         EXPECT_EQ(h.crowd, crowd ? Range(32, 36) : std::set<int>{}) << where;
@@ -138,7 +139,8 @@ TEST_F(Relays, ClashAndHitExtrasFollowTheCarrierAndTheArena) {
         EXPECT_EQ(h.shakes, extras.shake ? times : 0) << where;
       }
       // The other relays never bring extras.
-      Heard quiet = Listen(c, [&] { c.Call("SFXSwordSwoosh"); }, 20);
+      Heard quiet = Listen(
+          c, [&] { c.Call("SFXSwordSwoosh"); }, 20);
       EXPECT_TRUE(quiet.crowd.empty());
       EXPECT_EQ(quiet.vibrations + quiet.shakes, 0);
     }

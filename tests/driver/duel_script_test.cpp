@@ -51,27 +51,19 @@ quit
   EXPECT_EQ(r.exitCode, 0) << r.out;
   EXPECT_EQ(r.lines, (Lines{
                          "DuelCore -1",  // not in the ordered list
-                         "5.900",
-                         "true",
-                         "2.983",
-                         "true",
-                         "4.383",
-                         "true",   // the strike signal stays up after the resolution
-                         "2",      // mid beats high: the opponent is hit
+                         "5.900",       "true", "2.983", "true", "4.383",
+                         "true",  // the strike signal stays up after the resolution
+                         "2",     // mid beats high: the opponent is hit
                          "3",
-                         "2",      // stored at once
-                         "missing",
-                         "true",
-                         "true",
-                         "true",   // mirrored onto the animators
+                         "2",  // stored at once
+                         "missing",     "true", "true",
+                         "true",  // mirrored onto the animators
                          "true",
                          "false",  // the clips' reset cleared the exchange...
                          "false",  // ...and restarted the clock
                          "true",
                          "false",  // the opponent's third marker is gone
-                         "true",
-                         "true",
-                         ".",
+                         "true",        "true", ".",
                      }))
       << r.out;
 }
@@ -139,14 +131,10 @@ print field Timer countdown
 )");
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_EQ(r.lines, (Lines{
-                         "error: unknown command bogus",
-                         "error: unknown operation Explode of Timer",
-                         "error: no active component NoSuchType",
-                         "error: no field noSuchField on Timer",
-                         "error: cannot write soon to Timer.countdown",
-                         "error: no scene named NoSuchScene",
-                         "error: usage: frames N [DT]",
-                         "error: not a number: 1.2.3",
+                         "error: unknown command bogus", "error: unknown operation Explode of Timer",
+                         "error: no active component NoSuchType", "error: no field noSuchField on Timer",
+                         "error: cannot write soon to Timer.countdown", "error: no scene named NoSuchScene",
+                         "error: usage: frames N [DT]", "error: not a number: 1.2.3",
                          "5.900",  // nothing stops at an error; quit ends the script
                      }))
       << r.out;
@@ -214,8 +202,8 @@ TEST(DuelScript, ADamagedSettingsFileIsReportedOnceAndTheGameStartsWithDefaults)
     std::ofstream out(dir.path() / "settings.json");
     out << "{\"ints\": {\"wins\": 3";
   }
-  const auto r = RunScript("print log\nprint key wins\nscene DuelCore\nframes 10\nprint log\n",
-                           {"--data", dir.path().string()});
+  const auto r =
+      RunScript("print log\nprint key wins\nscene DuelCore\nframes 10\nprint log\n", {"--data", dir.path().string()});
   EXPECT_EQ(r.exitCode, 0) << r.out;
   ASSERT_EQ(r.lines.size(), 4u) << r.out;
   const std::string file = (dir.path() / "settings.json").string();

@@ -17,9 +17,9 @@ using duel::FlagKind;
 using duel::Height;
 
 constexpr Height kHeights[3] = {Height::kHigh, Height::kMid, Height::kLow};
-constexpr FlagKind kKinds[9] = {FlagKind::kTaunt,  FlagKind::kAttackSelected, FlagKind::kAttack,
-                                FlagKind::kDraw,   FlagKind::kHit,            FlagKind::kHitDie,
-                                FlagKind::kDead,   FlagKind::kAttackWin,      FlagKind::kAttackWon};
+constexpr FlagKind kKinds[9] = {FlagKind::kTaunt,    FlagKind::kAttackSelected, FlagKind::kAttack, FlagKind::kDraw,
+                                FlagKind::kHit,      FlagKind::kHitDie,         FlagKind::kDead,   FlagKind::kAttackWin,
+                                FlagKind::kAttackWon};
 
 // A carrier of the flag set that counts what its hooks are asked.
 class Fighter : public platform::Behaviour<Fighter>, public FighterFlags {
@@ -153,9 +153,9 @@ TEST_F(FlagsTest, DeadAndWinOperationsClearOneHeightEach) {
     Height h;
   };
   const Case cases[] = {
-      {"HighDead", FlagKind::kHitDie, Height::kHigh},   {"MidDead", FlagKind::kHitDie, Height::kMid},
-      {"LowDead", FlagKind::kHitDie, Height::kLow},     {"HighWin", FlagKind::kAttackWin, Height::kHigh},
-      {"MidWin", FlagKind::kAttackWin, Height::kMid},   {"LowWin", FlagKind::kAttackWin, Height::kLow},
+      {"HighDead", FlagKind::kHitDie, Height::kHigh}, {"MidDead", FlagKind::kHitDie, Height::kMid},
+      {"LowDead", FlagKind::kHitDie, Height::kLow},   {"HighWin", FlagKind::kAttackWin, Height::kHigh},
+      {"MidWin", FlagKind::kAttackWin, Height::kMid}, {"LowWin", FlagKind::kAttackWin, Height::kLow},
   };
   for (const auto& c : cases) {
     auto& f = Make();
@@ -177,10 +177,10 @@ TEST_F(FlagsTest, DeadAndWinOperationsClearOneHeightEach) {
 
 TEST_F(FlagsTest, TheFlagsAreMirroredAsTwentyFiveParametersInOrder) {
   const std::vector<std::string> order = {
-      "introAnimation", "highTaunt",    "highAttack",   "highDraw",      "highHit",      "highHitDie", "highDead",
-      "highAttackWin",  "highAttackWon", "midTaunt",    "midAttack",     "midDraw",      "midHit",     "midHitDie",
-      "midDead",        "midAttackWin", "midAttackWon", "lowTaunt",      "lowAttack",    "lowDraw",    "lowHit",
-      "lowHitDie",      "lowDead",      "lowAttackWin", "lowAttackWon"};
+      "introAnimation", "highTaunt",     "highAttack",   "highDraw",    "highHit",   "highHitDie", "highDead",
+      "highAttackWin",  "highAttackWon", "midTaunt",     "midAttack",   "midDraw",   "midHit",     "midHitDie",
+      "midDead",        "midAttackWin",  "midAttackWon", "lowTaunt",    "lowAttack", "lowDraw",    "lowHit",
+      "lowHitDie",      "lowDead",       "lowAttackWin", "lowAttackWon"};
   for (bool intro : {true, false}) {
     auto& f = Make({.hasIntro = intro, .resetAttacksRestartsClock = true});
     auto clips = std::make_shared<platform::AnimController>("Fighter");
@@ -218,9 +218,9 @@ TEST(HealthMarkers, ShowTheRemainingPointsAndIgnoreOtherValues) {
     int health;
     bool a, b, c;
   };
-  const Case cases[] = {{3, true, true, true},   {2, true, true, false}, {1, true, false, false},
+  const Case cases[] = {{3, true, true, true},    {2, true, true, false},    {1, true, false, false},
                         {0, false, false, false}, {-1, false, false, false}, {4, false, false, false},
-                        {2, true, true, false},   {7, true, true, false},   {1, true, false, false}};
+                        {2, true, true, false},   {7, true, true, false},    {1, true, false, false}};
   for (const auto& k : cases) {
     duel::ShowHealthMarkers(k.health, &a, &b, &c);
     EXPECT_EQ(a.activeSelf(), k.a) << k.health;
@@ -257,8 +257,8 @@ TEST_F(FlagsTest, EveryFlagIsAReadableFieldByItsName) {
   const auto* field = f.Type().FindField("midAttackWon");
   ASSERT_NE(field, nullptr);
   EXPECT_EQ(field->read(f), "true");
-  for (const char* name : {"highTaunt", "lowAttackSelected", "midDraw", "lowHitDie", "highDead", "lowAttackWin",
-                           "introAnimation"}) {
+  for (const char* name :
+       {"highTaunt", "lowAttackSelected", "midDraw", "lowHitDie", "highDead", "lowAttackWin", "introAnimation"}) {
     EXPECT_NE(f.Type().FindField(name), nullptr) << name;
   }
   EXPECT_TRUE(f.Type().FindField("lowDead")->write(f, "true"));

@@ -56,8 +56,8 @@ TEST_F(PauseTest, ExitLeavesForTheMenuAndKeepsTheMatchResumable) {
   EXPECT_FALSE(GM().easy || GM().medium || GM().hard || GM().chaos || GM().bossFight);
   EXPECT_EQ(GM().wins, 0);
   EXPECT_FALSE(Shown("canvas"));
-  for (const char* o : {"oneHitori", "oneIbara", "oneMai", "oneNagatomo", "oneDummy", "twoHitori", "twoIbara",
-                        "twoMai", "twoNagatomo", "twoDummy"}) {
+  for (const char* o : {"oneHitori", "oneIbara", "oneMai", "oneNagatomo", "oneDummy", "twoHitori", "twoIbara", "twoMai",
+                        "twoNagatomo", "twoDummy"}) {
     EXPECT_FALSE(Shown(o)) << o;
   }
   EXPECT_TRUE(Shown("screenSwipe"));

@@ -31,8 +31,14 @@ TEST(OpponentTraitTables, FollowTheDifficultyAndTheBossMatch) {
       {D::kFifthDan, true, {R::kTrue, R::kTrue, R::kFalse}, {R::kKeep, R::kKeep, R::kFalse}},
       {D::kTenthDan, false, {R::kOneInTwo, R::kFalse, R::kOneInThree}, {R::kOneInTwo, R::kTwoInThree, R::kOneInThree}},
       {D::kTenthDan, true, {R::kOneInTwo, R::kTrue, R::kOneInThree}, {R::kOneInTwo, R::kTrue, R::kOneInThree}},
-      {D::kShikatsu, false, {R::kOneInTwo, R::kOneInTwo, R::kOneInThree}, {R::kTwoInThree, R::kTwoInThree, R::kOneInThree}},
-      {D::kShikatsu, true, {R::kOneInTwo, R::kOneInTwo, R::kOneInThree}, {R::kTwoInThree, R::kTwoInThree, R::kOneInThree}},
+      {D::kShikatsu,
+       false,
+       {R::kOneInTwo, R::kOneInTwo, R::kOneInThree},
+       {R::kTwoInThree, R::kTwoInThree, R::kOneInThree}},
+      {D::kShikatsu,
+       true,
+       {R::kOneInTwo, R::kOneInTwo, R::kOneInThree},
+       {R::kTwoInThree, R::kTwoInThree, R::kOneInThree}},
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(static_cast<int>(r.d) * 10 + r.boss);
@@ -65,8 +71,12 @@ TEST_F(OpponentTest, LeadInDrawsFollowTheTablesAtEveryDifficulty) {
     double liar, tricky, susceptible;  // expected share of true
   };
   const Case cases[] = {
-      {1, false, 0, 0, 1.0 / 2}, {1, true, 0, 1, 0},         {2, false, 1, 0, 1.0 / 2},
-      {2, true, 1, 1, 0},        {3, false, 0.5, 2.0 / 3, 1.0 / 3}, {3, true, 0.5, 1, 1.0 / 3},
+      {1, false, 0, 0, 1.0 / 2},
+      {1, true, 0, 1, 0},
+      {2, false, 1, 0, 1.0 / 2},
+      {2, true, 1, 1, 0},
+      {3, false, 0.5, 2.0 / 3, 1.0 / 3},
+      {3, true, 0.5, 1, 1.0 / 3},
       {4, false, 2.0 / 3, 2.0 / 3, 1.0 / 3},
   };
   for (const auto& c : cases) {
@@ -171,9 +181,9 @@ TEST_F(OpponentTest, SusceptibleOpponentAnswersThePlayersTaunt) {
     Height taunt, attack;
   };
   const Case cases[] = {
-      {Height::kHigh, false, Height::kMid, Height::kMid}, {Height::kMid, false, Height::kLow, Height::kLow},
+      {Height::kHigh, false, Height::kMid, Height::kMid},  {Height::kMid, false, Height::kLow, Height::kLow},
       {Height::kLow, false, Height::kHigh, Height::kHigh}, {Height::kHigh, true, Height::kMid, Height::kHigh},
-      {Height::kMid, true, Height::kLow, Height::kMid},   {Height::kLow, true, Height::kHigh, Height::kLow},
+      {Height::kMid, true, Height::kLow, Height::kMid},    {Height::kLow, true, Height::kHigh, Height::kLow},
   };
   LoadArena(3);
   for (const auto& c : cases) {
@@ -305,15 +315,12 @@ TEST_F(OpponentTest, CombinationsSetOneTauntAndOneAttack) {
     const char* op;
     Height taunt, attack;
   };
-  const Case cases[] = {{"TauntHighAttackHigh", Height::kHigh, Height::kHigh},
-                        {"TauntMidAttackMid", Height::kMid, Height::kMid},
-                        {"TauntLowAttackLow", Height::kLow, Height::kLow},
-                        {"TauntHighAttackLow", Height::kHigh, Height::kLow},
-                        {"TauntMidAttackHigh", Height::kMid, Height::kHigh},
-                        {"TauntLowAttackMid", Height::kLow, Height::kMid},
-                        {"LastRoundHighDraw", Height::kHigh, Height::kMid},
-                        {"LastRoundMidDraw", Height::kMid, Height::kLow},
-                        {"LastRoundLowDraw", Height::kLow, Height::kHigh}};
+  const Case cases[] = {
+      {"TauntHighAttackHigh", Height::kHigh, Height::kHigh}, {"TauntMidAttackMid", Height::kMid, Height::kMid},
+      {"TauntLowAttackLow", Height::kLow, Height::kLow},     {"TauntHighAttackLow", Height::kHigh, Height::kLow},
+      {"TauntMidAttackHigh", Height::kMid, Height::kHigh},   {"TauntLowAttackMid", Height::kLow, Height::kMid},
+      {"LastRoundHighDraw", Height::kHigh, Height::kMid},    {"LastRoundMidDraw", Height::kMid, Height::kLow},
+      {"LastRoundLowDraw", Height::kLow, Height::kHigh}};
   LoadArena(1);
   for (const auto& c : cases) {
     ASSERT_TRUE(E().Call(P2(), c.op));

@@ -31,9 +31,9 @@ class OpponentChoiceTest : public duel_testing::DuelTest {
 
 TEST_F(OpponentChoiceTest, TheFirstTwoMatchesMeetARandomUnlockedCharacter) {
   struct Case {
-    int unlocked;    // how many of Ibara, Mai, Nagatomo
+    int unlocked;  // how many of Ibara, Mai, Nagatomo
     int difficulty;
-    int choices;     // the first n characters come up
+    int choices;  // the first n characters come up
   };
   const Case cases[] = {{0, 1, 1}, {1, 1, 2}, {2, 2, 3}, {3, 3, 4}, {3, 4, 4}};
   for (const auto& c : cases) {
@@ -61,9 +61,7 @@ TEST_F(OpponentChoiceTest, TheFirstTwoMatchesMeetARandomUnlockedCharacter) {
 }
 
 TEST_F(OpponentChoiceTest, TheThirdMatchIsTheBoss) {
-  const struct {
-    int difficulty, boss;
-  } rows[] = {{1, 2}, {2, 3}, {3, 4}};
+  const struct { int difficulty, boss; } rows[] = {{1, 2}, {2, 3}, {3, 4}};
   for (const auto& r : rows) {
     PlaceManagers();
     GM().wins = 2;

@@ -36,8 +36,8 @@ TEST_F(SelectionTest, AFreshGameOffersOnlyFirstDanAndHitori) {
 }
 
 TEST_F(SelectionTest, UnlockedChoicesShowTheirRealButtons) {
-  for (const char* key : {"fifthDanUnlocked", "lifeOrDeathUnlocked", "ibaraUnlocked", "nagatomoUnlocked",
-                          "dummyUnlocked"}) {
+  for (const char* key :
+       {"fifthDanUnlocked", "lifeOrDeathUnlocked", "ibaraUnlocked", "nagatomoUnlocked", "dummyUnlocked"}) {
     settings.SetInt(key, 1);
   }
   settings.SetInt("tenthDanUnlocked", 2);  // only 1 unlocks
@@ -94,8 +94,7 @@ TEST_F(SelectionTest, ChoosingACharacterSetsItsFlagAndKeyAndLeaves) {
     Open("PlayerSelect");
     Tap(r.button);
     EXPECT_EQ(core::CharacterCode(GM()), r.code);
-    EXPECT_EQ(GM().selectedHitori + GM().selectedIbara + GM().selectedMai + GM().selectedNagatomo +
-                  GM().selectedDummy,
+    EXPECT_EQ(GM().selectedHitori + GM().selectedIbara + GM().selectedMai + GM().selectedNagatomo + GM().selectedDummy,
               1);
     EXPECT_EQ(settings.GetInt("resumeP1Character"), r.code);
     for (const char* b : {"hitoriButton", "ibaraButton", "maiButton", "nagatomoButton", "fakeIbaraButton",

@@ -28,7 +28,7 @@ TEST(StageWindows, FlagsFollowTheCountdownWithGaps) {
   const Case cases[] = {
       {5.9f, -0.1f, {false, false, false, false, false, false}},  // not yet below 5.9
       {5.5f, -0.1f, {true, false, false, false, false, false}},
-      {5.0f, -0.1f, {true, false, false, false, false, false}},   // lower end included
+      {5.0f, -0.1f, {true, false, false, false, false, false}},    // lower end included
       {4.95f, -0.1f, {false, false, false, false, false, false}},  // gap
       {4.9f, -0.1f, {false, false, false, false, false, false}},
       {4.0f, -0.1f, {false, true, false, false, false, false}},
@@ -38,8 +38,8 @@ TEST(StageWindows, FlagsFollowTheCountdownWithGaps) {
       {1.0f, -0.1f, {false, false, false, false, true, false}},
       {0.95f, -0.1f, {false, false, false, false, false, false}},  // gap before the strike signal
       {0.9f, -0.1f, {false, false, false, false, false, true}},
-      {-3.0f, -0.1f, {false, false, false, false, false, true}},   // stays until the reset
-      {0.5f, 0.0f, {false, false, false, false, false, false}},    // not during the lead-in
+      {-3.0f, -0.1f, {false, false, false, false, false, true}},  // stays until the reset
+      {0.5f, 0.0f, {false, false, false, false, false, false}},   // not during the lead-in
       {0.5f, 1.0f, {false, false, false, false, false, false}},
   };
   for (const auto& k : cases) {
@@ -196,8 +196,8 @@ std::string HeightName(Height h) { return h == Height::kHigh ? "high" : h == Hei
 // Every outcome flag (not taunt or selection) that is set, by name.
 std::set<std::string> Outcome(const duel::FighterFlags& f) {
   const std::pair<FlagKind, const char*> kinds[] = {
-      {FlagKind::kAttack, "Attack"},       {FlagKind::kDraw, "Draw"},          {FlagKind::kHit, "Hit"},
-      {FlagKind::kHitDie, "HitDie"},       {FlagKind::kDead, "Dead"},          {FlagKind::kAttackWin, "AttackWin"},
+      {FlagKind::kAttack, "Attack"},       {FlagKind::kDraw, "Draw"}, {FlagKind::kHit, "Hit"},
+      {FlagKind::kHitDie, "HitDie"},       {FlagKind::kDead, "Dead"}, {FlagKind::kAttackWin, "AttackWin"},
       {FlagKind::kAttackWon, "AttackWon"},
   };
   std::set<std::string> out;
@@ -239,11 +239,11 @@ TEST_P(NineCells, TheCombatRuleSetsTheTableFlagsAndTakesOneHitPoint) {
   timer->RoundResults();
 
   const std::string winnerAt = playerWins ? m : t, loserAt = playerWins ? t : m;
-  const std::set<std::string> winner =
-      cell.fatal ? std::set<std::string>{winnerAt + "AttackWin", winnerAt + "AttackWon"}
-                 : std::set<std::string>{winnerAt + "Attack"};
-  const std::set<std::string> loser = cell.fatal ? std::set<std::string>{loserAt + "HitDie", loserAt + "Dead"}
-                                                 : std::set<std::string>{loserAt + "Hit"};
+  const std::set<std::string> winner = cell.fatal
+                                           ? std::set<std::string>{winnerAt + "AttackWin", winnerAt + "AttackWon"}
+                                           : std::set<std::string>{winnerAt + "Attack"};
+  const std::set<std::string> loser =
+      cell.fatal ? std::set<std::string>{loserAt + "HitDie", loserAt + "Dead"} : std::set<std::string>{loserAt + "Hit"};
   EXPECT_EQ(Outcome(*p1), playerWins ? winner : loser);
   EXPECT_EQ(Outcome(*p2), playerWins ? loser : winner);
   const int left = cell.fatal ? 0 : 2;

@@ -181,8 +181,7 @@ quit
   ASSERT_EQ(got.size(), 14u) << r.out;
   EXPECT_EQ(got[0], got[1]) << "the clock stands still while paused";
   const std::vector<std::string> rest(got.begin() + 2, got.end());
-  EXPECT_EQ(rest, (std::vector<std::string>{"false", "1", "1", "1", "1", "2", "2", "2", "2", "true", "true",
-                                            "false"}))
+  EXPECT_EQ(rest, (std::vector<std::string>{"false", "1", "1", "1", "1", "2", "2", "2", "2", "true", "true", "false"}))
       << r.out;
 }
 

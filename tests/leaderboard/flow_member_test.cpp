@@ -19,11 +19,11 @@ struct ScreenCase {
   const char* statistic;
   int core::GameManager::*value;  // null: the screen reports nothing itself
   List list;
-  bool namePrompt;        // a login without a name opens the name window
-  const char* withName;   // "+shown -hidden" after a login with a display name
+  bool namePrompt;       // a login without a name opens the name window
+  const char* withName;  // "+shown -hidden" after a login with a display name
   const char* withoutName;
-  const char* opened;     // after an accepted name or an error
-  bool logsFetch;         // "Successfull leaderboard get"
+  const char* opened;  // after an accepted name or an error
+  bool logsFetch;      // "Successfull leaderboard get"
 };
 
 const ScreenCase kScreens[] = {
@@ -33,16 +33,17 @@ const ScreenCase kScreens[] = {
      "+leaderboardWindow +nextButton +exitButton -nameWindow -submitButton", false},
     {"MoreShikatsuLeaderboard", "LeaderboardFromMoreController", "SHIKATSUwins", &core::GameManager::wins, List::kTop,
      true, "+leaderboardWindow +backButton -nameWindow -submitButton",
-     "-leaderboardWindow +nameWindow +submitButton -backButton", "+leaderboardWindow +backButton -nameWindow -submitButton",
-     false},
+     "-leaderboardWindow +nameWindow +submitButton -backButton",
+     "+leaderboardWindow +backButton -nameWindow -submitButton", false},
     {"MoreLifetimeLeaderboard", "More_LeaderboardLifetime", "Online_Lifetime_Wins",
-     &core::GameManager::onlineLifetimeWins, List::kTop, true, "+leaderboardWindow +backButton -nameWindow -submitButton",
-     "-leaderboardWindow +nameWindow +submitButton -backButton", "+leaderboardWindow +backButton -nameWindow -submitButton",
-     false},
+     &core::GameManager::onlineLifetimeWins, List::kTop, true,
+     "+leaderboardWindow +backButton -nameWindow -submitButton",
+     "-leaderboardWindow +nameWindow +submitButton -backButton",
+     "+leaderboardWindow +backButton -nameWindow -submitButton", false},
     {"MoreStreakLeaderboard", "More_LeaderboardStreak", "Online_Highest_Win_Streak",
      &core::GameManager::onlineWinStreak, List::kTop, true, "+leaderboardWindow +backButton -nameWindow -submitButton",
-     "-leaderboardWindow +nameWindow +submitButton -backButton", "+leaderboardWindow +backButton -nameWindow -submitButton",
-     false},
+     "-leaderboardWindow +nameWindow +submitButton -backButton",
+     "+leaderboardWindow +backButton -nameWindow -submitButton", false},
     {"OnlineWinStreakLeaderboard", "Online_Leaderboard_WinStreak_Controller", "Online_Highest_Win_Streak",
      &core::GameManager::onlineWinStreak, List::kAround, false, "+leaderboardWindow +nextButton +exitButton",
      "+leaderboardWindow +nextButton +exitButton", "+leaderboardWindow +nextButton +exitButton", true},

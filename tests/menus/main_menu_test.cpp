@@ -93,7 +93,9 @@ TEST_F(MainMenuTest, LeavingButtonsHideTheMenuAndLoadTheirScene) {
     const char* op;
     const char* scene;
   };
-  const Case cases[] = {{"More", "MoreMenu"}, {"PlayDojo", "DojoOrRules"}, {"LoadArenaScene", "Arena"},
+  const Case cases[] = {{"More", "MoreMenu"},
+                        {"PlayDojo", "DojoOrRules"},
+                        {"LoadArenaScene", "Arena"},
                         {"LoadDifficultyScene", "DifficultySelect"}};
   for (const auto& c : cases) {
     Load("MainMenu");

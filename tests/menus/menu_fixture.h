@@ -22,7 +22,7 @@ namespace menus_test {
 // Screens of other parts of the game that the menus lead to; the tests only
 // need to see that they are loaded.
 inline const std::vector<std::string>& ForeignScenes() {
-  static const std::vector<std::string> names = {"DifficultySelect", "Arena", "Dojo", "LeaderboardSelect",
+  static const std::vector<std::string> names = {"DifficultySelect",   "Arena", "Dojo", "LeaderboardSelect",
                                                  "OnlinePlayerSelect", "Quest"};
   return names;
 }

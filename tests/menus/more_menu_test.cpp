@@ -86,8 +86,8 @@ TEST_F(MoreMenuTest, EachMenuButtonHidesTheMenuAndSwipesToItsScreen) {
     Frames(1);
     Obj("rankButton")->SetActive(true);
     Tap(c.button);
-    for (const char* b : {"playButton", "dojoButton", "fakeRankButton", "rankButton", "creditsButton",
-                          "socialButton", "exitButton"}) {
+    for (const char* b :
+         {"playButton", "dojoButton", "fakeRankButton", "rankButton", "creditsButton", "socialButton", "exitButton"}) {
       EXPECT_FALSE(Active(b)) << c.button << " left " << b;
     }
     EXPECT_TRUE(Active("screenSwipe"));

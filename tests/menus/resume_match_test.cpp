@@ -33,7 +33,7 @@ TEST_F(ResumeMatchTest, RestoreTakesWinsCharacterAndDifficultyOutOfRangeCodesKee
     int wantCharacter, wantDifficulty;  // codes after the restore
   };
   // Before each restore: Mai (3) at "10TH DAN" (3).
-  const Case cases[] = {{1, 1, 1, 1}, {2, 2, 2, 2}, {4, 4, 4, 4}, {5, 3, 5, 3},
+  const Case cases[] = {{1, 1, 1, 1}, {2, 2, 2, 2}, {4, 4, 4, 4},   {5, 3, 5, 3},
                         {0, 0, 3, 3}, {6, 5, 3, 3}, {-1, -2, 3, 3}, {7, 1, 3, 1}};
   for (const auto& c : cases) {
     core::SetCharacterFromCode(Gm(), 3);
@@ -43,8 +43,8 @@ TEST_F(ResumeMatchTest, RestoreTakesWinsCharacterAndDifficultyOutOfRangeCodesKee
     EXPECT_EQ(Gm().wins, 2);
     EXPECT_EQ(core::CharacterCode(Gm()), c.wantCharacter) << c.character;
     EXPECT_EQ(core::DifficultyCode(Gm()), c.wantDifficulty) << c.difficulty;
-    EXPECT_EQ(int(Gm().selectedHitori) + int(Gm().selectedIbara) + int(Gm().selectedMai) +
-                  int(Gm().selectedNagatomo) + int(Gm().selectedDummy),
+    EXPECT_EQ(int(Gm().selectedHitori) + int(Gm().selectedIbara) + int(Gm().selectedMai) + int(Gm().selectedNagatomo) +
+                  int(Gm().selectedDummy),
               1);
   }
 }

@@ -64,8 +64,8 @@ TEST_F(RulesTest, TheRuleTextsTeachTheCombatRule) {
   Load("Rules");
   std::string all;
   for (int n = 1; n <= 7; ++n) all += Obj(Page("rulesText", n))->GetComponent<platform::TextLabel>()->text + "\n";
-  for (const char* phrase : {"MID beats HIGH", "HIGH beats LOW", "LOW beats MID", "taunt", "tell", "1ST DAN",
-                             "5TH DAN", "10TH DAN", "SHIKATSU"}) {
+  for (const char* phrase : {"MID beats HIGH", "HIGH beats LOW", "LOW beats MID", "taunt", "tell", "1ST DAN", "5TH DAN",
+                             "10TH DAN", "SHIKATSU"}) {
     EXPECT_NE(all.find(phrase), std::string::npos) << phrase;
   }
 }

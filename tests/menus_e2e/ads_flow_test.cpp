@@ -48,7 +48,8 @@ until scene OnlinePlayerSelect 2
 print scene
 print log
 quit
-)", Args(data));
+)",
+                     Args(data));
   ExpectOnlyMissingSceneErrors(r, {"OnlinePlayerSelect"});
   const auto out = menus_e2e::WithoutErrors(r);
   ASSERT_GE(out.size(), 6u) << r.out;
@@ -84,7 +85,8 @@ ads state
 print field GameManager adPlayed
 print log
 quit
-)", Args(data));
+)",
+                     Args(data));
   // The swipe to the online flow has run meanwhile.
   ExpectOnlyMissingSceneErrors(r, {"OnlinePlayerSelect"});
   const auto out = menus_e2e::WithoutErrors(r);
@@ -113,7 +115,8 @@ ads state
 print field GameManager adPlayed
 print log
 quit
-)", Args(data));
+)",
+                       Args(data));
     ExpectOnlyMissingSceneErrors(r, {"OnlinePlayerSelect"});
     EXPECT_TRUE(ReachedOrAskedFor(r, "OnlinePlayerSelect")) << c.mode << "\n" << r.out;
     EXPECT_TRUE(HasLineContaining(r, c.logged)) << c.mode << "\n" << r.out;

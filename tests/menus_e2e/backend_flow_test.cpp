@@ -60,7 +60,8 @@ tap rankButton
 until scene LeaderboardSelect 2
 print scene
 quit
-)", Args());
+)",
+                     Args());
   ExpectOnlyMissingSceneErrors(r, {"Quest", "LeaderboardSelect"});
   ASSERT_GE(r.lines.size(), 3u) << r.out;
   // A new account has no name: the placeholder stands.
@@ -93,7 +94,8 @@ until scene Quest 3
 print scene
 print log
 quit
-)", Args());
+)",
+                     Args());
   ExpectOnlyMissingSceneErrors(r, {"Quest"});
   EXPECT_TRUE(HasLine(r, "Connected via mobile data")) << r.out;
   EXPECT_TRUE(HasLine(r, "Error while loggin in/creating account!")) << r.out;
@@ -110,7 +112,8 @@ print log
 until scene Quest 1
 print scene
 quit
-)", Args());
+)",
+                     Args());
   ExpectOnlyMissingSceneErrors(r, {"Quest"});
   ASSERT_GE(r.lines.size(), 2u) << r.out;
   EXPECT_EQ(r.lines[0], "No internet connection");
@@ -127,7 +130,8 @@ print active rankButton
 print active fakeRankButton
 print log
 quit
-)", {"--data", data.path().string(), "--backend", kNoBackend});
+)",
+                     {"--data", data.path().string(), "--backend", kNoBackend});
   EXPECT_EQ(r.exitCode, 0) << r.out;
   ASSERT_GE(r.lines.size(), 4u) << r.out;
   EXPECT_EQ(r.lines[0], "false");

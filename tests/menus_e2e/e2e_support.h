@@ -21,7 +21,8 @@ inline bool HasLine(const testing_support::ScriptResult& r, const std::string& l
 }
 
 inline bool HasLineContaining(const testing_support::ScriptResult& r, const std::string& part) {
-  return std::any_of(r.lines.begin(), r.lines.end(), [&](const std::string& l) { return l.find(part) != std::string::npos; });
+  return std::any_of(r.lines.begin(), r.lines.end(),
+                     [&](const std::string& l) { return l.find(part) != std::string::npos; });
 }
 
 // The output without its error lines.
@@ -46,8 +47,8 @@ inline std::vector<std::string> LogAfter(const testing_support::ScriptResult& r,
 // menus' part is to ask for them. A scene counts as reached when `print scene`
 // showed it, or as asked for when the engine reported it missing.
 inline bool ReachedOrAskedFor(const testing_support::ScriptResult& r, const std::string& scene) {
-  const bool reached = std::any_of(r.lines.begin(), r.lines.end(),
-                                   [&](const std::string& l) { return l.rfind(scene + " ", 0) == 0; });
+  const bool reached =
+      std::any_of(r.lines.begin(), r.lines.end(), [&](const std::string& l) { return l.rfind(scene + " ", 0) == 0; });
   return reached || HasLine(r, "error: no scene named " + scene);
 }
 

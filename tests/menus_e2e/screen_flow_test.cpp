@@ -38,13 +38,14 @@ tap localButton
 until scene DifficultySelect 2
 print scene
 quit
-)", Args(data));
+)",
+                         Args(data));
   ASSERT_GE(first.lines.size(), 9u) << first.out;
   EXPECT_EQ(first.lines[0], "true");   // play
   EXPECT_EQ(first.lines[1], "false");  // dojo, hidden as the menu opens
   EXPECT_EQ(first.lines[2], "true");   // the rules pop-up on the first Play
   EXPECT_EQ(first.lines[3], "1");
-  EXPECT_EQ(first.lines[4], "true");   // its second page
+  EXPECT_EQ(first.lines[4], "true");  // its second page
   int backdrops = 0;
   for (int i = 5; i < 8; ++i) backdrops += first.lines[static_cast<std::size_t>(i)] == "true";
   EXPECT_EQ(backdrops, 1) << first.out;
@@ -59,7 +60,8 @@ print active rulesPopUp
 until scene ModeSelect 2
 print scene
 quit
-)", Args(data));
+)",
+                          Args(data));
   EXPECT_EQ(second.exitCode, 0) << second.out;
   EXPECT_EQ(second.lines, (std::vector<std::string>{"false", "ModeSelect 2"}));
 }
@@ -69,8 +71,9 @@ TEST(MenusScreenFlow, APopUpClosedByQuittingIsNotShownAgain) {
   auto first = RunScript("scene MainMenu\nframes 1\ntap playButton\nprint active rulesPopUp\nquit\n", Args(data));
   EXPECT_EQ(first.exitCode, 0) << first.out;
   EXPECT_EQ(first.lines, std::vector<std::string>{"true"});
-  auto second = RunScript("scene MainMenu\nframes 1\ntap playButton\nprint active rulesPopUp\nuntil scene ModeSelect 2\nquit\n",
-                          Args(data));
+  auto second =
+      RunScript("scene MainMenu\nframes 1\ntap playButton\nprint active rulesPopUp\nuntil scene ModeSelect 2\nquit\n",
+                Args(data));
   EXPECT_EQ(second.exitCode, 0) << second.out;
   EXPECT_EQ(second.lines, std::vector<std::string>{"false"});
 }
@@ -97,7 +100,8 @@ print field GameManager selectedMai
 print field GameManager medium
 print key resumeMatch
 quit
-)", Args(data));
+)",
+                     Args(data));
   ASSERT_GE(r.lines.size(), 1u) << r.out;
   EXPECT_EQ(r.lines[0], "true") << r.out;
   EXPECT_TRUE(ReachedOrAskedFor(r, "Arena")) << r.out;
@@ -118,7 +122,8 @@ print key resumeP2Health
 print key resumeDifficulty
 print key resumeP1Character
 quit
-)", Args(data));
+)",
+                     Args(data));
   EXPECT_TRUE(ReachedOrAskedFor(r, "DifficultySelect")) << r.out;
   ExpectOnlyMissingSceneErrors(r, {"DifficultySelect"});
   ASSERT_GE(r.lines.size(), 6u) << r.out;
@@ -157,15 +162,17 @@ until scene MoreMenu 2
 print field GameManager chaos
 print field GameManager wins
 quit
-)", Args(data));
+)",
+                     Args(data));
   EXPECT_EQ(r.exitCode, 0) << r.out;
   EXPECT_EQ(r.lines, (std::vector<std::string>{"false", "false", "0", "Contact 13", "false", "0"})) << r.out;
 }
 
 TEST(MenusScreenFlow, TheRulesPagesInOrderAndBackToTheMainMenuThroughDojoOrRules) {
   TempDir data;
-  std::string script = "scene MoreMenu\nframes 1\ntap dojoButton\nuntil scene DojoOrRules 2\ntap rulesButton\n"
-                       "until scene Rules 2\nframes 1\n";
+  std::string script =
+      "scene MoreMenu\nframes 1\ntap dojoButton\nuntil scene DojoOrRules 2\ntap rulesButton\n"
+      "until scene Rules 2\nframes 1\n";
   for (int page = 1; page <= 7; ++page) {
     script += "print active textPage0" + std::to_string(page) + "\n";
     script += "print active charPage0" + std::to_string(page) + "\n";
@@ -181,7 +188,8 @@ TEST(MenusScreenFlow, TheRulesPagesInOrderAndBackToTheMainMenuThroughDojoOrRules
 
 TEST(MenusScreenFlow, DojoOrRulesLeadsToTheDojo) {
   TempDir data;
-  auto r = RunScript("scene DojoOrRules\nframes 1\ntap dojoButton\nuntil scene Dojo 2\nprint scene\nquit\n", Args(data));
+  auto r =
+      RunScript("scene DojoOrRules\nframes 1\ntap dojoButton\nuntil scene Dojo 2\nprint scene\nquit\n", Args(data));
   EXPECT_TRUE(ReachedOrAskedFor(r, "Dojo")) << r.out;
   ExpectOnlyMissingSceneErrors(r, {"Dojo"});
 }
@@ -196,7 +204,8 @@ frames 1
 tap exitButton
 wait 1
 print scene
-)", Args(data));
+)",
+                     Args(data));
   EXPECT_EQ(r.exitCode, 0) << r.out;
   EXPECT_TRUE(r.lines.empty()) << "the driver read on after the game quit:\n" << r.out;
   auto again = RunScript("print key ShownRules\nquit\n", Args(data));

@@ -60,8 +60,10 @@ TEST(FakeAdService, BannerCallbacksAndState) {
   FakeAdService ads;
   std::vector<std::string> got;
   ads.SetBannerPosition(platform::BannerPosition::kTopCenter);
-  ads.LoadBanner("Banner_Android", [&] { got.push_back("loaded"); }, [&](const std::string& m) { got.push_back(m); });
-  ads.LoadBanner("Banner_Android", [&] { got.push_back("loaded"); }, [&](const std::string& m) { got.push_back(m); });
+  ads.LoadBanner(
+      "Banner_Android", [&] { got.push_back("loaded"); }, [&](const std::string& m) { got.push_back(m); });
+  ads.LoadBanner(
+      "Banner_Android", [&] { got.push_back("loaded"); }, [&](const std::string& m) { got.push_back(m); });
   ads.SucceedBanner(0);
   ads.FailBanner(1, "no fill");
   ads.Poll();

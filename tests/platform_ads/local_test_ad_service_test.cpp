@@ -122,7 +122,8 @@ TEST_F(LocalTestAdServiceTest, TheDriversFailureModes) {
   ads.SetMode(Mode::kNoFill);
   ads.Load(kAd, &r);
   std::string bannerError;
-  ads.LoadBanner("Banner_Android", [] {}, [&](const std::string& m) { bannerError = m; });
+  ads.LoadBanner(
+      "Banner_Android", [] {}, [&](const std::string& m) { bannerError = m; });
   Run(0.6f);
   EXPECT_EQ(r.Take(), Events{std::string("load failed ") + kAd + " NO_FILL"});
   EXPECT_NE(bannerError.find("Banner_Android"), std::string::npos);
@@ -142,7 +143,8 @@ TEST_F(LocalTestAdServiceTest, TheBannerStandsAtTheTopCentreAcrossScenesUntilHid
   Initialised();
   bool loaded = false;
   ads.SetBannerPosition(platform::BannerPosition::kTopCenter);
-  ads.LoadBanner("Banner_Android", [&] { loaded = true; }, [](const std::string&) {});
+  ads.LoadBanner(
+      "Banner_Android", [&] { loaded = true; }, [](const std::string&) {});
   Run(0.6f);
   ASSERT_TRUE(loaded);
   ads.ShowBanner("Banner_Android");

@@ -12,12 +12,14 @@ using Kind = FakeBackendService::Kind;
 TEST(FakeBackendServiceTest, RecordsRequestsAndAnswersOnlyInPoll) {
   FakeBackendService backend;
   std::vector<std::string> seen;
-  backend.Login({"device", true, InfoRequestParameters{true}},
-                            [&](const LoginResult& r) { seen.push_back("login " + r.accountId); }, nullptr);
-  backend.UpdatePlayerStatistics({{"SHIKATSUwins", 4}}, [&](const auto&) { seen.push_back("stats"); }, nullptr);
-  backend.GetLeaderboardAroundPlayer({"SHIKATSUwins", 10},
-                                     [&](const LeaderboardResult& r) { seen.push_back("around " + std::to_string(r.entries.size())); },
-                                     nullptr);
+  backend.Login(
+      {"device", true, InfoRequestParameters{true}},
+      [&](const LoginResult& r) { seen.push_back("login " + r.accountId); }, nullptr);
+  backend.UpdatePlayerStatistics(
+      {{"SHIKATSUwins", 4}}, [&](const auto&) { seen.push_back("stats"); }, nullptr);
+  backend.GetLeaderboardAroundPlayer(
+      {"SHIKATSUwins", 10},
+      [&](const LeaderboardResult& r) { seen.push_back("around " + std::to_string(r.entries.size())); }, nullptr);
   ASSERT_EQ(backend.calls().size(), 3u);
   EXPECT_EQ(backend.calls()[0].login.customId, "device");
   EXPECT_TRUE(backend.calls()[0].login.infoRequestParameters->getPlayerProfile);
@@ -59,10 +61,13 @@ TEST(FakeBackendServiceTest, EachCallIsAnsweredOnceAndByItsKind) {
 TEST(FakeBackendServiceTest, DisplayNameReplyEchoesTheRequestAndHandlersMaySendMore) {
   FakeBackendService backend;
   std::string named;
-  backend.UpdateDisplayName("Nagatomo", [&](const UpdateDisplayNameResult& r) {
-    named = r.displayName;
-    backend.GetLeaderboard({"SHIKATSUwins", 0, 10}, nullptr, nullptr);
-  }, nullptr);
+  backend.UpdateDisplayName(
+      "Nagatomo",
+      [&](const UpdateDisplayNameResult& r) {
+        named = r.displayName;
+        backend.GetLeaderboard({"SHIKATSUwins", 0, 10}, nullptr, nullptr);
+      },
+      nullptr);
   backend.SucceedDisplayName(0);
   backend.Poll();
   EXPECT_EQ(named, "Nagatomo");

@@ -31,9 +31,8 @@ bool PollUntil(BackendService& backend, Pred done, std::chrono::milliseconds lim
 class HttpBackendServiceTest : public testing::Test {
  protected:
   void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("duel-client-test-" + std::to_string(getpid()) + "-" +
-            testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir_ = std::filesystem::temp_directory_path() / ("duel-client-test-" + std::to_string(getpid()) + "-" +
+                                                     testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::create_directories(dir_);
     server_ = std::make_unique<server_test::BackendProcess>(
         std::vector<std::string>{"--database", (dir_ / "b.sqlite3").string(), "--logins-per-minute", "0"});
@@ -48,8 +47,9 @@ class HttpBackendServiceTest : public testing::Test {
     std::optional<LoginResult> result;
     std::optional<InfoRequestParameters> info;
     if (profile) info = InfoRequestParameters{true};
-    backend.Login({device, true, info}, [&](const LoginResult& r) { result = r; },
-                              [&](const BackendError& e) { ADD_FAILURE() << e.ReportText(); });
+    backend.Login(
+        {device, true, info}, [&](const LoginResult& r) { result = r; },
+        [&](const BackendError& e) { ADD_FAILURE() << e.ReportText(); });
     EXPECT_TRUE(PollUntil(backend, [&] { return result.has_value(); }));
     return result.value_or(LoginResult{});
   }
@@ -82,10 +82,13 @@ TEST_F(HttpBackendServiceTest, TheGameFlowOnTheFrameThread) {
   };
 
   std::optional<LoginResult> login;
-  backend.Login({"device-x", true, InfoRequestParameters{true}}, [&](const LoginResult& r) {
-    onFrame();
-    login = r;
-  }, fail);
+  backend.Login(
+      {"device-x", true, InfoRequestParameters{true}},
+      [&](const LoginResult& r) {
+        onFrame();
+        login = r;
+      },
+      fail);
   ASSERT_TRUE(poll([&] { return login.has_value(); }));
   EXPECT_TRUE(login->newlyCreated);
   ASSERT_TRUE(login->profile.has_value());
@@ -93,29 +96,41 @@ TEST_F(HttpBackendServiceTest, TheGameFlowOnTheFrameThread) {
   EXPECT_TRUE(backend.HasSession());
 
   int answered = 0;
-  backend.UpdateDisplayName("Ibara", [&](const UpdateDisplayNameResult& r) {
-    onFrame();
-    EXPECT_EQ(r.displayName, "Ibara");
-    ++answered;
-  }, fail);
+  backend.UpdateDisplayName(
+      "Ibara",
+      [&](const UpdateDisplayNameResult& r) {
+        onFrame();
+        EXPECT_EQ(r.displayName, "Ibara");
+        ++answered;
+      },
+      fail);
   ASSERT_TRUE(poll([&] { return answered == 1; }));
-  backend.UpdatePlayerStatistics({{"SHIKATSUwins", 6}, {"Online_Lifetime_Wins", 2}}, [&](const auto&) {
-    onFrame();
-    ++answered;
-  }, fail);
+  backend.UpdatePlayerStatistics(
+      {{"SHIKATSUwins", 6}, {"Online_Lifetime_Wins", 2}},
+      [&](const auto&) {
+        onFrame();
+        ++answered;
+      },
+      fail);
   ASSERT_TRUE(poll([&] { return answered == 2; }));
 
   LeaderboardResult top, around;
-  backend.GetLeaderboard({"SHIKATSUwins", 0, 10}, [&](const LeaderboardResult& r) {
-    onFrame();
-    top = r;
-    ++answered;
-  }, fail);
-  backend.GetLeaderboardAroundPlayer({"Online_Lifetime_Wins", 10}, [&](const LeaderboardResult& r) {
-    onFrame();
-    around = r;
-    ++answered;
-  }, fail);
+  backend.GetLeaderboard(
+      {"SHIKATSUwins", 0, 10},
+      [&](const LeaderboardResult& r) {
+        onFrame();
+        top = r;
+        ++answered;
+      },
+      fail);
+  backend.GetLeaderboardAroundPlayer(
+      {"Online_Lifetime_Wins", 10},
+      [&](const LeaderboardResult& r) {
+        onFrame();
+        around = r;
+        ++answered;
+      },
+      fail);
   ASSERT_TRUE(poll([&] { return answered == 4; }));
   ASSERT_EQ(top.entries.size(), 1u);
   EXPECT_EQ(top.entries[0].position, 0);
@@ -137,14 +152,16 @@ TEST_F(HttpBackendServiceTest, ServerRefusalsBecomeErrorsWithAReport) {
   std::optional<BackendError> error;
   auto onError = [&](const BackendError& e) { error = e; };
   // No login yet: the backend refuses.
-  backend.UpdatePlayerStatistics({{"SHIKATSUwins", 1}}, [](const auto&) { ADD_FAILURE(); }, onError);
+  backend.UpdatePlayerStatistics(
+      {{"SHIKATSUwins", 1}}, [](const auto&) { ADD_FAILURE(); }, onError);
   ASSERT_TRUE(PollUntil(backend, [&] { return error.has_value(); }));
   EXPECT_EQ(error->httpStatus, 401);
   EXPECT_EQ(error->errorName, "NotAuthenticated");
 
   LoginAs(backend, "device-y");
   error.reset();
-  backend.UpdateDisplayName("ab", [](const auto&) { ADD_FAILURE(); }, onError);
+  backend.UpdateDisplayName(
+      "ab", [](const auto&) { ADD_FAILURE(); }, onError);
   ASSERT_TRUE(PollUntil(backend, [&] { return error.has_value(); }));
   std::string report = error->ReportText();
   EXPECT_NE(report.find("UpdateDisplayName"), std::string::npos) << report;
@@ -153,7 +170,8 @@ TEST_F(HttpBackendServiceTest, ServerRefusalsBecomeErrorsWithAReport) {
   EXPECT_NE(report.find("at least 3"), std::string::npos) << report;
 
   error.reset();
-  backend.GetLeaderboard({"NoSuchBoard", 0, 10}, [](const auto&) { ADD_FAILURE(); }, onError);
+  backend.GetLeaderboard(
+      {"NoSuchBoard", 0, 10}, [](const auto&) { ADD_FAILURE(); }, onError);
   ASSERT_TRUE(PollUntil(backend, [&] { return error.has_value(); }));
   EXPECT_EQ(error->errorName, "UnknownStatistic");
 }
@@ -188,8 +206,8 @@ TEST(HttpBackendServiceOfflineTest, NoServerMeansAnErrorNotASilence) {
   close(probe);
   HttpBackendService backend("http://127.0.0.1:" + std::to_string(ntohs(addr.sin_port)));
   std::optional<BackendError> error;
-  backend.Login({"d", true, std::nullopt}, [](const auto&) { ADD_FAILURE(); },
-                            [&](const BackendError& e) { error = e; });
+  backend.Login(
+      {"d", true, std::nullopt}, [](const auto&) { ADD_FAILURE(); }, [&](const BackendError& e) { error = e; });
   ASSERT_TRUE(PollUntil(backend, [&] { return error.has_value(); }));
   EXPECT_EQ(error->httpStatus, 0);
   EXPECT_EQ(error->errorName, "ConnectionError");
@@ -210,9 +228,10 @@ TEST(HttpBackendServiceOfflineTest, AServerThatNeverAnswersTimesOut) {
   auto started = std::chrono::steady_clock::now();
   {
     HttpBackendService backend("http://127.0.0.1:" + std::to_string(ntohs(addr.sin_port)), {1, 300ms, 300ms});
-    backend.GetLeaderboard({"SHIKATSUwins", 0, 10}, [](const auto&) { ADD_FAILURE(); },
-                           [&](const BackendError& e) { error = e; });
-    ASSERT_TRUE(PollUntil(backend, [&] { return error.has_value(); }, 5s));
+    backend.GetLeaderboard(
+        {"SHIKATSUwins", 0, 10}, [](const auto&) { ADD_FAILURE(); }, [&](const BackendError& e) { error = e; });
+    ASSERT_TRUE(PollUntil(
+        backend, [&] { return error.has_value(); }, 5s));
   }
   EXPECT_LT(std::chrono::steady_clock::now() - started, 3s);
   EXPECT_EQ(error->httpStatus, 0);

@@ -37,9 +37,7 @@ std::string OutcomeOf(const AnimTransition& t) {
   return {};
 }
 
-bool Fatal(const std::string& outcome) {
-  return outcome.ends_with("HitDie") || outcome.ends_with("AttackWin");
-}
+bool Fatal(const std::string& outcome) { return outcome.ends_with("HitDie") || outcome.ends_with("AttackWin"); }
 
 // Walks the clips from a state by the transitions that no outcome starts,
 // collecting the events each path is sure to fire.
@@ -49,8 +47,8 @@ class ClipWalker {
 
   struct Path {
     std::vector<std::string> events;
-    int end = -1;          // the state the path stops at
-    bool ready = false;    // it stopped where the next round's outcomes are taken
+    int end = -1;               // the state the path stops at
+    bool ready = false;         // it stopped where the next round's outcomes are taken
     bool loopedEvents = false;  // the resting state fires events forever
   };
 
@@ -143,7 +141,8 @@ std::vector<std::string> Problems(const AnimController& c) {
       const auto& ev = path.events;
       if (!Fatal(outcome)) {
         if (!path.ready) problems.push_back(where + ": never back to a stance");
-        if (Count(ev, "ResetAttacks") + Count(ev, "ResetTimer") == 0) problems.push_back(where + ": clock not restarted");
+        if (Count(ev, "ResetAttacks") + Count(ev, "ResetTimer") == 0)
+          problems.push_back(where + ": clock not restarted");
         if (Count(ev, "ResetAttacks") + Count(ev, "ResetBools") == 0) problems.push_back(where + ": flags not cleared");
         if (Count(ev, "LoadMatchResults") != 0) problems.push_back(where + ": leaves a match that goes on");
         continue;
@@ -169,8 +168,8 @@ std::vector<std::string> Problems(const AnimController& c) {
   for (const auto& s : c.States()) {
     for (const auto& e : s.clip.events) ops.insert(e.op);
   }
-  for (const char* relay : {"SFXSwordClash", "SFXHitBody", "SFXFootStepWalking", "SFXFootStepRunning",
-                            "SFXSwordSwoosh", "SFXDrawSword", "SFXBodyFall", "UpdateHealthUI", "CrowdForWin"}) {
+  for (const char* relay : {"SFXSwordClash", "SFXHitBody", "SFXFootStepWalking", "SFXFootStepRunning", "SFXSwordSwoosh",
+                            "SFXDrawSword", "SFXBodyFall", "UpdateHealthUI", "CrowdForWin"}) {
     if (!ops.count(relay)) problems.push_back(std::string("no clip calls ") + relay);
   }
   return problems;
@@ -210,7 +209,11 @@ TEST(FighterClips, CharactersMoveDifferently) {
 TEST(FighterClips, TheWalkerCatchesBrokenClips) {
   using platform::When;
   auto broken = std::make_shared<AnimController>("Broken");
-  broken->State("Intro", 1.0f).State("Ready", 1.0f, true).State("Clash", 1.2f).State("Die", 1.5f).State("Down", 1, true);
+  broken->State("Intro", 1.0f)
+      .State("Ready", 1.0f, true)
+      .State("Clash", 1.2f)
+      .State("Die", 1.5f)
+      .State("Down", 1, true);
   When(broken->After("Intro", "Ready"), "introAnimation", false);
   When(broken->Go("Ready", "Clash"), "midDraw");
   When(broken->Go("Ready", "Die"), "midHitDie");

@@ -105,9 +105,8 @@ TEST_P(SceneLayout, ControlsLieOnTheScreenAndOnTheirPanel) {
     for (const GameObject* p = o->parent(); p; p = p->parent()) {
       const Visual* frame = LookOf(*p);
       if (!frame || (frame->look != "panel" && frame->look != "popup" && frame->look != "bar")) continue;
-      EXPECT_TRUE(Inside(box, BoxOf(*p, *frame)))
-          << o->name() << " at " << Describe(box) << " sticks out of " << p->name() << " at "
-          << Describe(BoxOf(*p, *frame));
+      EXPECT_TRUE(Inside(box, BoxOf(*p, *frame))) << o->name() << " at " << Describe(box) << " sticks out of "
+                                                  << p->name() << " at " << Describe(BoxOf(*p, *frame));
       break;
     }
   }

@@ -79,8 +79,7 @@ Reply ApiClient::Get(const std::string& path, const std::string& token) const {
 }
 
 std::vector<std::string> BackendTest::DefaultArgs() {
-  return {"--statistic", "T_latest=latest", "--statistic", "T_sum=sum", "--logins-per-minute", "0",
-          "--threads",   "4"};
+  return {"--statistic", "T_latest=latest", "--statistic", "T_sum=sum", "--logins-per-minute", "0", "--threads", "4"};
 }
 
 void BackendTest::SetUp() {
@@ -105,8 +104,7 @@ void BackendTest::TearDown() {
   if (!pgSchema_.empty()) {
     try {
       RunOnPostgres(std::getenv("DUEL_TEST_POSTGRES"), "DROP SCHEMA " + pgSchema_ + " CASCADE");
-    } catch (const std::exception&) {
-    }
+    } catch (const std::exception&) {}
   }
   if (!dir_.empty()) {
     std::error_code ec;
@@ -137,7 +135,8 @@ const ApiClient& BackendTest::api() {
 }
 
 Player BackendTest::Login(const std::string& customId, bool create) {
-  Reply reply = api().Post("/v1/login", {{"customId", customId}, {"createAccount", create}, {"getPlayerProfile", true}});
+  Reply reply =
+      api().Post("/v1/login", {{"customId", customId}, {"createAccount", create}, {"getPlayerProfile", true}});
   EXPECT_EQ(reply.status, 200) << reply.body.dump();
   Player player;
   player.customId = customId;
@@ -161,8 +160,8 @@ void BackendTest::Report(const Player& player, const std::string& stat, std::int
 }
 
 json BackendTest::Top(const Player& player, const std::string& stat, int start, int max) {
-  Reply reply = api().Get("/v1/leaderboards/" + stat + "?start=" + std::to_string(start) + "&max=" + std::to_string(max),
-                          player.token);
+  Reply reply = api().Get(
+      "/v1/leaderboards/" + stat + "?start=" + std::to_string(start) + "&max=" + std::to_string(max), player.token);
   EXPECT_EQ(reply.status, 200) << reply.body.dump();
   return reply.body.value("entries", json::array());
 }

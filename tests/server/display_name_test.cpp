@@ -23,13 +23,17 @@ TEST_P(DisplayNameTest, LengthAndCharacterRules) {
       {"", 400, "at least 3"},
       {Repeat("x", 25), 200, ""},
       {Repeat("x", 26), 400, "at most 25"},
-      {Repeat("\xC3\xA9", 25), 200, ""},       // 25 characters, 50 bytes
+      {Repeat("\xC3\xA9", 25), 200, ""},  // 25 characters, 50 bytes
       {Repeat("\xE6\x97\xA5", 26), 400, "at most 25"},
       {"\xC3\xA9\xC3\xA8\xC3\xA0", 200, ""},  // three characters of two bytes
       {"ab\tcd", 400, "control"},
       {"abc\n", 400, "control"},
-      {"ab\x7F" "cd", 400, "control"},
-      {"ab\xC2\x85" "cd", 400, "control"},
+      {"ab\x7F"
+       "cd",
+       400, "control"},
+      {"ab\xC2\x85"
+       "cd",
+       400, "control"},
   };
   int n = 0;
   for (const auto& c : cases) {

@@ -94,7 +94,8 @@ TEST_P(HttpServerTest, PipelinedRequestsAreAnsweredInOrder) {
           "POST /v1/statistics HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: Bearer " + player.token +
           "\r\nContent-Type: application/json\r\nContent-Length: " + std::to_string(statistics.size()) + "\r\n\r\n" +
           statistics + Get("/v1/nothing") + Get("/v1/leaderboards/SHIKATSUwins/around-me", player.token) +
-          "HEAD /healthz HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n" + "GET /healthz HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
+          "HEAD /healthz HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n" +
+          "GET /healthz HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
   auto before = c.Read();
   EXPECT_EQ(before.result_int(), 200);
   EXPECT_EQ(json::parse(before.body())["entries"][0]["value"], 0);
@@ -123,16 +124,17 @@ TEST_P(HttpServerTest, RefusalsOfTheHttpLayerUseTheErrorBodyAndEndTheConnection)
   const std::string huge(200000, 'x');
   const std::vector<Case> cases = {
       // The reply must survive the client still sending the body it announced.
-      {"body above the limit", "POST /v1/login HTTP/1.1\r\nHost: h\r\nContent-Length: " + std::to_string(huge.size()) +
-                                   "\r\n\r\n" + huge,
-       413, "PayloadTooLarge"},
-      {"chunked body above the limit",
-       "POST /v1/login HTTP/1.1\r\nHost: h\r\nTransfer-Encoding: chunked\r\n\r\n30d40\r\n" + huge + "\r\n0\r\n\r\n", 413,
+      {"body above the limit",
+       "POST /v1/login HTTP/1.1\r\nHost: h\r\nContent-Length: " + std::to_string(huge.size()) + "\r\n\r\n" + huge, 413,
        "PayloadTooLarge"},
+      {"chunked body above the limit",
+       "POST /v1/login HTTP/1.1\r\nHost: h\r\nTransfer-Encoding: chunked\r\n\r\n30d40\r\n" + huge + "\r\n0\r\n\r\n",
+       413, "PayloadTooLarge"},
       {"not HTTP", "HELLO THERE\r\n\r\n", 400, "InvalidRequest"},
       {"bad header", "GET /healthz HTTP/1.1\r\nNo colon here\r\n\r\n", 400, "InvalidRequest"},
-      {"malformed query escape", "GET /v1/leaderboards/SHIKATSUwins?max=%zz HTTP/1.1\r\nHost: h\r\nConnection: close\r\n\r\n",
-       400, "InvalidRequest"},
+      {"malformed query escape",
+       "GET /v1/leaderboards/SHIKATSUwins?max=%zz HTTP/1.1\r\nHost: h\r\nConnection: close\r\n\r\n", 400,
+       "InvalidRequest"},
   };
   api();
   net::io_context io;
@@ -156,8 +158,10 @@ TEST_P(HttpServerTest, ABodyAnnouncedWithExpectContinueIsAskedFor) {
   net::io_context io;
   RawConnection c(io, server_->port());
   const std::string body = R"({"customId":"patient","createAccount":true})";
-  c.Write("POST /v1/login HTTP/1.1\r\nHost: h\r\nExpect: 100-continue\r\nContent-Type: application/json\r\n"
-          "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n");
+  c.Write(
+      "POST /v1/login HTTP/1.1\r\nHost: h\r\nExpect: 100-continue\r\nContent-Type: application/json\r\n"
+      "Content-Length: " +
+      std::to_string(body.size()) + "\r\n\r\n");
   auto proceed = c.Read();
   EXPECT_EQ(proceed.result_int(), 100);
   c.Write(body);

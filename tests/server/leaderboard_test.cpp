@@ -38,7 +38,8 @@ class AroundMeTest : public BackendTest {
   }
   RowList Expected(int from, int to) {
     RowList rows;
-    for (int i = from; i <= to; ++i) rows.emplace_back(i, players[static_cast<std::size_t>(i)].accountId, 1000 - 10 * i);
+    for (int i = from; i <= to; ++i)
+      rows.emplace_back(i, players[static_cast<std::size_t>(i)].accountId, 1000 - 10 * i);
     return rows;
   }
   std::vector<Player> players;
@@ -53,8 +54,8 @@ TEST_P(AroundMeTest, WindowHoldsTheCallerAtTopMiddleAndBottom) {
     int to;
   };
   const std::vector<Case> cases = {
-      {0, 5, 0, 4}, {1, 5, 0, 4}, {10, 5, 8, 12}, {10, 10, 5, 14}, {18, 5, 15, 19}, {19, 5, 15, 19},
-      {19, 1, 19, 19}, {3, 100, 0, 19},
+      {0, 5, 0, 4},    {1, 5, 0, 4},    {10, 5, 8, 12},  {10, 10, 5, 14},
+      {18, 5, 15, 19}, {19, 5, 15, 19}, {19, 1, 19, 19}, {3, 100, 0, 19},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE("rank " + std::to_string(c.rank) + " max " + std::to_string(c.max));

@@ -26,7 +26,7 @@ TEST_P(MultiCopyTest, CopiesOverOneStoreAgree) {
     Reply top = copy->Get("/v1/leaderboards/SHIKATSUwins?max=10", a.token);
     ASSERT_EQ(top.status, 200);
     EXPECT_EQ(Rows(top.body["entries"]), (std::vector<std::tuple<std::int64_t, std::string, std::int64_t>>{
-                                              {0, b.accountId, 9}, {1, a.accountId, 5}}));
+                                             {0, b.accountId, 9}, {1, a.accountId, 5}}));
     EXPECT_EQ(top.body["entries"][1]["displayName"], "Mai");
   }
   Report(a, "SHIKATSUwins", 12);

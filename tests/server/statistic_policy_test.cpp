@@ -17,10 +17,14 @@ TEST(StatisticPolicyTest, CombinesAsConfigured) {
     std::int32_t expected;
   };
   const Case cases[] = {
-      {StatisticPolicy::kBest, std::nullopt, -3, -3}, {StatisticPolicy::kBest, 4, 2, 4},
-      {StatisticPolicy::kBest, 4, 9, 9},              {StatisticPolicy::kLatest, 4, 2, 2},
-      {StatisticPolicy::kLatest, std::nullopt, 0, 0}, {StatisticPolicy::kSum, 4, 2, 6},
-      {StatisticPolicy::kSum, kMax, 1, kMax},         {StatisticPolicy::kSum, kMin, -1, kMin},
+      {StatisticPolicy::kBest, std::nullopt, -3, -3},
+      {StatisticPolicy::kBest, 4, 2, 4},
+      {StatisticPolicy::kBest, 4, 9, 9},
+      {StatisticPolicy::kLatest, 4, 2, 2},
+      {StatisticPolicy::kLatest, std::nullopt, 0, 0},
+      {StatisticPolicy::kSum, 4, 2, 6},
+      {StatisticPolicy::kSum, kMax, 1, kMax},
+      {StatisticPolicy::kSum, kMin, -1, kMin},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(CombineStatistic(c.policy, c.current, c.reported), c.expected) << StatisticPolicyName(c.policy);

@@ -17,12 +17,12 @@ TEST_P(StatisticsTest, EachPolicyCombinesReports) {
   };
   constexpr std::int64_t kMax = std::numeric_limits<std::int32_t>::max();
   const std::vector<Case> cases = {
-      {"SHIKATSUwins", {5, 3, 8, 0}, 8},          // best by default
+      {"SHIKATSUwins", {5, 3, 8, 0}, 8},  // best by default
       {"Online_Highest_Win_Streak", {-4, -9}, -4},
       {"T_latest", {5, 3}, 3},
       {"T_latest", {5, -1, 7}, 7},
       {"T_sum", {5, 3, -2}, 6},
-      {"T_sum", {kMax, 10}, kMax},                // saturates instead of wrapping
+      {"T_sum", {kMax, 10}, kMax},  // saturates instead of wrapping
   };
   int n = 0;
   for (const auto& c : cases) {

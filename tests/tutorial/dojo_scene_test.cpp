@@ -75,18 +75,30 @@ TEST_F(DojoScene, ObjectsCarryTheNamesOfTheFieldsThatReferToThem) {
     const platform::GameObject* referred;
   };
   const Case cases[] = {
-      {"canvas", master->canvas.get()},           {"attackBar", master->attackBar.get()},
-      {"tauntBar", master->tauntBar.get()},       {"screenSwipe", master->screenSwipe.get()},
-      {"PlayerOneHP01", master->PlayerOneHP01.get()}, {"PlayerOneHP02", master->PlayerOneHP02.get()},
-      {"PlayerOneHP03", master->PlayerOneHP03.get()}, {"PlayerTwoHP01", master->PlayerTwoHP01.get()},
-      {"PlayerTwoHP02", master->PlayerTwoHP02.get()}, {"PlayerTwoHP03", master->PlayerTwoHP03.get()},
-      {"highAttackToggle", player->highAttackToggle.get()}, {"midAttackToggle", player->midAttackToggle.get()},
-      {"lowAttackToggle", player->lowAttackToggle.get()},   {"highTauntToggle", player->highTauntToggle.get()},
-      {"midTauntToggle", player->midTauntToggle.get()},     {"lowTauntToggle", player->lowTauntToggle.get()},
-      {"tauntBar", pause->tauntBar.get()},         {"attackBar", pause->attackBar.get()},
-      {"pauseScreen", pause->pauseScreen.get()},   {"pauseButton", pause->pauseButton.get()},
-      {"screenSwipe", pause->screenSwipe.get()},   {"canvas", pause->canvas.get()},
-      {"tutorialMaster", pause->tutorialMaster.get()}, {"tutorialPlayer", pause->tutorialPlayer.get()},
+      {"canvas", master->canvas.get()},
+      {"attackBar", master->attackBar.get()},
+      {"tauntBar", master->tauntBar.get()},
+      {"screenSwipe", master->screenSwipe.get()},
+      {"PlayerOneHP01", master->PlayerOneHP01.get()},
+      {"PlayerOneHP02", master->PlayerOneHP02.get()},
+      {"PlayerOneHP03", master->PlayerOneHP03.get()},
+      {"PlayerTwoHP01", master->PlayerTwoHP01.get()},
+      {"PlayerTwoHP02", master->PlayerTwoHP02.get()},
+      {"PlayerTwoHP03", master->PlayerTwoHP03.get()},
+      {"highAttackToggle", player->highAttackToggle.get()},
+      {"midAttackToggle", player->midAttackToggle.get()},
+      {"lowAttackToggle", player->lowAttackToggle.get()},
+      {"highTauntToggle", player->highTauntToggle.get()},
+      {"midTauntToggle", player->midTauntToggle.get()},
+      {"lowTauntToggle", player->lowTauntToggle.get()},
+      {"tauntBar", pause->tauntBar.get()},
+      {"attackBar", pause->attackBar.get()},
+      {"pauseScreen", pause->pauseScreen.get()},
+      {"pauseButton", pause->pauseButton.get()},
+      {"screenSwipe", pause->screenSwipe.get()},
+      {"canvas", pause->canvas.get()},
+      {"tutorialMaster", pause->tutorialMaster.get()},
+      {"tutorialPlayer", pause->tutorialPlayer.get()},
   };
   for (const auto& k : cases) {
     ASSERT_NE(k.referred, nullptr) << k.name;
@@ -108,11 +120,18 @@ TEST_F(DojoScene, EveryObjectHasALookAndTheTogglesAreBoundToThePlayer) {
     const char* name;
     const char* look;
   };
-  const Case looks[] = {{"backdrop", "backdrop.dojo"}, {"masterFigure", "fighter.master"},
-                        {"tutorialPlayer", "fighter.hitori"}, {"tutorialDummy", "fighter.dummy"},
-                        {"attackBar", "bar"}, {"tauntBar", "bar"}, {"lowTauntToggle", "toggle"},
-                        {"PlayerTwoHP03", "marker.hp"}, {"pauseButton", "button"}, {"pauseScreen", "panel"},
-                        {"exitButton", "button"}, {"screenSwipe", "swipe"}};
+  const Case looks[] = {{"backdrop", "backdrop.dojo"},
+                        {"masterFigure", "fighter.master"},
+                        {"tutorialPlayer", "fighter.hitori"},
+                        {"tutorialDummy", "fighter.dummy"},
+                        {"attackBar", "bar"},
+                        {"tauntBar", "bar"},
+                        {"lowTauntToggle", "toggle"},
+                        {"PlayerTwoHP03", "marker.hp"},
+                        {"pauseButton", "button"},
+                        {"pauseScreen", "panel"},
+                        {"exitButton", "button"},
+                        {"screenSwipe", "swipe"}};
   for (const auto& k : looks) {
     auto* visual = Named(k.name) ? Named(k.name)->GetComponent<platform::Visual>() : nullptr;
     ASSERT_NE(visual, nullptr) << k.name;
@@ -129,10 +148,14 @@ TEST_F(DojoScene, EveryObjectHasALookAndTheTogglesAreBoundToThePlayer) {
     const char* toggle;
     const char* op;
   };
-  const Bound bound[] = {{"highAttackToggle", "SelectHighAttack"}, {"midAttackToggle", "SelectMidAttack"},
-                         {"lowAttackToggle", "SelectLowAttack"},   {"highTauntToggle", "TauntHigh"},
-                         {"midTauntToggle", "TauntMid"},           {"lowTauntToggle", "TauntLow"},
-                         {"pauseButton", "PauseButton"},           {"resumeButton", "ResumeButton"},
+  const Bound bound[] = {{"highAttackToggle", "SelectHighAttack"},
+                         {"midAttackToggle", "SelectMidAttack"},
+                         {"lowAttackToggle", "SelectLowAttack"},
+                         {"highTauntToggle", "TauntHigh"},
+                         {"midTauntToggle", "TauntMid"},
+                         {"lowTauntToggle", "TauntLow"},
+                         {"pauseButton", "PauseButton"},
+                         {"resumeButton", "ResumeButton"},
                          {"exitButton", "ExitButton"}};
   for (const auto& k : bound) {
     auto* button = Named(k.toggle)->GetComponent<platform::Button>();

@@ -25,7 +25,8 @@ void ExpectStance(const tutorial::TutorialDummy& d, Stance s) {
 }
 
 TEST_F(DummyStance, AttackLessonsFixTheStanceWhateverThePlayerDoes) {
-  const Stance stances[3] = {{Height::kLow, Height::kLow}, {Height::kHigh, Height::kHigh}, {Height::kMid, Height::kMid}};
+  const Stance stances[3] = {
+      {Height::kLow, Height::kLow}, {Height::kHigh, Height::kHigh}, {Height::kMid, Height::kMid}};
   for (int lesson = 1; lesson <= 3; ++lesson) {
     SCOPED_TRACE(lesson);
     for (Height taunt : {Height::kHigh, Height::kMid, Height::kLow}) {
@@ -36,7 +37,9 @@ TEST_F(DummyStance, AttackLessonsFixTheStanceWhateverThePlayerDoes) {
       EXPECT_FALSE(dummy->susceptible);
     }
     // The commanded attack beats the dummy's.
-    EXPECT_TRUE(duel::Beats(lesson == 1 ? Height::kHigh : lesson == 2 ? Height::kMid : Height::kLow,
+    EXPECT_TRUE(duel::Beats(lesson == 1   ? Height::kHigh
+                            : lesson == 2 ? Height::kMid
+                                          : Height::kLow,
                             stances[lesson - 1].attack));
     PassLessons(lesson);
   }
@@ -45,7 +48,8 @@ TEST_F(DummyStance, AttackLessonsFixTheStanceWhateverThePlayerDoes) {
 TEST_F(DummyStance, TauntLessonsAnswerThePlayersTauntEveryFrame) {
   PassLessons(3);
   // Player high: mid, mid; mid: low, low; low: high, high.
-  const Stance answers[3] = {{Height::kMid, Height::kMid}, {Height::kLow, Height::kLow}, {Height::kHigh, Height::kHigh}};
+  const Stance answers[3] = {
+      {Height::kMid, Height::kMid}, {Height::kLow, Height::kLow}, {Height::kHigh, Height::kHigh}};
   for (int lesson = 4; lesson <= 6; ++lesson) {
     SCOPED_TRACE(lesson);
     for (Height taunt : {Height::kHigh, Height::kMid, Height::kLow}) {

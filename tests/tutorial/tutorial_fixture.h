@@ -57,13 +57,26 @@ class TutorialFixture : public testing_support::GameTest {
   // What the player does to pass a lesson.
   void Answer(int lesson) {
     switch (lesson) {
-      case 1: player->SelectHighAttack(); break;
-      case 2: player->SelectMidAttack(); break;
-      case 3: player->SelectLowAttack(); break;
-      case 4: player->TauntHigh(); break;
-      case 5: player->TauntMid(); break;
-      case 6: player->TauntLow(); break;
-      default: break;
+      case 1:
+        player->SelectHighAttack();
+        break;
+      case 2:
+        player->SelectMidAttack();
+        break;
+      case 3:
+        player->SelectLowAttack();
+        break;
+      case 4:
+        player->TauntHigh();
+        break;
+      case 5:
+        player->TauntMid();
+        break;
+      case 6:
+        player->TauntLow();
+        break;
+      default:
+        break;
     }
   }
 

@@ -107,7 +107,8 @@ TEST_F(MasterLessons, AttackLessonsPlayTheExchangeAndTauntLessonsDoNot) {
     Height playerAttack;
     Height dummyHit;
   };
-  const Case cases[] = {{1, Height::kHigh, Height::kLow}, {2, Height::kMid, Height::kHigh}, {3, Height::kLow, Height::kMid}};
+  const Case cases[] = {
+      {1, Height::kHigh, Height::kLow}, {2, Height::kMid, Height::kHigh}, {3, Height::kLow, Height::kMid}};
   for (const auto& k : cases) {
     SCOPED_TRACE(k.lesson);
     master->ResetTimer();
@@ -242,11 +243,11 @@ TEST_F(MasterClock, StagesFollowTheCountdownWithoutLeadInAndEndAtZero) {
     bool t05, t04, t03, t02, t01, go;
   };
   const Case cases[] = {
-      {6.0f, false, false, false, false, false, false}, {5.5f, true, false, false, false, false, false},
+      {6.0f, false, false, false, false, false, false},  {5.5f, true, false, false, false, false, false},
       {4.95f, false, false, false, false, false, false}, {4.5f, false, true, false, false, false, false},
-      {3.5f, false, false, true, false, false, false},  {2.5f, false, false, false, true, false, false},
-      {1.5f, false, false, false, false, true, false},  {0.5f, false, false, false, false, false, true},
-      {0.01f, false, false, false, false, false, true}, {-0.01f, false, false, false, false, false, false},
+      {3.5f, false, false, true, false, false, false},   {2.5f, false, false, false, true, false, false},
+      {1.5f, false, false, false, false, true, false},   {0.5f, false, false, false, false, false, true},
+      {0.01f, false, false, false, false, false, true},  {-0.01f, false, false, false, false, false, false},
       {-4.0f, false, false, false, false, false, false},
   };
   for (const auto& k : cases) {

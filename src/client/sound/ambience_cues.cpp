@@ -75,8 +75,8 @@ void AddGull(Canvas& c, double at, NoiseSource& n) {
     const float u = static_cast<float>(i) / static_cast<float>(count);
     const float f = f0 * (1.0f + 0.45f * std::sin(3.14159f * std::min(1.0f, u * 1.6f)) - 0.15f * u);
     phase += f / rate;
-    const float raw = FastSine(phase) + 0.5f * FastSine(2 * phase) + 0.35f * FastSine(3 * phase) +
-                      0.2f * FastSine(4 * phase);
+    const float raw =
+        FastSine(phase) + 0.5f * FastSine(2 * phase) + 0.35f * FastSine(3 * phase) + 0.2f * FastSine(4 * phase);
     const float env = std::min(1.0f, u * 12.0f) * (1.0f - u);
     c.Add(start + i, 0.12f * env * (0.4f * raw + nasal.Process(raw)));
   }

@@ -83,8 +83,8 @@ void RenderCrowd(Canvas& c, const CrowdSettings& s, NoiseSource& noise) {
         f2[g].BandPass(rate, centre2[g], 5.0f);
       }
       if (s.claps > 0.0f && noise.Range(0.0f, 1.0f) < s.claps * level * 64.0f / rate) {
-        AddNoiseBurst(c, t + 0.001, noise.Range(900.0f, 1800.0f), 1.0f, noise.Range(0.15f, 0.4f) * level,
-                      0.0005f, 0.008f, noise);
+        AddNoiseBurst(c, t + 0.001, noise.Range(900.0f, 1800.0f), 1.0f, noise.Range(0.15f, 0.4f) * level, 0.0005f,
+                      0.008f, noise);
       }
       if (s.whistles > 0.0f && noise.Range(0.0f, 1.0f) < s.whistles * level * 64.0f / rate) {
         // A fingers-in-mouth whistle: a bright tone that swoops up then down.
@@ -121,7 +121,8 @@ void RenderCrowd(Canvas& c, const CrowdSettings& s, NoiseSource& noise) {
     }
     float v = 0.0f;
     for (int g = 0; g < kGroups; ++g) v += f1[g].Process(groups[g]) + 0.5f * f2[g].Process(groups[g]);
-    const float bed = breath.Process(noise.White()) * (0.7f + 0.6f * std::abs(breathDrift.Process(noise.White())) * 8.0f);
+    const float bed =
+        breath.Process(noise.White()) * (0.7f + 0.6f * std::abs(breathDrift.Process(noise.White())) * 8.0f);
     c[i] += level * (v * pitchNorm + s.breath * bed);
   }
   LowPassAll(c, 7000.0f);  // voices and hands at a distance carry little air

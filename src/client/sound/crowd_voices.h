@@ -23,9 +23,9 @@ struct CrowdSettings {
   float formant1 = 600.0f;  // vowel centres around which the groups wander
   float formant2 = 1200.0f;
   float vowelSpread = 0.25f;
-  float breath = 0.3f;     // noise bed relative to the voices
-  float claps = 0.0f;      // claps per second at full level
-  float whistles = 0.0f;   // whistles per second at full level
+  float breath = 0.3f;    // noise bed relative to the voices
+  float claps = 0.0f;     // claps per second at full level
+  float whistles = 0.0f;  // whistles per second at full level
   // Level over time, (seconds, level) breakpoints; constant 1 when empty.
   std::vector<std::pair<float, float>> level;
 };

@@ -35,10 +35,10 @@ struct Range {
 
 // Effect entries made here; the loops among 29-68 are aliases added below.
 constexpr Range kEffectRanges[] = {
-    {0, 4, BodyFall, 0},        {5, 9, RunHard, 0},        {10, 13, WalkHard, 0},   {14, 18, SwordClash, 0},
-    {19, 21, SwordSwoosh, 0},   {22, 26, BladeHit, 0},     {27, 28, SwordDraw, 0},  {32, 36, CrowdReaction, 0},
-    {40, 41, MasterWrong, 0},   {42, 43, MasterGood, 0},   {44, 44, QuietTone, 0},  {45, 53, WalkSoft, 0},
-    {54, 56, RunSoft, 0},       {57, 58, QuietTone, 1},    {59, 59, Bell, 0},       {69, 71, QuestPanel, 0},
+    {0, 4, BodyFall, 0},      {5, 9, RunHard, 0},      {10, 13, WalkHard, 0},  {14, 18, SwordClash, 0},
+    {19, 21, SwordSwoosh, 0}, {22, 26, BladeHit, 0},   {27, 28, SwordDraw, 0}, {32, 36, CrowdReaction, 0},
+    {40, 41, MasterWrong, 0}, {42, 43, MasterGood, 0}, {44, 44, QuietTone, 0}, {45, 53, WalkSoft, 0},
+    {54, 56, RunSoft, 0},     {57, 58, QuietTone, 1},  {59, 59, Bell, 0},      {69, 71, QuestPanel, 0},
     {72, 72, Point, 0},
 };
 

@@ -49,8 +49,8 @@ Canvas FootstepSoft(int rate, int variant, bool running) {
   NoiseSource n((running ? 400 : 500) + variant);
   Canvas c(rate, running ? 0.3 : 0.4);
   const auto strike = [&](double at, float gain) {
-    AddDrum(c, at, n.Range(80.0f, 115.0f), n.Range(48.0f, 62.0f), 0.55f * gain, n.Range(0.035f, 0.06f), 0.15f,
-            400.0f, n);
+    AddDrum(c, at, n.Range(80.0f, 115.0f), n.Range(48.0f, 62.0f), 0.55f * gain, n.Range(0.035f, 0.06f), 0.15f, 400.0f,
+            n);
     AddNoiseBurst(c, at, n.Range(450.0f, 750.0f), 0.5f, 1.0f * gain, running ? 0.006f : 0.012f,
                   running ? 0.045f : 0.065f, n);
     // Grit and blades of grass crushed under the sole.

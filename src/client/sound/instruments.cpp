@@ -34,8 +34,8 @@ void AddDampedSine(Canvas& c, double at, float freq, float amp, float tau, float
   }
 }
 
-void AddStruck(Canvas& c, double at, float baseFreq, float amp, const Partial* partials, int count,
-               NoiseSource& noise, float detuneCents) {
+void AddStruck(Canvas& c, double at, float baseFreq, float amp, const Partial* partials, int count, NoiseSource& noise,
+               float detuneCents) {
   for (int k = 0; k < count; ++k) {
     const float f = baseFreq * partials[k].ratio;
     const float phase = noise.Range(0.0f, kTwoPi);

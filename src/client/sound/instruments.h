@@ -18,8 +18,8 @@ struct Partial {
   float gain;
   float tau;
 };
-void AddStruck(Canvas& c, double at, float baseFreq, float amp, const Partial* partials, int count,
-               NoiseSource& noise, float detuneCents = 0.0f);
+void AddStruck(Canvas& c, double at, float baseFreq, float amp, const Partial* partials, int count, NoiseSource& noise,
+               float detuneCents = 0.0f);
 
 // A drum: a sine whose pitch falls from `startFreq` to `endFreq`, plus a
 // stick/skin noise attack. Big and low for a taiko, small and high for a hand drum.
@@ -27,8 +27,7 @@ void AddDrum(Canvas& c, double at, float startFreq, float endFreq, float amp, fl
              float noiseCutoff, NoiseSource& noise);
 
 // A burst of filtered noise: shakers, claps, clicks. Band-pass at `centre`.
-void AddNoiseBurst(Canvas& c, double at, float centre, float q, float amp, float attack, float tau,
-                   NoiseSource& noise);
+void AddNoiseBurst(Canvas& c, double at, float centre, float q, float amp, float attack, float tau, NoiseSource& noise);
 
 // Noise through a band-pass whose centre glides fStart -> fPeak -> fEnd while
 // the level swells to its peak at `peakAt` (fraction of `length`) and dies:

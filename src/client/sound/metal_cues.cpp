@@ -20,7 +20,7 @@ constexpr Partial kBlade[] = {
 
 // A temple bell: hum, prime, minor-third tierce, quint, nominal and upper partials.
 constexpr Partial kBell[] = {
-    {0.50f, 0.55f, 1.6f}, {1.00f, 0.8f, 1.1f},  {1.19f, 0.5f, 0.8f},  {1.50f, 0.35f, 0.6f}, {2.00f, 0.6f, 0.5f},
+    {0.50f, 0.55f, 1.6f},  {1.00f, 0.8f, 1.1f}, {1.19f, 0.5f, 0.8f},   {1.50f, 0.35f, 0.6f}, {2.00f, 0.6f, 0.5f},
     {2.51f, 0.25f, 0.35f}, {2.66f, 0.2f, 0.3f}, {3.01f, 0.15f, 0.25f}, {4.07f, 0.1f, 0.15f},
 };
 

@@ -29,16 +29,23 @@ void Mixer::Push(const Command& c) {
   pending_.push_back(c);
 }
 
-bool Mixer::Sync(std::uint64_t sourceId, std::string_view clipId, std::uint32_t playCounter, PlayState state,
-                 bool loop, float volume, float pitch) {
+bool Mixer::Sync(std::uint64_t sourceId, std::string_view clipId, std::uint32_t playCounter, PlayState state, bool loop,
+                 float volume, float pitch) {
   volume = ClampVolume(volume);
   pitch = ClampPitch(pitch);
   auto it = voices_.find(sourceId);
   const bool fresh = it == voices_.end();
   if (fresh) {
     if (freeSlots_.empty()) return false;
-    GameVoice v{freeSlots_.back(), std::string(clipId), lookup_(clipId), playCounter, PlayState::kStopped,
-                loop, volume, pitch, 0};
+    GameVoice v{freeSlots_.back(),
+                std::string(clipId),
+                lookup_(clipId),
+                playCounter,
+                PlayState::kStopped,
+                loop,
+                volume,
+                pitch,
+                0};
     freeSlots_.pop_back();
     it = voices_.emplace(sourceId, std::move(v)).first;
   }
@@ -65,8 +72,8 @@ bool Mixer::Sync(std::uint64_t sourceId, std::string_view clipId, std::uint32_t 
     start(state == PlayState::kPaused);
     sentParams = true;
   } else if (state != v.state) {
-    Push({state == PlayState::kPaused ? CommandType::kPause : CommandType::kResume, v.slot, nullptr, 0, false,
-          false, 0, 0});
+    Push({state == PlayState::kPaused ? CommandType::kPause : CommandType::kResume, v.slot, nullptr, 0, false, false, 0,
+          0});
   }
   if (!sentParams && (loop != v.loop || volume != v.volume || pitch != v.pitch)) {
     Push({CommandType::kSet, v.slot, nullptr, 0, loop, false, volume, pitch});
@@ -196,7 +203,8 @@ void Mixer::MixVoice(Voice& v, int slot, float* out, int frames) {
   bool ended = false;
   for (int f = 0; f < frames; ++f) {
     if (v.fade != v.fadeTarget) {
-      v.fade = v.fadeTarget > v.fade ? std::min(v.fadeTarget, v.fade + fadeStep) : std::max(v.fadeTarget, v.fade - fadeStep);
+      v.fade =
+          v.fadeTarget > v.fade ? std::min(v.fadeTarget, v.fade + fadeStep) : std::max(v.fadeTarget, v.fade - fadeStep);
       if (v.fade == 0.0f && v.fadeTarget == 0.0f) {
         v.phase = v.afterFade;
         if (v.resetAfterFade) v.position = 0.0;

@@ -44,8 +44,8 @@ class Mixer {
   // stops, pauses or resumes it, and loop, volume (0-1) and pitch (clamped to
   // 0.05-4; 1.2 plays 1/1.2 as long and higher) follow live. Returns false when
   // the clip is unknown (the voice stays silent) or no voice is free.
-  bool Sync(std::uint64_t sourceId, std::string_view clipId, std::uint32_t playCounter, PlayState state,
-            bool loop, float volume, float pitch);
+  bool Sync(std::uint64_t sourceId, std::string_view clipId, std::uint32_t playCounter, PlayState state, bool loop,
+            float volume, float pitch);
   // The source is gone: its voice fades out within one buffer and is freed.
   void Forget(std::uint64_t sourceId);
   void ForgetAll();
@@ -96,8 +96,8 @@ class Mixer {
     float volume = 0.0f;  // target
     float gain = 0.0f;    // where the ramp towards `volume` has got to
     float pitch = 1.0f;
-    float fade = 1.0f;            // declick envelope: 0 silent, 1 open
-    float fadeTarget = 1.0f;      // what the envelope moves to
+    float fade = 1.0f;        // declick envelope: 0 silent, 1 open
+    float fadeTarget = 1.0f;  // what the envelope moves to
     Phase afterFade = Phase::kPlaying;
     bool resetAfterFade = false;  // a stop rewinds once silent
     std::uint32_t generation = 0;

@@ -66,7 +66,9 @@ Canvas MainMenuMusic(int rate) {
   for (int k = 0; k < kBeats; ++k) {
     const float f = Note(root, kInScale, melody[static_cast<std::size_t>(k)]);
     AddPluck(c, k * kBeat, f, 0.5f, 2.2f, 0.45f, n);
-    if (k % 4 == 3) AddPluck(c, (k + 0.5) * kBeat, Note(root, kInScale, melody[static_cast<std::size_t>(k)] + 1), 0.3f, 1.5f, 0.4f, n);
+    if (k % 4 == 3)
+      AddPluck(c, (k + 0.5) * kBeat, Note(root, kInScale, melody[static_cast<std::size_t>(k)] + 1), 0.3f, 1.5f, 0.4f,
+               n);
   }
   // Low arpeggio in half beats: root, fifth, octave.
   constexpr int kArp[4] = {-5, -2, 0, -2};

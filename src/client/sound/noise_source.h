@@ -21,7 +21,9 @@ class NoiseSource {
   // White noise in [-1, 1).
   float White() { return static_cast<float>(static_cast<std::int32_t>(NextBits())) * (1.0f / 2147483648.0f); }
   // Uniform in [lo, hi).
-  float Range(float lo, float hi) { return lo + (hi - lo) * (static_cast<float>(NextBits() >> 8) * (1.0f / 16777216.0f)); }
+  float Range(float lo, float hi) {
+    return lo + (hi - lo) * (static_cast<float>(NextBits() >> 8) * (1.0f / 16777216.0f));
+  }
   // Whole number in [lo, hi].
   int Pick(int lo, int hi) { return lo + static_cast<int>(NextBits() % static_cast<std::uint32_t>(hi - lo + 1)); }
 

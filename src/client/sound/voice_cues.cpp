@@ -59,8 +59,8 @@ Canvas MasterGood(int rate, int variant) {
     float phase = n.Range(0.0f, 1.0f);
     for (std::size_t i = 0; i < len; ++i) {
       const float t = static_cast<float>(i) / rateF;
-      const float env = std::min(1.0f, t * 60.0f) * std::exp(-t / (lengths[k] * 0.45f)) *
-                        std::min(1.0f, (lengths[k] - t) * 20.0f);
+      const float env =
+          std::min(1.0f, t * 60.0f) * std::exp(-t / (lengths[k] * 0.45f)) * std::min(1.0f, (lengths[k] - t) * 20.0f);
       const float vib = 1.0f + 0.004f * FastSine(5.5f * t);
       phase += notes[k] * vib / rateF;
       c.Add(at + i, env * (FastSine(phase) + 0.3f * FastSine(2.0f * phase) + 0.08f * FastSine(3.0f * phase)));

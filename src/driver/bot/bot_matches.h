@@ -14,7 +14,7 @@ struct MatchTally {
   int runsCompleted = 0;     // three-match runs won through (not "SHIKATSU")
   std::vector<int> streaks;  // "SHIKATSU": matches won before each loss (or the cap)
   long frames = 0;
-  bool stuck = false;        // a match that never ended: a fault, not a result
+  bool stuck = false;  // a match that never ended: a fault, not a result
 };
 
 // Plays local matches with the player bot at difficulty code 1-4, as Hitori,

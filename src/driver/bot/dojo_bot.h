@@ -28,7 +28,7 @@ class DojoBot {
 
  private:
   platform::Ref<tutorial::TutorialMaster> master_;  // the visit the command belongs to
-  std::optional<duel::Height> command_;              // the master's last command, until it is judged
+  std::optional<duel::Height> command_;             // the master's last command, until it is judged
   long taps_ = 0;
 };
 

@@ -100,9 +100,12 @@ void PlayerBot::PlayRound(platform::Engine& engine) {
   // is beaten; one still answering a draw, with the answer to the drawn height.
   Height expected;
   const bool readsMe = t == duel::Answer(*mine);
-  if (drawAnswer && !readsMe) expected = duel::Answer(t);
-  else if (tellSeen_) expected = duel::Answer(duel::Answer(t));
-  else expected = t;
+  if (drawAnswer && !readsMe)
+    expected = duel::Answer(t);
+  else if (tellSeen_)
+    expected = duel::Answer(duel::Answer(t));
+  else
+    expected = t;
   const Height strike = duel::Answer(expected);
   if (Mine(*p1, FlagKind::kAttackSelected) != strike) Tap(engine, kAttackToggles[Index(strike)]);
 }

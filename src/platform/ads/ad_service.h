@@ -11,8 +11,15 @@ namespace platform {
 // Why an ad call failed, as the advertising service reports it.
 enum class AdInitializationError { kUnknown, kInternalError, kInvalidArgument };
 enum class AdLoadError { kUnknown, kInitializeFailed, kInternalError, kInvalidArgument, kNoFill, kTimeout };
-enum class AdShowError { kUnknown, kNotInitialized, kNotReady, kVideoPlayerError, kInvalidArgument, kAlreadyShowing,
-                         kInternalError };
+enum class AdShowError {
+  kUnknown,
+  kNotInitialized,
+  kNotReady,
+  kVideoPlayerError,
+  kInvalidArgument,
+  kAlreadyShowing,
+  kInternalError
+};
 // How a show ended; the game counts every one as completed.
 enum class AdShowCompletionState { kCompleted, kSkipped, kUnknown };
 enum class BannerPosition { kTopCenter, kTopLeft, kTopRight, kBottomCenter, kBottomLeft, kBottomRight, kCenter };

@@ -139,9 +139,12 @@ void LocalTestAdService::LoadBanner(const std::string& placementId, BannerLoaded
   After(waitsForInit || initialized_ ? LoadDelay() : 0, nullptr,
         [this, placementId, onLoaded = std::move(onLoaded), onError = std::move(onError)] {
           std::string problem;
-          if (!initialized_) problem = "the ad service is not initialised";
-          else if (placementId.empty()) problem = "no placement";
-          else if (mode_ == Mode::kNoFill) problem = "no test banner to fill " + placementId;
+          if (!initialized_)
+            problem = "the ad service is not initialised";
+          else if (placementId.empty())
+            problem = "no placement";
+          else if (mode_ == Mode::kNoFill)
+            problem = "no test banner to fill " + placementId;
           if (problem.empty()) {
             bannerLoaded_ = true;
             if (onLoaded) onLoaded();
@@ -156,13 +159,26 @@ void LocalTestAdService::PlaceBanner(GameObject& banner) const {
               bottom = 720 - kBannerHeight / 2;
   float x = 640, y = top;
   switch (bannerPosition_) {
-    case BannerPosition::kTopCenter: break;
-    case BannerPosition::kTopLeft: x = left; break;
-    case BannerPosition::kTopRight: x = right; break;
-    case BannerPosition::kBottomCenter: y = bottom; break;
-    case BannerPosition::kBottomLeft: x = left, y = bottom; break;
-    case BannerPosition::kBottomRight: x = right, y = bottom; break;
-    case BannerPosition::kCenter: y = 360; break;
+    case BannerPosition::kTopCenter:
+      break;
+    case BannerPosition::kTopLeft:
+      x = left;
+      break;
+    case BannerPosition::kTopRight:
+      x = right;
+      break;
+    case BannerPosition::kBottomCenter:
+      y = bottom;
+      break;
+    case BannerPosition::kBottomLeft:
+      x = left, y = bottom;
+      break;
+    case BannerPosition::kBottomRight:
+      x = right, y = bottom;
+      break;
+    case BannerPosition::kCenter:
+      y = 360;
+      break;
   }
   banner.localPosition = {x, y, 0};
 }

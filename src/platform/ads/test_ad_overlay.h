@@ -19,7 +19,9 @@ class TestAdOverlay : public Behaviour<TestAdOverlay> {
   void Click();
   void Close();
 
-  static void Bind(Binder<TestAdOverlay>& b) { b.Op("Click", &TestAdOverlay::Click).Op("Close", &TestAdOverlay::Close); }
+  static void Bind(Binder<TestAdOverlay>& b) {
+    b.Op("Click", &TestAdOverlay::Click).Op("Close", &TestAdOverlay::Close);
+  }
 
  private:
   std::weak_ptr<LocalTestAdService*> service_;

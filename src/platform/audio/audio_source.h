@@ -17,7 +17,8 @@ class AudioSource : public Behaviour<AudioSource> {
   enum class State { kStopped, kPlaying, kPaused };
 
   AudioSource() = default;
-  AudioSource(std::string clipId, float clipSeconds, bool looping) : clip(std::move(clipId)), clipLength(clipSeconds), loop(looping) {}
+  AudioSource(std::string clipId, float clipSeconds, bool looping)
+      : clip(std::move(clipId)), clipLength(clipSeconds), loop(looping) {}
 
   void Play();
   void Stop();
@@ -33,8 +34,8 @@ class AudioSource : public Behaviour<AudioSource> {
 
   static void Bind(Binder<AudioSource>& b);
 
-  std::string clip;        // id of the synthesised sound
-  float clipLength = 1;    // seconds at pitch 1
+  std::string clip;      // id of the synthesised sound
+  float clipLength = 1;  // seconds at pitch 1
   bool loop = false;
   float volume = 1;
   float pitch = 1;

@@ -22,10 +22,9 @@ class BackendService : public OutsideService {
   using ErrorReply = std::function<void(const BackendError&)>;
   struct Empty {};
 
-  virtual void Login(const LoginRequest& request, Reply<LoginResult> onSuccess,
-                                 ErrorReply onError) = 0;
+  virtual void Login(const LoginRequest& request, Reply<LoginResult> onSuccess, ErrorReply onError) = 0;
   virtual void UpdateDisplayName(const std::string& displayName, Reply<UpdateDisplayNameResult> onSuccess,
-                                          ErrorReply onError) = 0;
+                                 ErrorReply onError) = 0;
   virtual void UpdatePlayerStatistics(const std::vector<StatisticUpdate>& statistics, Reply<Empty> onSuccess,
                                       ErrorReply onError) = 0;
   virtual void GetLeaderboard(const GetLeaderboardRequest& request, Reply<LeaderboardResult> onSuccess,

@@ -6,11 +6,16 @@ namespace platform {
 
 const char* FakeBackendService::RequestName(Kind kind) {
   switch (kind) {
-    case Kind::kLogin: return "Login";
-    case Kind::kUpdateDisplayName: return "UpdateDisplayName";
-    case Kind::kUpdateStatistics: return "UpdatePlayerStatistics";
-    case Kind::kGetLeaderboard: return "GetLeaderboard";
-    case Kind::kGetLeaderboardAroundPlayer: return "GetLeaderboardAroundPlayer";
+    case Kind::kLogin:
+      return "Login";
+    case Kind::kUpdateDisplayName:
+      return "UpdateDisplayName";
+    case Kind::kUpdateStatistics:
+      return "UpdatePlayerStatistics";
+    case Kind::kGetLeaderboard:
+      return "GetLeaderboard";
+    case Kind::kGetLeaderboardAroundPlayer:
+      return "GetLeaderboardAroundPlayer";
   }
   return "?";
 }
@@ -21,20 +26,19 @@ std::size_t FakeBackendService::Record(Call call, Callbacks callbacks) {
   return calls_.size() - 1;
 }
 
-void FakeBackendService::Login(const LoginRequest& request, Reply<LoginResult> onSuccess,
-                                           ErrorReply onError) {
+void FakeBackendService::Login(const LoginRequest& request, Reply<LoginResult> onSuccess, ErrorReply onError) {
   Call call{Kind::kLogin, request, {}, {}, {}, {}};
   Record(std::move(call), Callbacks{std::move(onSuccess), {}, {}, {}, std::move(onError)});
 }
 
-void FakeBackendService::UpdateDisplayName(const std::string& displayName,
-                                                    Reply<UpdateDisplayNameResult> onSuccess, ErrorReply onError) {
+void FakeBackendService::UpdateDisplayName(const std::string& displayName, Reply<UpdateDisplayNameResult> onSuccess,
+                                           ErrorReply onError) {
   Call call{Kind::kUpdateDisplayName, {}, displayName, {}, {}, {}};
   Record(std::move(call), Callbacks{{}, std::move(onSuccess), {}, {}, std::move(onError)});
 }
 
-void FakeBackendService::UpdatePlayerStatistics(const std::vector<StatisticUpdate>& statistics,
-                                                Reply<Empty> onSuccess, ErrorReply onError) {
+void FakeBackendService::UpdatePlayerStatistics(const std::vector<StatisticUpdate>& statistics, Reply<Empty> onSuccess,
+                                                ErrorReply onError) {
   Call call{Kind::kUpdateStatistics, {}, {}, statistics, {}, {}};
   Record(std::move(call), Callbacks{{}, {}, std::move(onSuccess), {}, std::move(onError)});
 }

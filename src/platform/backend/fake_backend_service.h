@@ -28,16 +28,15 @@ class FakeBackendService : public BackendService {
     bool answered = false;
   };
 
-  void Login(const LoginRequest& request, Reply<LoginResult> onSuccess,
-                         ErrorReply onError) override;
+  void Login(const LoginRequest& request, Reply<LoginResult> onSuccess, ErrorReply onError) override;
   void UpdateDisplayName(const std::string& displayName, Reply<UpdateDisplayNameResult> onSuccess,
-                                  ErrorReply onError) override;
+                         ErrorReply onError) override;
   void UpdatePlayerStatistics(const std::vector<StatisticUpdate>& statistics, Reply<Empty> onSuccess,
                               ErrorReply onError) override;
   void GetLeaderboard(const GetLeaderboardRequest& request, Reply<LeaderboardResult> onSuccess,
                       ErrorReply onError) override;
-  void GetLeaderboardAroundPlayer(const GetLeaderboardAroundPlayerRequest& request,
-                                  Reply<LeaderboardResult> onSuccess, ErrorReply onError) override;
+  void GetLeaderboardAroundPlayer(const GetLeaderboardAroundPlayerRequest& request, Reply<LeaderboardResult> onSuccess,
+                                  ErrorReply onError) override;
   void Poll() override;
 
   const std::vector<Call>& calls() const { return calls_; }

@@ -31,9 +31,12 @@ bool LooksLikeIdentifier(const std::string& s) {
 
 bool IsSafeWebAddress(std::string_view url) {
   std::string_view rest;
-  if (url.substr(0, 7) == "http://") rest = url.substr(7);
-  else if (url.substr(0, 8) == "https://") rest = url.substr(8);
-  else return false;
+  if (url.substr(0, 7) == "http://")
+    rest = url.substr(7);
+  else if (url.substr(0, 8) == "https://")
+    rest = url.substr(8);
+  else
+    return false;
   if (rest.empty() || rest.front() == '/' || rest.front() == ':') return false;
   for (char c : url) {
     auto u = static_cast<unsigned char>(c);

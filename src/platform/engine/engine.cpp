@@ -282,8 +282,8 @@ void Engine::RunRoutines() {
       continue;
     }
     const auto wait = r.routine.CurrentWait();
-    bool ready = wait.kind == Routine::Wait::Kind::kSeconds ? time_ + kTimeEpsilon >= r.waitUntil
-                                                             : frameCount_ > r.startedFrame;
+    bool ready =
+        wait.kind == Routine::Wait::Kind::kSeconds ? time_ + kTimeEpsilon >= r.waitUntil : frameCount_ > r.startedFrame;
     if (!ready) continue;
     // Resuming may start routines (push_back): work on a moved-out entry.
     Running moved = std::move(routines_[i]);

@@ -57,10 +57,14 @@ bool ParseFieldValue(std::string_view text, std::string& out);
 
 template <class T, class V>
 constexpr TypeInfo::Field::Kind FieldKindOf() {
-  if constexpr (std::is_same_v<V, bool>) return TypeInfo::Field::Kind::kBool;
-  else if constexpr (std::is_same_v<V, int>) return TypeInfo::Field::Kind::kInt;
-  else if constexpr (std::is_same_v<V, float>) return TypeInfo::Field::Kind::kFloat;
-  else return TypeInfo::Field::Kind::kString;
+  if constexpr (std::is_same_v<V, bool>)
+    return TypeInfo::Field::Kind::kBool;
+  else if constexpr (std::is_same_v<V, int>)
+    return TypeInfo::Field::Kind::kInt;
+  else if constexpr (std::is_same_v<V, float>)
+    return TypeInfo::Field::Kind::kFloat;
+  else
+    return TypeInfo::Field::Kind::kString;
 }
 
 // Handed to T::Bind(Binder<T>&) once: registers operations and fields by name.

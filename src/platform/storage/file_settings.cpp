@@ -48,7 +48,9 @@ void FileSettings::Load() {
   if (!in) {
     // Never overwrite progress we could not read: keep it and write nothing.
     unreadable_ = true;
-    if (log_) log_("Stored settings file " + file_.string() + " cannot be read; progress of this run will not be saved over it");
+    if (log_)
+      log_("Stored settings file " + file_.string() +
+           " cannot be read; progress of this run will not be saved over it");
     return;
   }
   std::stringstream text;
@@ -103,8 +105,10 @@ void FileSettings::Save() {
   Json ints = Json::object();
   Json floats = Json::object();
   for (const auto& [key, v] : Values()) {
-    if (const int* i = std::get_if<int>(&v)) ints[key] = *i;
-    else floats[key] = std::get<float>(v);
+    if (const int* i = std::get_if<int>(&v))
+      ints[key] = *i;
+    else
+      floats[key] = std::get<float>(v);
   }
   const std::string data = Json{{"ints", ints}, {"floats", floats}}.dump(1) + "\n";
 

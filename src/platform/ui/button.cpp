@@ -8,8 +8,8 @@ namespace platform {
 bool Button::OnClick(Component& target, std::string_view op) {
   const auto* resolved = target.Type().FindOperation(op);
   if (!resolved) {
-    target.engine().ReportError("button bound to unknown operation " + std::string(op) + " of " +
-                                target.Type().Name() + " on " + target.gameObject().name());
+    target.engine().ReportError("button bound to unknown operation " + std::string(op) + " of " + target.Type().Name() +
+                                " on " + target.gameObject().name());
     return false;
   }
   bindings_.push_back({Ref<Component>(target), resolved, std::string(op)});

@@ -14,7 +14,8 @@ class TextLabel : public Behaviour<TextLabel> {
   enum class Align { kCenter, kLeft, kRight };
 
   TextLabel() = default;
-  explicit TextLabel(std::string initial, float size = 32, Color tint = {}) : text(std::move(initial)), fontSize(size), color(tint) {}
+  explicit TextLabel(std::string initial, float size = 32, Color tint = {})
+      : text(std::move(initial)), fontSize(size), color(tint) {}
 
   static void Bind(Binder<TextLabel>& b) { b.Field("text", &TextLabel::text); }
 

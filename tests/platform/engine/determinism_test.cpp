@@ -69,7 +69,7 @@ Result Play(std::uint64_t seed) {
   auto* a1 = p1->gameObject().GetComponent<platform::Animator>();
   auto* a2 = p2->gameObject().GetComponent<platform::Animator>();
 
-  const Height sequence[] = {Height::kHigh, Height::kLow, Height::kMid, Height::kMid, Height::kLow,
+  const Height sequence[] = {Height::kHigh, Height::kLow,  Height::kMid, Height::kMid, Height::kLow,
                              Height::kHigh, Height::kHigh, Height::kMid, Height::kLow};
   std::vector<std::string> log;
   std::vector<unsigned> plays(audio->sfx.size(), 0);
@@ -88,9 +88,9 @@ Result Play(std::uint64_t seed) {
     engine.Frame(1.0f / 60.0f);
     char line[160];
     std::snprintf(line, sizeof line, "%d %s %s %d%d%d%d%d%d%d%d %d %d", frame, FlagBits(*p1).c_str(),
-                  FlagBits(*p2).c_str(), timer->timer00, timer->timer05, timer->timer04, timer->timer03,
-                  timer->timer02, timer->timer01, timer->timerGo, timer->resultCode01Done,
-                  timer->PlayerOneCurrentHealth, timer->PlayerTwoCurrentHealth);
+                  FlagBits(*p2).c_str(), timer->timer00, timer->timer05, timer->timer04, timer->timer03, timer->timer02,
+                  timer->timer01, timer->timerGo, timer->resultCode01Done, timer->PlayerOneCurrentHealth,
+                  timer->PlayerTwoCurrentHealth);
     log.emplace_back(line);
     if (a1->StatesEntered() != entered1) log.push_back("P1 " + a1->CurrentStateName());
     if (a2->StatesEntered() != entered2) log.push_back("P2 " + a2->CurrentStateName());
@@ -113,8 +113,8 @@ TEST(Determinism, ASeededScriptedDuelGivesItsKnownHash) {
   EXPECT_GT(r.rounds, 3) << "the duel went through rounds";
   EXPECT_TRUE(r.p1Health == 0 || r.p2Health == 0) << "and ended with a fatal hit";
   constexpr std::uint64_t kPinned = 0x355319eae3d19ed2ull;
-  EXPECT_EQ(r.hash, kPinned) << "event log of " << r.events << " lines, " << r.rounds
-                             << " rounds; new hash 0x" << std::hex << r.hash;
+  EXPECT_EQ(r.hash, kPinned) << "event log of " << r.events << " lines, " << r.rounds << " rounds; new hash 0x"
+                             << std::hex << r.hash;
 }
 
 TEST(Determinism, TheSameSeedGivesTheSameDuelAndAnotherSeedAnotherOne) {

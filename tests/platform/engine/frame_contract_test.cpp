@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "recorder.h"
 #include "platform/anim/animator.h"
+#include "platform/engine/scene_catalog.h"
 #include "platform/outside_service.h"
 #include "platform/physics/collider2d.h"
-#include "platform/engine/scene_catalog.h"
+#include "recorder.h"
 #include "support/game_test.h"
 
 namespace {
@@ -359,15 +359,18 @@ TEST_F(SceneLoads, OneFrameRunsItsStepsInTheContractsOrder) {
   sceneLog->clear();
 
   Frames(1);
-  const Lines want = {"service.Poll",   // outside services first
-                      "firstObject.Start", "a.Start",
-                      "firstObject.Update", "a.Update",
-                      "a.Ping",         // scheduled calls
-                      "routine.1",      // routines
-                      "a.Pong",         // clip events
+  const Lines want = {"service.Poll",  // outside services first
+                      "firstObject.Start",
+                      "a.Start",
+                      "firstObject.Update",
+                      "a.Update",
+                      "a.Ping",     // scheduled calls
+                      "routine.1",  // routines
+                      "a.Pong",     // clip events
                       "a.OnTriggerEnter2D",
-                      "doomed.removed", // removal
-                      "secondObject.Awake", "secondObject.OnEnable"};  // the scene load
+                      "doomed.removed",  // removal
+                      "secondObject.Awake",
+                      "secondObject.OnEnable"};  // the scene load
   EXPECT_EQ(*sceneLog, want);
   E().RemovePolledService(&service);
 }

@@ -78,8 +78,8 @@ TEST_F(Lifecycle, UpdatesRunInSceneOrderDepthFirst) {
   a.AddComponent<Recorder>(log);
   log->clear();
   Frames(2);
-  EXPECT_EQ(*log, (Lines{"a.Start", "a1.Start", "b.Start", "a.Update", "a1.Update", "b.Update", "a.Update",
-                         "a1.Update", "b.Update"}));
+  EXPECT_EQ(*log, (Lines{"a.Start", "a1.Start", "b.Start", "a.Update", "a1.Update", "b.Update", "a.Update", "a1.Update",
+                         "b.Update"}));
 }
 
 TEST_F(Lifecycle, ADisabledComponentGetsNoUpdate) {

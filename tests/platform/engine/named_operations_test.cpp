@@ -3,11 +3,11 @@
 #include <memory>
 #include <string>
 
-#include "recorder.h"
 #include "platform/anim/animator.h"
 #include "platform/device/local_device.h"
 #include "platform/storage/memory_settings.h"
 #include "platform/ui/button.h"
+#include "recorder.h"
 #include "support/game_test.h"
 
 namespace {

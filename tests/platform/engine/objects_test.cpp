@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "recorder.h"
 #include "platform/engine/engine.h"
+#include "recorder.h"
 #include "support/game_test.h"
 
 namespace {

@@ -26,7 +26,8 @@ TEST(RandomRanges, WholeNumbersIncludeBothEnds) {
       ASSERT_LE(v, c.high) << c.a << ".." << c.b;
       seen.insert(v);
     }
-    EXPECT_EQ(static_cast<int>(seen.size()), c.high - c.low + 1) << "every value is drawn, ends included: " << c.a << ".." << c.b;
+    EXPECT_EQ(static_cast<int>(seen.size()), c.high - c.low + 1)
+        << "every value is drawn, ends included: " << c.a << ".." << c.b;
   }
 }
 

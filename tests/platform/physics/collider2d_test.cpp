@@ -69,7 +69,7 @@ TEST_F(Triggers, ShapesOverlapByTheirGeometry) {
   };
   using C = platform::Collider2D;
   const Case cases[] = {
-      {C::Circle(1), C::Circle(1), 2.0f, 0, true},   {C::Circle(1), C::Circle(1), 2.01f, 0, false},
+      {C::Circle(1), C::Circle(1), 2.0f, 0, true},    {C::Circle(1), C::Circle(1), 2.01f, 0, false},
       {C::Box(2, 2), C::Box(2, 2), 2.0f, 1.9f, true}, {C::Box(2, 2), C::Box(2, 2), 2.1f, 0, false},
       {C::Circle(1), C::Box(2, 2), 1.7f, 1.7f, true}, {C::Circle(1), C::Box(2, 2), 1.8f, 1.8f, false},
   };

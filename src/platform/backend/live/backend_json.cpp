@@ -16,7 +16,8 @@ json ParseObject(const std::string& body) {
 
 std::string String(const json& object, const char* field) {
   auto it = object.find(field);
-  if (it == object.end() || !it->is_string()) throw std::runtime_error(std::string("reply lacks text \"") + field + "\"");
+  if (it == object.end() || !it->is_string())
+    throw std::runtime_error(std::string("reply lacks text \"") + field + "\"");
   return it->get<std::string>();
 }
 

@@ -130,72 +130,76 @@ void HttpBackendService::Send(std::string requestName, std::string method, std::
   wake_.notify_one();
 }
 
-void HttpBackendService::Login(const LoginRequest& request, Reply<LoginResult> onSuccess,
+void HttpBackendService::Login(const LoginRequest& request, Reply<LoginResult> onSuccess, ErrorReply onError) {
+  Send(
+      "Login", "POST", "/v1/login", LoginBody(request).dump(),
+      [this, onSuccess](const std::string& body) -> std::function<void()> {
+        auto [result, token] = ParseLoginReply(body);
+        {
+          // Kept at once, so requests sent from the reply handler carry it.
+          std::lock_guard lock(mutex_);
+          token_ = token;
+        }
+        return [onSuccess, result] {
+          if (onSuccess) onSuccess(result);
+        };
+      },
+      std::move(onError));
+}
+
+void HttpBackendService::UpdateDisplayName(const std::string& displayName, Reply<UpdateDisplayNameResult> onSuccess,
                                            ErrorReply onError) {
-  Send("Login", "POST", "/v1/login", LoginBody(request).dump(),
-       [this, onSuccess](const std::string& body) -> std::function<void()> {
-         auto [result, token] = ParseLoginReply(body);
-         {
-           // Kept at once, so requests sent from the reply handler carry it.
-           std::lock_guard lock(mutex_);
-           token_ = token;
-         }
-         return [onSuccess, result] {
-           if (onSuccess) onSuccess(result);
-         };
-       },
-       std::move(onError));
+  Send(
+      "UpdateDisplayName", "POST", "/v1/display-name", json{{"displayName", displayName}}.dump(),
+      [onSuccess](const std::string& body) -> std::function<void()> {
+        UpdateDisplayNameResult result = ParseDisplayNameReply(body);
+        return [onSuccess, result] {
+          if (onSuccess) onSuccess(result);
+        };
+      },
+      std::move(onError));
 }
 
-void HttpBackendService::UpdateDisplayName(const std::string& displayName,
-                                                    Reply<UpdateDisplayNameResult> onSuccess, ErrorReply onError) {
-  Send("UpdateDisplayName", "POST", "/v1/display-name", json{{"displayName", displayName}}.dump(),
-       [onSuccess](const std::string& body) -> std::function<void()> {
-         UpdateDisplayNameResult result = ParseDisplayNameReply(body);
-         return [onSuccess, result] {
-           if (onSuccess) onSuccess(result);
-         };
-       },
-       std::move(onError));
-}
-
-void HttpBackendService::UpdatePlayerStatistics(const std::vector<StatisticUpdate>& statistics,
-                                                Reply<Empty> onSuccess, ErrorReply onError) {
-  Send("UpdatePlayerStatistics", "POST", "/v1/statistics", StatisticsBody(statistics).dump(),
-       [onSuccess](const std::string& body) -> std::function<void()> {
-         ParseEmptyReply(body);
-         return [onSuccess] {
-           if (onSuccess) onSuccess(Empty{});
-         };
-       },
-       std::move(onError));
+void HttpBackendService::UpdatePlayerStatistics(const std::vector<StatisticUpdate>& statistics, Reply<Empty> onSuccess,
+                                                ErrorReply onError) {
+  Send(
+      "UpdatePlayerStatistics", "POST", "/v1/statistics", StatisticsBody(statistics).dump(),
+      [onSuccess](const std::string& body) -> std::function<void()> {
+        ParseEmptyReply(body);
+        return [onSuccess] {
+          if (onSuccess) onSuccess(Empty{});
+        };
+      },
+      std::move(onError));
 }
 
 void HttpBackendService::GetLeaderboard(const GetLeaderboardRequest& request, Reply<LeaderboardResult> onSuccess,
                                         ErrorReply onError) {
   httplib::Params params = {{"start", std::to_string(request.startPosition)},
                             {"max", std::to_string(request.maxResultsCount)}};
-  Send("GetLeaderboard", "GET", Query(request.statisticName, "", params), "",
-       [onSuccess](const std::string& body) -> std::function<void()> {
-         LeaderboardResult result = ParseLeaderboardReply(body);
-         return [onSuccess, result] {
-           if (onSuccess) onSuccess(result);
-         };
-       },
-       std::move(onError));
+  Send(
+      "GetLeaderboard", "GET", Query(request.statisticName, "", params), "",
+      [onSuccess](const std::string& body) -> std::function<void()> {
+        LeaderboardResult result = ParseLeaderboardReply(body);
+        return [onSuccess, result] {
+          if (onSuccess) onSuccess(result);
+        };
+      },
+      std::move(onError));
 }
 
 void HttpBackendService::GetLeaderboardAroundPlayer(const GetLeaderboardAroundPlayerRequest& request,
                                                     Reply<LeaderboardResult> onSuccess, ErrorReply onError) {
-  Send("GetLeaderboardAroundPlayer", "GET",
-       Query(request.statisticName, "/around-me", {{"max", std::to_string(request.maxResultsCount)}}), "",
-       [onSuccess](const std::string& body) -> std::function<void()> {
-         LeaderboardResult result = ParseLeaderboardReply(body);
-         return [onSuccess, result] {
-           if (onSuccess) onSuccess(result);
-         };
-       },
-       std::move(onError));
+  Send(
+      "GetLeaderboardAroundPlayer", "GET",
+      Query(request.statisticName, "/around-me", {{"max", std::to_string(request.maxResultsCount)}}), "",
+      [onSuccess](const std::string& body) -> std::function<void()> {
+        LeaderboardResult result = ParseLeaderboardReply(body);
+        return [onSuccess, result] {
+          if (onSuccess) onSuccess(result);
+        };
+      },
+      std::move(onError));
 }
 
 }  // namespace platform

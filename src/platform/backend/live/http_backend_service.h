@@ -37,16 +37,15 @@ class HttpBackendService : public BackendService {
   HttpBackendService(const HttpBackendService&) = delete;
   HttpBackendService& operator=(const HttpBackendService&) = delete;
 
-  void Login(const LoginRequest& request, Reply<LoginResult> onSuccess,
-                         ErrorReply onError) override;
+  void Login(const LoginRequest& request, Reply<LoginResult> onSuccess, ErrorReply onError) override;
   void UpdateDisplayName(const std::string& displayName, Reply<UpdateDisplayNameResult> onSuccess,
-                                  ErrorReply onError) override;
+                         ErrorReply onError) override;
   void UpdatePlayerStatistics(const std::vector<StatisticUpdate>& statistics, Reply<Empty> onSuccess,
                               ErrorReply onError) override;
   void GetLeaderboard(const GetLeaderboardRequest& request, Reply<LeaderboardResult> onSuccess,
                       ErrorReply onError) override;
-  void GetLeaderboardAroundPlayer(const GetLeaderboardAroundPlayerRequest& request,
-                                  Reply<LeaderboardResult> onSuccess, ErrorReply onError) override;
+  void GetLeaderboardAroundPlayer(const GetLeaderboardAroundPlayerRequest& request, Reply<LeaderboardResult> onSuccess,
+                                  ErrorReply onError) override;
   void Poll() override;
 
   bool HasSession() const;
