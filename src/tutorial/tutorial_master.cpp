@@ -19,7 +19,7 @@ namespace {
 using duel::FlagKind;
 using duel::Height;
 
-constexpr Height kHeights[3] = {Height::kHigh, Height::kMid, Height::kLow};
+using duel::kHeights;
 
 // What each lesson commands, and for the three attack lessons the dummy's
 // fixed attack that the commanded one beats.
