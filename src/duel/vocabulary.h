@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <iterator>
 #include <string_view>
 
 // The words of the duel: the three heights and everything named after them,
@@ -71,7 +72,12 @@ constexpr bool IsAnimParam(FlagKind k) { return k != FlagKind::kAttackSelected; 
 // The duel fighters' match intro: their first parameter, before the flags of
 // the three heights (the tutorial fighters have none).
 inline constexpr const char* kIntroParam = "introAnimation";
-inline constexpr int kAnimParamCount = 1 + 3 * 8;
+constexpr int AnimKindCount() {
+  int n = 0;
+  for (FlagKind k : kFlagKinds) n += IsAnimParam(k);
+  return n;
+}
+inline constexpr int kAnimParamCount = 1 + static_cast<int>(std::size(kHeights)) * AnimKindCount();
 
 namespace vocabulary_checks {
 constexpr bool StartsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }

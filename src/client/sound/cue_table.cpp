@@ -91,8 +91,6 @@ void AddTracks(std::vector<Recipe>& table, bool heldByAudioManager) {
 
 }  // namespace
 
-std::string EffectId(int index) { return core::EffectId(index); }
-
 // A row without a sound here is left out, and the catalogue test names it.
 std::vector<Recipe> CueTable() {
   std::vector<Recipe> table;

@@ -5,6 +5,7 @@
 
 #include "client/sound/canvas.h"
 #include "client/sound/clip.h"
+#include "core/sound_cues.h"
 
 namespace sound {
 
@@ -26,6 +27,6 @@ struct Recipe {
 std::vector<Recipe> CueTable();
 
 // "sfx00" .. "sfx72".
-std::string EffectId(int index);
+using core::EffectId;
 
 }  // namespace sound
