@@ -9,7 +9,7 @@ namespace menus {
 void MainMenuCharacter::Start() {
   combos = {"Combo01", "Combo02", "Combo03"};
   comboCountdown = 3;
-  if (auto* audio = core::AudioManager::instance.get()) {
+  if (auto* audio = core::AudioManager::instance.get(engine())) {
     if (auto* music = audio->mainMenuMusic.get(); music && !music->isPlaying()) audio->PlayMainMenuMusic();
   }
 }

@@ -93,7 +93,7 @@ TEST_F(BannerTest, HideKeepsTheBannerAndABannerAnsweredAfterTheMenuWasLeftIsIgno
 TEST_F(BannerTest, AnInterstitialOverTheConnectMenuFreezesPlayAndPausesTheMusic) {
   ads.initialized = true;
   Open();
-  core::AudioManager::instance->PlayMainMenuMusic();
+  core::AudioManager::instance.get(E())->PlayMainMenuMusic();
   auto& banner = The<ads::ConnectMenu_BannerAds>();
   banner.LoadInterstitialAd();
   ads.SucceedLoad(*ads.LastCall(Kind::kLoad));

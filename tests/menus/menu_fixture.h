@@ -65,16 +65,16 @@ class MenuTest : public testing_support::GameTest {
     return std::find(lines.begin(), lines.end(), line) != lines.end();
   }
   // Any effect of the table in [first, last] playing.
-  static bool CuePlaying(int first, int last) {
-    auto* audio = core::AudioManager::instance.get();
+  bool CuePlaying(int first, int last) {
+    auto* audio = core::AudioManager::instance.get(E());
     if (!audio) return false;
     for (int i = first; i <= last; ++i) {
       if (auto* s = audio->sfx[static_cast<std::size_t>(i)].get(); s && s->isPlaying()) return true;
     }
     return false;
   }
-  static bool MusicPlaying() {
-    auto* audio = core::AudioManager::instance.get();
+  bool MusicPlaying() {
+    auto* audio = core::AudioManager::instance.get(E());
     return audio && audio->mainMenuMusic && audio->mainMenuMusic->isPlaying();
   }
   // Past the swipe's 0.5 s and the load at the end of that frame.

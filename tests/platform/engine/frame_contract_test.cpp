@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/anim/animator.h"
+#include "platform/engine/per_engine.h"
 #include "platform/engine/scene_catalog.h"
 #include "platform/outside_service.h"
 #include "platform/physics/collider2d.h"
@@ -240,17 +241,15 @@ TEST_F(FrameContract, DestroyTakesEffectAtTheEndOfTheFrame) {
 class TestSingleton : public platform::Behaviour<TestSingleton> {
  public:
   static constexpr const char* kTypeName = "TestSingleton";
-  static platform::Ref<TestSingleton> instance;
+  static inline platform::PerEngine<TestSingleton> instance;
   void Awake() override {
-    if (instance && instance.get() != this) {
+    if (!instance.Claim(*this)) {
       engine().Destroy(gameObject());
       return;
     }
-    instance = this;
     engine().DontDestroyOnLoad(gameObject());
   }
 };
-platform::Ref<TestSingleton> TestSingleton::instance;
 
 Log sceneLog = NewLog();
 
@@ -376,11 +375,11 @@ TEST_F(SceneLoads, OneFrameRunsItsStepsInTheContractsOrder) {
 }
 
 TEST_F(SceneLoads, APersistentSingletonsSecondCopyRemovesItself) {
-  platform::Ref<TestSingleton> first = TestSingleton::instance;
+  platform::Ref<TestSingleton> first = TestSingleton::instance.get(E());
   ASSERT_TRUE(first);
   E().LoadScene("EngineTestSecond");
   Frames(1);
-  EXPECT_EQ(TestSingleton::instance.get(), first.get()) << "the first one lives on";
+  EXPECT_EQ(TestSingleton::instance.get(E()), first.get()) << "the first one lives on";
   int keepers = 0;
   E().ForEachObject([&](platform::GameObject& o) { keepers += o.name() == "keeper"; }, true);
   EXPECT_EQ(keepers, 1) << "the copy built by the second scene is gone by the end of the frame";
