@@ -15,14 +15,15 @@ using Kind = platform::FakeAdService::Kind;
 class ResultsAdTest : public menus_test::MenuTest {
  protected:
   void SetUp() override {
-    platform::SceneCatalog::Register("TestOnlineResults", [](platform::Engine& e) {
-      scenes::Place(e, "GameManager", nullptr).AddComponent<core::GameManager>();
-      core::PlaceAudioManager(e);
-      scenes::Place(e, "ads", nullptr).AddComponent<ads::Online_MatchResults_AdController>();
-    });
     Load("TestOnlineResults");
     Frames(1);
   }
+  platform::SceneCatalog::ScopedOverride scene{
+      "TestOnlineResults", [](platform::Engine& e) {
+        scenes::Place(e, "GameManager", nullptr).AddComponent<core::GameManager>();
+        core::PlaceAudioManager(e);
+        scenes::Place(e, "ads", nullptr).AddComponent<ads::Online_MatchResults_AdController>();
+      }};
   ads::Online_MatchResults_AdController& Ads() { return The<ads::Online_MatchResults_AdController>(); }
   core::GameManager& Gm() { return *core::GameManager::_instance.get(E()); }
 };

@@ -2,11 +2,13 @@
 
 // The fixture of the menu and ad tests: the game engine with a fake backend
 // and a fake ad service, stub scenes for the screens other parts of the game
-// build, and short ways to find, tap and read what a screen shows.
+// build (for the test's life only), and short ways to find, tap and read what
+// a screen shows.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -31,7 +33,7 @@ class MenuTest : public testing_support::GameTest {
  protected:
   MenuTest() {
     for (const auto& name : ForeignScenes()) {
-      platform::SceneCatalog::Register(name, [](platform::Engine& e) { e.CreateObject("stubScene"); });
+      stubs_.emplace_back(name, [](platform::Engine& e) { e.CreateObject("stubScene"); });
     }
     E().Provide<platform::BackendService>(&backend);
     E().AddPolledService(&backend);
@@ -82,6 +84,9 @@ class MenuTest : public testing_support::GameTest {
 
   platform::FakeBackendService backend;
   platform::FakeAdService ads;
+
+ private:
+  std::deque<platform::SceneCatalog::ScopedOverride> stubs_;
 };
 
 }  // namespace menus_test
