@@ -73,14 +73,8 @@ void Timer::ComputeStageFlags() {
 }
 
 void Timer::PushStageFlags() {
-  platform::Animator* a = anim.get();
-  if (!a) return;
-  if (paramsFor_.get() != a) {
-    for (int i = 0; i < 7; ++i) paramIndex_[i] = a->ParamIndex(kStageParams[i]);
-    paramsFor_ = a;
-  }
   const bool values[7] = {timer00, timer05, timer04, timer03, timer02, timer01, timerGo};
-  for (int i = 0; i < 7; ++i) a->SetBool(paramIndex_[i], values[i]);
+  stageParams_.Push(anim.get(), kStageParams, values);
 }
 
 void Timer::ResetTimer() {

@@ -98,15 +98,9 @@ void TutorialMaster::ComputeStageFlags() {
 }
 
 void TutorialMaster::PushParams() {
-  platform::Animator* a = anim.get();
-  if (!a) return;
-  if (paramsFor_.get() != a) {
-    for (std::size_t i = 0; i < paramIndex_.size(); ++i) paramIndex_[i] = a->ParamIndex(kParams[i]);
-    paramsFor_ = a;
-  }
   const bool values[14] = {timer00,     timer05,    timer04,    timer03, timer02, timer01, timerGo,
                            commandHigh, commandMid, commandLow, sayGood, sayBaka, saySpar, tutorialComplete};
-  for (std::size_t i = 0; i < paramIndex_.size(); ++i) a->SetBool(paramIndex_[i], values[i]);
+  params_.Push(anim.get(), kParams, values);
 }
 
 void TutorialMaster::Instruction() {
