@@ -206,6 +206,67 @@ TEST_F(FrameContract, ARoutineStopsEvenIfItsObjectIsShownAgainInTheSameFrame) {
   EXPECT_FALSE(Contains(log, "routine.1"));
 }
 
+// Starts a routine that notes every frame's step, from one place in the frame.
+struct Starter : platform::Behaviour<Starter> {
+  static constexpr const char* kTypeName = "FrameContractStarter";
+  enum class From { kStart, kUpdate, kScheduledCall } from = From::kUpdate;
+  Log log;
+  bool started = false;
+  void Start() override {
+    if (from == From::kStart) Begin();
+    if (from == From::kScheduledCall) Invoke("Begin", 0);
+  }
+  void Update() override {
+    if (from == From::kUpdate && !started) Begin();
+  }
+  void Begin() {
+    started = true;
+    StartCoroutine(NoteEveryFrame(log));
+  }
+  static void Bind(platform::Binder<Starter>& b) { b.Op("Begin", &Starter::Begin); }
+};
+
+TEST_F(FrameContract, ARoutineStartedDuringAFrameTakesItsFirstStepOnTheNextFrame) {
+  const struct {
+    Starter::From from;
+    const char* name;
+  } cases[] = {{Starter::From::kStart, "Start"},
+               {Starter::From::kUpdate, "Update"},
+               {Starter::From::kScheduledCall, "a scheduled call"}};
+  for (const auto& c : cases) {
+    Log steps = NewLog();
+    auto& starter = E().CreateObject(c.name).AddComponent<Starter>();
+    starter.from = c.from;
+    starter.log = steps;
+    Frames(1);
+    EXPECT_EQ(*steps, (Lines{"routine.0"})) << "started from " << c.name << ": no step in the frame it began";
+    for (int frame = 1; frame <= 3; ++frame) {
+      Frames(1);
+      EXPECT_EQ(steps->size(), static_cast<std::size_t>(frame + 1)) << "one step a frame, started from " << c.name;
+    }
+    E().Destroy(starter.gameObject());
+    Frames(1);
+  }
+}
+
+TEST_F(FrameContract, ARoutineOfAnObjectDestroyedEarlierInTheFrameTakesNoStep) {
+  auto& killer = E().CreateObject("killer").AddComponent<Killer>();
+  auto& victim = E().CreateObject("victim");
+  auto& onVictim = victim.AddComponent<Recorder>(log);
+  auto& onChild = E().CreateObject("child", &victim).AddComponent<Recorder>(log);
+  Frames(1);
+  Log victimSteps = NewLog(), childSteps = NewLog();
+  auto a = onVictim.StartCoroutine(NoteEveryFrame(victimSteps));
+  auto b = onChild.StartCoroutine(NoteEveryFrame(childSteps));
+  Frames(1);
+  ASSERT_EQ(victimSteps->size(), 2u);
+  killer.victim = &victim;  // its Update, earlier in scene order, destroys the victim
+  Frames(1);
+  EXPECT_EQ(victimSteps->size(), 2u) << "no step after its object was destroyed in the same frame";
+  EXPECT_EQ(childSteps->size(), 2u) << "nor for a child of the destroyed object";
+  EXPECT_FALSE(a.Running() || b.Running());
+}
+
 TEST_F(FrameContract, AnInactiveComponentCannotStartARoutine) {
   auto& o = E().CreateObject("r");
   auto& r = o.AddComponent<Recorder>(log);
