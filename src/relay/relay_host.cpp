@@ -573,13 +573,18 @@ void RelayHost::Vacate(Room& room, std::uint16_t actor, bool inactive, std::int6
     slot->peer->actor = 0;
   }
   slot->peer = nullptr;
+  // The next master is found while the leaver still has its place in the order.
+  const std::uint16_t nextMaster = room.master == actor ? room.NextActive(actor) : room.master;
   if (inactive) {
     slot->inactiveUntilMs = nowMs + options_.playerTtlMs;
     SendToRoom(room, net::PlayerLeft{actor, net::kPlayerInactive});
   } else {
     RemoveSlot(room, actor);
   }
-  if (room.master == actor) HandMaster(room, actor);
+  if (nextMaster != room.master) {
+    room.master = nextMaster;
+    if (nextMaster != net::kNoActor) SendToRoom(room, net::MasterChanged{nextMaster});
+  }
   if (room.slots.empty()) room.emptySinceMs = nowMs;
   Publish(room);
 }
@@ -596,11 +601,6 @@ void RelayHost::RemoveSlot(Room& room, std::uint16_t actor) {
   }
   std::erase_if(room.slots, [&](const Slot& s) { return s.actor == actor; });
   SendToRoom(room, net::PlayerLeft{actor, 0});
-}
-
-void RelayHost::HandMaster(Room& room, std::uint16_t leaving) {
-  room.master = room.NextActive(leaving);
-  if (room.master != net::kNoActor) SendToRoom(room, net::MasterChanged{room.master});
 }
 
 void RelayHost::Publish(Room& room) {
