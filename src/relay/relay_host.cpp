@@ -17,6 +17,9 @@ constexpr std::int64_t kHelloDeadlineMs = 5000;
 constexpr std::int64_t kStrikeWindowMs = 5000;
 constexpr std::int64_t kLobbyPushIntervalMs = 250;
 constexpr std::int64_t kReservationMs = 10000;
+constexpr std::int64_t kCompactIntervalMs = 10000;
+// Far more changes than the directory sees between two lobby pushes.
+constexpr std::uint64_t kRemovalMarksKept = 100000;
 // Entries of one RoomList message: each at most 1 + 64 + 3 bytes.
 constexpr std::size_t kListEntriesPerMessage = (net::kMaxMessageBytes - net::kHeaderBytes - 2) / 68;
 
@@ -86,6 +89,11 @@ void RelayHost::Tick(std::int64_t nowMs) {
   ExpireRooms(nowMs);
   for (const std::string& name : directory_.ExpireReservations(index_, nowMs)) {
     std::fprintf(stderr, "duel-relay: room \"%s\" dropped: its creator never came\n", name.c_str());
+  }
+  // One host keeps the directory's removal marks from piling up.
+  if (index_ == 0 && nowMs - lastCompactMs_ >= kCompactIntervalMs) {
+    lastCompactMs_ = nowMs;
+    directory_.Compact(kRemovalMarksKept);
   }
   if (nowMs - lastLobbyPushMs_ >= kLobbyPushIntervalMs) {
     lastLobbyPushMs_ = nowMs;
@@ -471,7 +479,7 @@ void RelayHost::OnJoinRandom(PeerState& p, const net::JoinRandom& m, std::int64_
 
 void RelayHost::OnJoinRandomOrCreate(PeerState& p, const net::JoinRandomOrCreate& m, std::int64_t nowMs) {
   if (p.room) {
-    return Fail(p, MessageType::kJoinRoom, ResultCode::kAlreadyInRoom, "already in room \"" + p.room->name + "\"");
+    return Fail(p, MessageType::kCreateRoom, ResultCode::kAlreadyInRoom, "already in room \"" + p.room->name + "\"");
   }
   if (auto entry = directory_.PickForRandomJoin(m.expectedMaxPlayers)) {
     if (Redirected(p, *entry, net::Ticket{})) return;

@@ -143,6 +143,7 @@ class RelayHost {
   std::uint64_t listedSequence_ = 0;
   std::int64_t lastLobbyPushMs_ = 0;
   std::int64_t lastTickMs_ = 0;
+  std::int64_t lastCompactMs_ = 0;
   std::mutex verdictsMutex_;
   std::vector<Verdict> verdicts_;
   std::vector<std::uint8_t> scratch_;
