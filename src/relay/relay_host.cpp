@@ -467,24 +467,32 @@ void RelayHost::OnJoinRoom(PeerState& p, const net::JoinRoom& m, std::int64_t no
   Enter(p, room, false, nowMs);
 }
 
+RelayHost::RandomPick RelayHost::PickRandomRoom(PeerState& p, std::uint8_t expectedMaxPlayers) {
+  auto entry = directory_.PickForRandomJoin(expectedMaxPlayers);
+  if (!entry) return {};
+  if (Redirected(p, *entry, net::Ticket{})) return {nullptr, true};
+  // The directory names only rooms this thread made, but a stale entry is
+  // no reason to fall over.
+  auto local = rooms_.find(entry->name);
+  return {local == rooms_.end() ? nullptr : local->second.get(), false};
+}
+
 void RelayHost::OnJoinRandom(PeerState& p, const net::JoinRandom& m, std::int64_t nowMs) {
   const MessageType request = MessageType::kJoinRandom;
   if (p.room) return Fail(p, request, ResultCode::kAlreadyInRoom, "already in room \"" + p.room->name + "\"");
-  auto entry = directory_.PickForRandomJoin(m.expectedMaxPlayers);
-  if (!entry) return Fail(p, request, ResultCode::kNoMatchingRoom, "no open room has space");
-  if (Redirected(p, *entry, net::Ticket{})) return;
-  Room& room = *rooms_.at(entry->name);
-  Enter(p, room, false, nowMs);
+  const RandomPick pick = PickRandomRoom(p, m.expectedMaxPlayers);
+  if (pick.redirected) return;
+  if (!pick.room) return Fail(p, request, ResultCode::kNoMatchingRoom, "no open room has space");
+  Enter(p, *pick.room, false, nowMs);
 }
 
 void RelayHost::OnJoinRandomOrCreate(PeerState& p, const net::JoinRandomOrCreate& m, std::int64_t nowMs) {
   if (p.room) {
     return Fail(p, MessageType::kCreateRoom, ResultCode::kAlreadyInRoom, "already in room \"" + p.room->name + "\"");
   }
-  if (auto entry = directory_.PickForRandomJoin(m.expectedMaxPlayers)) {
-    if (Redirected(p, *entry, net::Ticket{})) return;
-    return Enter(p, *rooms_.at(entry->name), false, nowMs);
-  }
+  const RandomPick pick = PickRandomRoom(p, m.expectedMaxPlayers);
+  if (pick.redirected) return;
+  if (pick.room) return Enter(p, *pick.room, false, nowMs);
   OnCreateRoom(p, net::CreateRoom{"", m.createMaxPlayers, m.createFlags}, nowMs);
 }
 

@@ -123,6 +123,13 @@ class RelayHost {
   void SendFullList(PeerState& p);
   void SendList(PeerState& p, std::uint8_t flags, const std::vector<net::RoomListEntry>& rooms);
   bool Redirected(PeerState& p, const DirectoryEntry& entry, const net::Ticket& ticket);
+  // The room a random join takes on this host; none when it was redirected
+  // or no room fits.
+  struct RandomPick {
+    Room* room = nullptr;
+    bool redirected = false;
+  };
+  RandomPick PickRandomRoom(PeerState& p, std::uint8_t expectedMaxPlayers);
 
   void Send(PeerState& p, const net::Message& message, std::uint8_t channel = 0, bool reliable = true);
   void SendToRoom(Room& room, const net::Message& message, std::uint16_t except = 0, std::uint8_t channel = 0,
