@@ -499,13 +499,23 @@ void RelayHost::OnJoinRandomOrCreate(PeerState& p, const net::JoinRandomOrCreate
 void RelayHost::Enter(PeerState& p, Room& room, bool created, std::int64_t) {
   Slot slot;
   slot.actor = room.nextActor++;
-  slot.nickname = p.nickname;
-  slot.peer = &p;
   slot.rejoinTicket = RelayNode::NewTicket();
   room.slots.push_back(slot);
+  Seat(p, room, room.slots.back(), created ? net::kJoinedCreated : 0, 0);
+}
+
+void RelayHost::Rejoin(PeerState& p, Room& room, Slot& slot) {
+  slot.inactiveUntilMs = 0;
+  Seat(p, room, slot, net::kJoinedRejoined, net::kPlayerRejoined);
+}
+
+void RelayHost::Seat(PeerState& p, Room& room, Slot& slot, std::uint8_t joinedFlags, std::uint8_t playerFlags) {
+  slot.peer = &p;
+  slot.nickname = p.nickname;
   room.emptySinceMs = -1;
   p.room = &room;
   p.actor = slot.actor;
+  // A room whose players all went is taken over by the first to come.
   if (room.master == net::kNoActor) room.master = slot.actor;
   Publish(room);
   net::JoinedRoom joined;
@@ -514,36 +524,12 @@ void RelayHost::Enter(PeerState& p, Room& room, bool created, std::int64_t) {
   joined.roomFlags = room.flags;
   joined.localActor = slot.actor;
   joined.masterActor = room.master;
-  joined.flags = created ? net::kJoinedCreated : 0;
+  joined.flags = joinedFlags;
   joined.rejoinTicket = slot.rejoinTicket;
   joined.players = room.PlayerList();
   Send(p, joined);
   SendRoomState(p, room);
-  SendToRoom(room, net::PlayerEntered{{slot.actor, 0, slot.nickname}}, slot.actor);
-}
-
-void RelayHost::Rejoin(PeerState& p, Room& room, Slot& slot) {
-  slot.peer = &p;
-  slot.nickname = p.nickname;
-  slot.inactiveUntilMs = 0;
-  room.emptySinceMs = -1;
-  p.room = &room;
-  p.actor = slot.actor;
-  const bool takesMaster = room.master == net::kNoActor;
-  if (takesMaster) room.master = slot.actor;
-  Publish(room);
-  net::JoinedRoom joined;
-  joined.room = room.name;
-  joined.maxPlayers = room.maxPlayers;
-  joined.roomFlags = room.flags;
-  joined.localActor = slot.actor;
-  joined.masterActor = room.master;
-  joined.flags = net::kJoinedRejoined;
-  joined.rejoinTicket = slot.rejoinTicket;
-  joined.players = room.PlayerList();
-  Send(p, joined);
-  SendRoomState(p, room);
-  SendToRoom(room, net::PlayerEntered{{slot.actor, net::kPlayerRejoined, slot.nickname}}, slot.actor);
+  SendToRoom(room, net::PlayerEntered{{slot.actor, playerFlags, slot.nickname}}, slot.actor);
 }
 
 void RelayHost::SendRoomState(PeerState& p, Room& room) {

@@ -113,6 +113,8 @@ class RelayHost {
   Room& MakeRoom(const std::string& name, std::uint8_t maxPlayers, std::uint8_t flags);
   void Enter(PeerState& p, Room& room, bool created, std::int64_t nowMs);
   void Rejoin(PeerState& p, Room& room, Slot& slot);
+  // Puts the peer in its slot and tells it and the room.
+  void Seat(PeerState& p, Room& room, Slot& slot, std::uint8_t joinedFlags, std::uint8_t playerFlags);
   void SendRoomState(PeerState& p, Room& room);
   // The player leaves its slot: for good (objects go with it) or inactive.
   void Vacate(Room& room, std::uint16_t actor, bool inactive, std::int64_t nowMs);
