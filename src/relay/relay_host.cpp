@@ -498,7 +498,10 @@ void RelayHost::OnJoinRandomOrCreate(PeerState& p, const net::JoinRandomOrCreate
 
 void RelayHost::Enter(PeerState& p, Room& room, bool created, std::int64_t) {
   Slot slot;
-  slot.actor = room.nextActor++;
+  // Actor numbers wrap after 65,535 joins; 0 is nobody and a held number stays its player's.
+  do {
+    slot.actor = room.nextActor++;
+  } while (slot.actor == net::kNoActor || room.FindSlot(slot.actor));
   slot.rejoinTicket = RelayNode::NewTicket();
   room.slots.push_back(slot);
   Seat(p, room, room.slots.back(), created ? net::kJoinedCreated : 0, 0);
