@@ -23,11 +23,6 @@ constexpr std::uint64_t kRemovalMarksKept = 100000;
 // Entries of one RoomList message: each at most 1 + 64 + 3 bytes.
 constexpr std::size_t kListEntriesPerMessage = (net::kMaxMessageBytes - net::kHeaderBytes - 2) / 68;
 
-template <class T>
-std::uint8_t TypeByte() {
-  return static_cast<std::uint8_t>(T::kType);
-}
-
 }  // namespace
 
 RelayHost::RelayHost(RelayNode& node, int index, ENetHost* host, std::string address)

@@ -64,7 +64,7 @@ RelayOptions ParseRelayOptions(const std::vector<std::string>& args) {
       {"--empty-room-ttl-ms",
        [&](auto& opt, auto& v) { o.emptyRoomTtlMs = static_cast<std::uint32_t>(Number(opt, v, 0, 86400000)); }},
       {"--max-messages-per-second",
-       [&](auto& opt, auto& v) { o.maxMessagesPerSecond = static_cast<int>(Number(opt, v, 10, 100000)); }},
+       [&](auto& opt, auto& v) { o.maxMessagesPerSecond = static_cast<int>(Number(opt, v, 10, 65535)); }},
       {"--rooms-per-peer", [&](auto& opt, auto& v) { o.roomsPerPeer = static_cast<int>(Number(opt, v, 1, 1000)); }},
       {"--peer-timeout-ms",
        [&](auto& opt, auto& v) { o.peerTimeoutMs = static_cast<std::uint32_t>(Number(opt, v, 500, 120000)); }},
