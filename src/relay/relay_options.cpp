@@ -50,13 +50,18 @@ RelayOptions ParseRelayOptions(const std::vector<std::string>& args) {
       {"--metrics-listen", [&](auto& opt, auto& v) { HostPort(opt, v, o.metricsHost, o.metricsPort); }},
       {"--backend",
        [&](auto& opt, auto& v) {
-         if (v.rfind("http://", 0) != 0) throw std::invalid_argument(opt + " needs an http:// URL");
+         // No user part: it could only carry a secret, which would end up in logs.
+         if (v.rfind("http://", 0) != 0 || v.find('@') != std::string::npos) {
+           throw std::invalid_argument(opt + " needs http://HOST:PORT");
+         }
          o.backendUrl = v;
        }},
       {"--directory",
        [&](auto& opt, auto& v) {
          const std::string scheme = "redis://";
-         if (v.rfind(scheme, 0) != 0) throw std::invalid_argument(opt + " needs redis://HOST:PORT");
+         if (v.rfind(scheme, 0) != 0 || v.find('@') != std::string::npos) {
+           throw std::invalid_argument(opt + " needs redis://HOST:PORT");
+         }
          HostPort(opt, v.substr(scheme.size()), o.directoryHost, o.directoryPort);
        }},
       {"--player-ttl-ms",
