@@ -13,6 +13,7 @@ namespace {
 using net::MessageType;
 using net::ResultCode;
 
+constexpr std::int64_t kTickIntervalMs = 10;
 constexpr std::int64_t kHelloDeadlineMs = 5000;
 constexpr std::int64_t kStrikeWindowMs = 5000;
 constexpr std::int64_t kLobbyPushIntervalMs = 250;
@@ -69,7 +70,9 @@ void RelayHost::Service(std::int64_t nowMs, std::uint32_t waitMs) {
     got = enet_host_check_events(host_, &event);
   }
   ApplyVerdicts(nowMs);
-  Tick(nowMs);
+  // The timers walk every room and peer: often enough for their
+  // millisecond settings, not on every packet.
+  if (nowMs - lastTickMs_ >= kTickIntervalMs) Tick(nowMs);
   // What the events produced leaves now, not at the next wait.
   enet_host_flush(host_);
 }

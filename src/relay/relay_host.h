@@ -61,8 +61,8 @@ class RelayHost {
   // Players on this host, for placing new rooms.
   int load() const { return load_.load(std::memory_order_relaxed); }
 
-  // Waits up to `waitMs` for traffic, handles it, runs the timers; sends
-  // what it produced before it returns.
+  // Waits up to `waitMs` for traffic, handles it, runs the timers when 10 ms
+  // have passed since they last ran; sends what it produced before it returns.
   void Service(std::int64_t nowMs, std::uint32_t waitMs);
   // Runs the timers alone: time-to-lives, Hello deadlines, lobby updates.
   void Tick(std::int64_t nowMs);
