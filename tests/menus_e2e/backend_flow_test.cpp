@@ -3,7 +3,6 @@
 
 #include <memory>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "e2e_support.h"
@@ -22,7 +21,7 @@ using testing_support::TempDir;
 class MenusBackendFlow : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (std::string_view(DUEL_BACKEND_BIN).empty()) GTEST_SKIP() << "built without duel-backend";
+    if (!server_test::BackendProcess::Built()) GTEST_SKIP() << "built without duel-backend";
     backend = std::make_unique<server_test::BackendProcess>(
         std::vector<std::string>{"--database", (serverData.path() / "db.sqlite3").string()});
   }

@@ -15,6 +15,8 @@ extern char** environ;
 
 namespace server_test {
 
+bool BackendProcess::Built() { return DUEL_BACKEND_BIN[0] != '\0'; }
+
 BackendProcess::BackendProcess(const std::vector<std::string>& args) {
   int pipeFds[2];
   if (pipe2(pipeFds, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");

@@ -16,6 +16,9 @@ class BackendProcess {
   BackendProcess(const BackendProcess&) = delete;
   BackendProcess& operator=(const BackendProcess&) = delete;
 
+  // False in a build without duel-backend: the tests that need it skip.
+  static bool Built();
+
   int port() const { return port_; }
   pid_t pid() const { return pid_; }
   // Sends `signal` and waits for the exit; returns the wait status.
