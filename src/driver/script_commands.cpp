@@ -39,6 +39,13 @@ platform::GameObject* FindAny(platform::Engine& engine, const std::string& name)
   return o ? o : engine.Find(name, true);
 }
 
+// The same, or an error that names what is missing.
+platform::GameObject* FindAnyOrError(ScriptDriver& d, const std::string& name) {
+  platform::GameObject* o = FindAny(d.host().engine(), name);
+  if (!o) d.Error("no object named " + name);
+  return o;
+}
+
 bool Seed(ScriptDriver& d, const Args& a, const std::string&) {
   long long n;
   if (a.size() != 2 || !ParseWhole(a[1], n) || n < 0) {
@@ -323,11 +330,8 @@ bool PrintPages(ScriptDriver& d, const Args&, const std::string&) {
 }
 
 bool PrintRotation(ScriptDriver& d, const Args& a, const std::string&) {
-  platform::GameObject* o = FindAny(d.host().engine(), a[2]);
-  if (!o) {
-    d.Error("no object named " + a[2]);
-    return false;
-  }
+  platform::GameObject* o = FindAnyOrError(d, a[2]);
+  if (!o) return false;
   d.Print(platform::FormatFieldValue(o->rotationZ));
   return true;
 }
@@ -341,11 +345,8 @@ std::string Hex(platform::Color c) {
 // One line a row: the texts its labels show, then the first label's colour;
 // a row that is hidden says so first.
 bool PrintRows(ScriptDriver& d, const Args& a, const std::string&) {
-  platform::GameObject* parent = FindAny(d.host().engine(), a[2]);
-  if (!parent) {
-    d.Error("no object named " + a[2]);
-    return false;
-  }
+  platform::GameObject* parent = FindAnyOrError(d, a[2]);
+  if (!parent) return false;
   std::vector<std::string> lines;
   for (const auto& row : parent->children()) {
     if (row->PendingDestroy()) continue;
