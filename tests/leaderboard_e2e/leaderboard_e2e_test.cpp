@@ -134,8 +134,7 @@ print rows rowsParent
 print log
 )");
   EXPECT_EQ(again.AnswerTo("print rows rowsParent"), "1 | Aki | 7 | #ffffffff\n2 | Kenji | 0 | #ffffffff\n.");
-  ASSERT_FALSE(again.lines.empty());
-  EXPECT_EQ(again.lines[0], "false") << Joined(again.lines);
+  EXPECT_EQ(again.AnswerTo("print active nameWindow"), "false") << Joined(again.lines);
   EXPECT_TRUE(HasEntryLine(again, 0, 7)) << Joined(again.lines);
   EXPECT_TRUE(HasEntryLine(again, 1, 0)) << Joined(again.lines);
 }
