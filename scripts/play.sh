@@ -74,6 +74,5 @@ elif [ -x "$backend_bin" ]; then
 else
   echo "play: duel-backend is not built; playing without leaderboards" >&2
 fi
-# The multiplayer relay is not part of the game yet: nothing to start for it.
 
 "$game" --backend "$url" "$@"

@@ -42,7 +42,7 @@ GameHost::~GameHost() {
 }
 
 void GameHost::InstallServices() {
-  // Outside services (backend, advertising, multiplayer) are installed here.
+  // Outside services (backend, advertising) are installed here.
   // Backend: duel-backend over HTTP, at --backend, DUEL_BACKEND_URL or the local default.
   auto& backend = Own(std::make_unique<platform::HttpBackendService>(platform::ResolveBackendUrl(
       options_.backendUrl.empty() ? std::nullopt : std::optional<std::string>(options_.backendUrl))));

@@ -1,6 +1,5 @@
 // duel-script: the game with no window, driven by commands on standard input.
 #include <cctype>
-#include <cstring>
 #include <iostream>
 #include <string>
 

@@ -1,5 +1,5 @@
 // `realtime on|off`: frames keep pace with the wall clock, so that outside
-// services (the backend, the relay) can answer while a script waits on them.
+// services (the backend) can answer while a script waits on them.
 // Off (the default) the driver steps as fast as it can.
 #include <chrono>
 #include <memory>

@@ -64,7 +64,7 @@ void BuildModeSelect(platform::Engine& e) {
   auto& placement = adsObject.AddComponent<ads::ModeSelect_AdsInitializer>();
   placement._androidGameId = "sword-duel-android";
   placement._iOSGameId = "sword-duel-ios";
-  placement.modeSelect = &screen;
+  placement.screen = &screen;
   screen.ads = &placement;
 
   screen.screenSwipe = &SwipeOverlay(e);

@@ -20,6 +20,8 @@ const std::string kReady = "ready on http://127.0.0.1:";
 
 }  // namespace
 
+bool BackendProcess::Built() { return DUEL_BACKEND_BIN[0] != '\0'; }
+
 ChildProcess::ChildProcess(std::vector<std::string> argv, const std::function<bool(const std::string&)>& ready,
                            const std::string& stderrPath) {
   int pipeFds[2];

@@ -39,6 +39,9 @@ class BackendProcess {
   // Starts the program and waits for its ready line; throws when it never comes.
   explicit BackendProcess(const std::vector<std::string>& args);
 
+  // False in a build without duel-backend: the tests that need it skip.
+  static bool Built();
+
   int port() const { return port_; }
   pid_t pid() const { return process_.pid(); }
   int Stop(int signal) { return process_.Stop(signal); }

@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "ad_recorder.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/scene_catalog.h"
 #include "platform/ui/button.h"
 #include "platform/ui/visual.h"
-#include "platform_ads/ad_recorder.h"
 #include "support/game_test.h"
 
 namespace {
