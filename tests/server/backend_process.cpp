@@ -15,18 +15,19 @@ extern char** environ;
 
 namespace server_test {
 
-BackendProcess::BackendProcess(const std::vector<std::string>& args) {
+BackendProcess::BackendProcess(const std::vector<std::string>& args, const std::vector<std::string>& launcher) {
   int pipeFds[2];
   if (pipe2(pipeFds, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
-  std::vector<std::string> argv = {DUEL_BACKEND_BIN, "--listen", "127.0.0.1:0"};
+  std::vector<std::string> argv = launcher;
+  argv.insert(argv.end(), {DUEL_BACKEND_BIN, "--listen", "127.0.0.1:0"});
   argv.insert(argv.end(), args.begin(), args.end());
   std::vector<char*> raw;
   for (auto& a : argv) raw.push_back(a.data());
   raw.push_back(nullptr);
-  int rc = posix_spawn(&pid_, DUEL_BACKEND_BIN, &actions, nullptr, raw.data(), environ);
+  int rc = posix_spawnp(&pid_, argv[0].c_str(), &actions, nullptr, raw.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   close(pipeFds[1]);
   stdout_ = pipeFds[0];

@@ -10,8 +10,10 @@ namespace server_test {
 // A duel-backend child process on a loopback port chosen by the system.
 class BackendProcess {
  public:
-  // Starts the program and waits for its ready line; throws when it never comes.
-  explicit BackendProcess(const std::vector<std::string>& args);
+  // Starts the program and waits for its ready line; throws when it never
+  // comes. A `launcher` (a program and its arguments, found on PATH) runs the
+  // service in its place, as `prlimit --nofile=...` does.
+  explicit BackendProcess(const std::vector<std::string>& args, const std::vector<std::string>& launcher = {});
   ~BackendProcess();
   BackendProcess(const BackendProcess&) = delete;
   BackendProcess& operator=(const BackendProcess&) = delete;
