@@ -9,8 +9,8 @@ DUEL_BUILD_PACKAGES=(
 )
 # Only the test run needs these: a PostgreSQL cluster for the service tests,
 # a virtual display for the window tests, Redis, its client library and wrk
-# for the backend load benchmark.
-DUEL_TEST_PACKAGES=(postgresql xvfb xauth redis-server wrk libhiredis-dev)
+# for the backend load benchmark, clang with libFuzzer for the fuzz targets.
+DUEL_TEST_PACKAGES=(postgresql xvfb xauth redis-server wrk libhiredis-dev clang libfuzzer-14-dev)
 
 duel_install_packages() {
   local missing=()
