@@ -101,7 +101,7 @@ void HttpServer::Admit(tcp::socket socket) {
   std::string address = peer.address().to_string();
   auto slot = table_->Admit(address);
   if (!slot) {
-    LogRarely("connection from " + address + " refused: every connection is busy");
+    LogRarely("connection from " + address + " refused: every connection it could replace is busy");
     socket.close(ec);
     return;
   }
