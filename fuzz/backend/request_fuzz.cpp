@@ -7,8 +7,8 @@
 //
 // Beyond the sanitizers it checks what every client may rely on: each request
 // gets exactly one reply, with a status code, and a JSON body where it says
-// so; refusals carry the error body. A request left unanswered shows as a
-// time-out of the fuzzer.
+// so; refusals carry the error body; and no input makes an internal error. A
+// request left unanswered shows as a time-out of the fuzzer.
 #include <boost/asio/buffer.hpp>
 #include <boost/beast/http/error.hpp>
 #include <boost/beast/http/parser.hpp>
@@ -44,6 +44,8 @@ using server::HttpRequest;
 
 void Check(const HttpReply& reply) {
   if (reply.status < 100 || reply.status > 599) Broken("status out of range", reply);
+  // Over a store that works, an internal error is input the routes did not foresee.
+  if (reply.status == 500) Broken("an internal error", reply);
   if (reply.contentType != "application/json") return;
   const auto body = nlohmann::json::parse(reply.body, nullptr, false);
   if (body.is_discarded()) Broken("a JSON reply that is no JSON", reply);
