@@ -1,0 +1,439 @@
+// The game's half of the multiplayer service, driven through the fake: the
+// fake's service is the test, the rest is the code the real client runs.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/engine/game_object.h"
+#include "platform/engine/scene_catalog.h"
+#include "platform/multiplayer/fake_multiplayer_service.h"
+#include "platform/multiplayer/network_view.h"
+#include "support/game_test.h"
+
+namespace {
+
+using namespace platform;
+using Events = std::vector<std::string>;
+
+// A streamed component: one item of each type.
+class Probe : public Behaviour<Probe>, public StateStreamObserver {
+ public:
+  static constexpr const char* kTypeName = "MultiplayerProbe";
+  void OnStateStream(StateStream& s) override {
+    s.Serialize(flag);
+    s.Serialize(count);
+    s.Serialize(value);
+    ++calls;
+  }
+  bool flag = false;
+  std::int32_t count = 0;
+  float value = 0;
+  int calls = 0;
+};
+
+class Recorder : public MultiplayerListener {
+ public:
+  std::weak_ptr<char> ListenerLifetime() const override { return alive; }
+  void OnConnectedToMaster() override { events.push_back("connected"); }
+  void OnDisconnected(DisconnectCause c) override {
+    events.push_back(std::string("disconnected ") + DisconnectCauseName(c));
+  }
+  void OnJoinedLobby() override { events.push_back("lobby"); }
+  void OnRoomListUpdate(const std::vector<RoomInfo>& rooms) override {
+    events.push_back("rooms " + std::to_string(rooms.size()));
+  }
+  void OnCreatedRoom() override { events.push_back("created"); }
+  void OnCreateRoomFailed(RoomFailure c, const std::string& m) override {
+    events.push_back(std::string("create failed ") + RoomFailureName(c) + " " + m);
+  }
+  void OnJoinedRoom() override { events.push_back("joined"); }
+  void OnJoinRoomFailed(RoomFailure c, const std::string& m) override {
+    events.push_back(std::string("join failed ") + RoomFailureName(c) + " " + m);
+  }
+  void OnJoinRandomFailed(RoomFailure c, const std::string& m) override {
+    events.push_back(std::string("random failed ") + RoomFailureName(c) + " " + m);
+  }
+  void OnLeftRoom() override { events.push_back("left"); }
+  void OnPlayerEnteredRoom(const Player& p) override { events.push_back("entered " + Describe(p)); }
+  void OnPlayerLeftRoom(const Player& p) override { events.push_back("gone " + Describe(p)); }
+  void OnMasterClientSwitched(const Player& p) override { events.push_back("master " + Describe(p)); }
+  void OnNickNameChanged(const Player& p) override { events.push_back("nick " + Describe(p)); }
+  static std::string Describe(const Player& p) {
+    return std::to_string(p.actorNumber) + ":" + p.nickName + (p.isInactive ? " inactive" : "");
+  }
+  Events Take() { return std::exchange(events, {}); }
+
+  std::shared_ptr<char> alive = std::make_shared<char>(0);
+  Events events;
+};
+
+Room TwoPlayerRoom(std::string scene = {}) {
+  Room room;
+  room.name = "r1";
+  room.maxPlayers = 2;
+  room.masterActor = 1;
+  room.players = {{1, "Aki", false}, {2, "Ben", false}};
+  room.scene = std::move(scene);
+  return room;
+}
+
+void BuildNetScene(Engine& e) {
+  auto& holder = e.CreateObject("clock");
+  holder.AddComponent<NetworkView>().sceneViewId = 1;
+  holder.AddComponent<Probe>();
+  auto& fighter = e.CreateObject("fighter");
+  fighter.SetActive(false);
+  fighter.AddComponent<Probe>();
+  if (auto* mp = e.Get<MultiplayerService>()) mp->RegisterTemplate(fighter);
+}
+const bool kNetScene = SceneCatalog::Register("MultiplayerTestScene", &BuildNetScene);
+const bool kOtherScene = SceneCatalog::Register("MultiplayerTestOther", [](Engine& e) {
+  auto& fighter = e.CreateObject("fighter");
+  fighter.SetActive(false);
+  fighter.AddComponent<Probe>();
+  if (auto* mp = e.Get<MultiplayerService>()) mp->RegisterTemplate(fighter);
+});
+
+class RoomClientTest : public testing_support::GameTest {
+ protected:
+  RoomClientTest() : fake(E()) {
+    E().Provide<MultiplayerService>(&fake);
+    E().AddPolledService(&fake);
+    fake.AddListener(&recorder);
+  }
+  void Frame() { Frames(1); }
+  // Connected, in the lobby and in `room` as `actor`.
+  void EnterRoom(int actor, Room room = TwoPlayerRoom()) {
+    ASSERT_TRUE(fake.Connect());
+    fake.Push(event::ConnectedToMaster{});
+    Frame();
+    ASSERT_TRUE(fake.JoinLobby());
+    fake.Push(event::JoinedLobby{});
+    Frame();
+    ASSERT_TRUE(fake.JoinRoom(room.name));
+    fake.Push(event::JoinedRoom{std::move(room), actor, false});
+    Frame();
+    recorder.Take();
+    fake.ClearRequests();
+  }
+  Probe& ProbeOf(GameObject& o) { return *o.GetComponent<Probe>(); }
+  std::vector<std::string> Log() { return device.TakeNewLogLines(); }
+
+  FakeMultiplayerService fake;
+  Recorder recorder;
+};
+
+TEST_F(RoomClientTest, RequestsAreRefusedOutsideTheirStateAndSentInIt) {
+  // Outside any connection nothing but Connect goes out.
+  EXPECT_FALSE(fake.CreateRoom(std::nullopt, {}));
+  EXPECT_FALSE(fake.JoinLobby());
+  EXPECT_FALSE(fake.LeaveRoom(true));
+  EXPECT_EQ(fake.Instantiate("fighter", {}, 0, 0), nullptr);
+  EXPECT_TRUE(fake.requests().empty());
+  EXPECT_EQ(Log().front(), "Multiplayer: CreateRoom refused while Disconnected");
+
+  fake.SetNickName("Aki");
+  ASSERT_TRUE(fake.Connect());
+  EXPECT_FALSE(fake.Connect());
+  EXPECT_FALSE(fake.IsConnected());
+  fake.Push(event::ConnectedToMaster{});
+  EXPECT_TRUE(recorder.events.empty()) << "events wait for the frame";
+  Frame();
+  EXPECT_TRUE(fake.IsConnected());
+  // The nickname given before the connection goes out once it stands.
+  ASSERT_EQ(fake.Count<request::SetNickName>(), 1u);
+  EXPECT_EQ(fake.Requests<request::SetNickName>()[0].nickName, "Aki");
+
+  ASSERT_TRUE(fake.JoinLobby());
+  fake.Push(event::JoinedLobby{});
+  fake.Push(event::RoomList{{{"a", 1, 2, true, false}, {"b", 2, 2, true, false}}});
+  Frame();
+  EXPECT_TRUE(fake.InLobby());
+  ASSERT_TRUE(fake.CreateRoom(std::optional<std::string>("Test"), RoomOptions{2, true, true}));
+  EXPECT_FALSE(fake.JoinRandomRoom()) << "one room request at a time";
+  Room room = TwoPlayerRoom();
+  room.players.resize(1);
+  fake.Push(event::JoinedRoom{room, 1, true});
+  Frame();
+  EXPECT_EQ(recorder.Take(), (Events{"connected", "lobby", "rooms 2", "created", "joined"}));
+  ASSERT_EQ(fake.Count<request::CreateRoom>(), 1u);
+  EXPECT_EQ(*fake.Requests<request::CreateRoom>()[0].name, "Test");
+  EXPECT_EQ(fake.Requests<request::CreateRoom>()[0].options.maxPlayers, 2);
+  EXPECT_TRUE(fake.IsMasterClient());
+  ASSERT_NE(fake.LocalPlayer(), nullptr);
+  EXPECT_EQ(fake.LocalPlayer()->nickName, "Aki");
+
+  ASSERT_TRUE(fake.LeaveRoom(true));
+  EXPECT_TRUE(fake.Requests<request::LeaveRoom>()[0].becomeInactive);
+  fake.Push(event::LeftRoom{});
+  Frame();
+  EXPECT_FALSE(fake.InRoom());
+  EXPECT_EQ(recorder.Take(), (Events{"left"}));
+}
+
+TEST_F(RoomClientTest, EachFailedRoomRequestReachesItsOwnHandlerAndReturnsToTheLobby) {
+  struct Case {
+    event::RequestKind kind;
+    RoomFailure code;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {event::RequestKind::kCreate, RoomFailure::kNameTaken, "create failed NameTaken taken"},
+      {event::RequestKind::kJoin, RoomFailure::kFull, "join failed Full taken"},
+      {event::RequestKind::kJoin, RoomFailure::kNotFound, "join failed NotFound taken"},
+      {event::RequestKind::kJoin, RoomFailure::kClosed, "join failed Closed taken"},
+      {event::RequestKind::kJoinRandom, RoomFailure::kNoMatch, "random failed NoMatch taken"},
+  };
+  fake.Connect();
+  fake.Push(event::ConnectedToMaster{});
+  Frame();
+  fake.JoinLobby();
+  fake.Push(event::JoinedLobby{});
+  Frame();
+  recorder.Take();
+  for (const auto& c : cases) {
+    ASSERT_TRUE(fake.JoinRandomRoom());
+    fake.Push(event::RoomRequestFailed{c.kind, c.code, "taken"});
+    Frame();
+    EXPECT_EQ(recorder.Take(), (Events{c.expected}));
+    EXPECT_EQ(fake.state(), RoomClient::State::kInLobby);
+  }
+}
+
+TEST_F(RoomClientTest, PlayersComeGoAndChangeNamesAndMasterInOrder) {
+  EnterRoom(2);
+  EXPECT_FALSE(fake.IsMasterClient());
+  fake.Push(event::NickNameChanged{1, "Akiko"});
+  fake.Push(event::PlayerEntered{{3, "Cai", false}});
+  fake.Push(event::PlayerLeft{1, true});
+  fake.Push(event::MasterSwitched{2});
+  fake.Push(event::PlayerEntered{{1, "Akiko", false}});
+  fake.Push(event::PlayerLeft{3, false});
+  Frame();
+  EXPECT_EQ(recorder.Take(), (Events{"nick 1:Akiko", "entered 3:Cai", "gone 1:Akiko inactive", "master 2:Ben",
+                                     "entered 1:Akiko", "gone 3:Cai"}));
+  EXPECT_TRUE(fake.IsMasterClient());
+  auto players = fake.PlayerList();
+  ASSERT_EQ(players.size(), 2u);
+  EXPECT_EQ(players[0], (Player{1, "Akiko", false})) << "a returning player keeps its place";
+  EXPECT_EQ(players[1].actorNumber, 2);
+}
+
+TEST_F(RoomClientTest, ListenersHearOnlyWhileRegisteredAndAlive) {
+  Recorder second;
+  fake.AddListener(&second);
+  fake.Connect();
+  fake.Push(event::ConnectedToMaster{});
+  fake.RemoveListener(&recorder);
+  Frame();
+  EXPECT_TRUE(recorder.events.empty());
+  EXPECT_EQ(second.Take(), (Events{"connected"}));
+  second.alive.reset();
+  fake.Push(event::Disconnected{DisconnectCause::kTimeout});
+  Frame();
+  EXPECT_TRUE(second.events.empty());
+  EXPECT_FALSE(fake.IsConnected());
+}
+
+TEST_F(RoomClientTest, CreatedObjectsAreOwnedByTheirCreatorAndCopiedFromTheirTemplate) {
+  Load("MultiplayerTestScene");
+  EnterRoom(1);
+  GameObject* mine = fake.Instantiate("fighter", {10, 20, 0}, 90, 0);
+  ASSERT_NE(mine, nullptr);
+  EXPECT_TRUE(mine->activeSelf()) << "a copy of a hidden template takes part at once";
+  auto* view = mine->GetComponent<NetworkView>();
+  EXPECT_TRUE(view->IsMine());
+  auto created = fake.Requests<request::CreateObject>();
+  ASSERT_EQ(created.size(), 1u);
+  EXPECT_EQ(created[0].object.templateName, "fighter");
+  EXPECT_EQ(created[0].object.id, view->ViewId());
+  EXPECT_EQ(created[0].object.position, (Vec3{10, 20, 0}));
+
+  NetworkedObjectInfo theirs{(2 << 16) | 1, "fighter", 2, {5, 5, 0}, 0, 0};
+  fake.Push(event::ObjectCreated{theirs});
+  fake.Push(event::ObjectCreated{theirs});
+  fake.Push(event::ObjectCreated{{(2 << 16) | 2, "nosuch", 2, {}, 0, 0}});
+  Frame();
+  NetworkView* remote = fake.FindView({false, theirs.id});
+  ASSERT_NE(remote, nullptr);
+  EXPECT_FALSE(remote->IsMine());
+  EXPECT_EQ(remote->gameObject().localPosition, (Vec3{5, 5, 0}));
+  int copies = 0;
+  E().ForEachObject([&](GameObject& o) { copies += o.name() == "fighter" ? 1 : 0; });
+  EXPECT_EQ(copies, 3) << "the template, ours and one copy of theirs";
+  EXPECT_EQ(Log(),
+            (std::vector<std::string>{"Multiplayer: no template named \"nosuch\" to create object 131074 from"}));
+
+  // Only the owner or the master destroys; the master destroys all.
+  EXPECT_TRUE(fake.Destroy(remote->gameObject())) << "the master may";
+  EXPECT_TRUE(fake.DestroyAll());
+  Frame();
+  EXPECT_EQ(fake.FindView({false, view->ViewId()}), nullptr);
+  EXPECT_EQ(fake.Count<request::DestroyObject>(), 1u);
+  EXPECT_EQ(fake.Count<request::DestroyAll>(), 1u);
+}
+
+TEST_F(RoomClientTest, OnlyOwnerOrMasterDestroysAndAPlayerGoneForGoodTakesItsObjects) {
+  Load("MultiplayerTestScene");
+  EnterRoom(2);
+  NetworkedObjectInfo a{(1 << 16) | 1, "fighter", 1, {}, 0, 0};
+  NetworkedObjectInfo b{(1 << 16) | 2, "fighter", 1, {}, 0, 0};
+  fake.Push(event::ObjectCreated{a});
+  fake.Push(event::ObjectCreated{b});
+  Frame();
+  EXPECT_FALSE(fake.Destroy(fake.FindView({false, a.id})->gameObject()));
+  EXPECT_FALSE(fake.DestroyAll());
+  fake.Push(event::ObjectDestroyed{a.id});
+  Frame();
+  EXPECT_EQ(fake.FindView({false, a.id}), nullptr);
+  fake.Push(event::PlayerLeft{1, true});
+  Frame();
+  EXPECT_NE(fake.FindView({false, b.id}), nullptr) << "an inactive player's objects wait";
+  fake.Push(event::PlayerLeft{1, false});
+  Frame();
+  EXPECT_EQ(fake.FindView({false, b.id}), nullptr);
+  EXPECT_TRUE(fake.requests().empty());
+}
+
+TEST_F(RoomClientTest, OwnedStreamsGoAtTheSendRateWhenChangedAndOnceASecondRegardless) {
+  Load("MultiplayerTestScene");
+  EnterRoom(1);
+  GameObject* obj = fake.Instantiate("fighter", {}, 0, 0);
+  Probe& probe = ProbeOf(*obj);
+  fake.ClearRequests();
+  // Three seconds at 60 frames a second; the value changes for the first half second only.
+  for (int frame = 0; frame < 180; ++frame) {
+    if (frame < 30) probe.value = static_cast<float>(frame);
+    Frame();
+  }
+  ViewKey key{false, obj->GetComponent<NetworkView>()->ViewId()};
+  std::vector<request::SendStream> sent;
+  for (auto& r : fake.Requests<request::SendStream>()) {
+    if (r.view == key) sent.push_back(r);
+  }
+  // Changing: every tick of 20 Hz for 0.5 s; then unchanged: one refresh a second.
+  ASSERT_GE(sent.size(), 11u);
+  ASSERT_LE(sent.size(), 13u);
+  EXPECT_EQ(sent.back().items, (std::vector<StateItem>{false, std::int32_t{0}, 29.0f}));
+  std::size_t changing = 0;
+  for (std::size_t i = 1; i < sent.size(); ++i) changing += sent[i].items != sent[i - 1].items ? 1 : 0;
+  EXPECT_EQ(sent.size() - changing - 1, 2u) << "a refresh after each idle second";
+}
+
+TEST_F(RoomClientTest, ReceivedStreamsAreReadInOrderAndAMismatchIsLoggedOnce) {
+  Load("MultiplayerTestScene");
+  EnterRoom(2);
+  // The scene object belongs to the master (actor 1): this device reads it.
+  GameObject* clock = E().Find("clock");
+  NetworkView* view = clock->GetComponent<NetworkView>();
+  EXPECT_FALSE(view->IsMine());
+  fake.Push(event::StreamReceived{{true, 1}, 1, {true, std::int32_t{7}, 2.5f}});
+  Frame();
+  EXPECT_TRUE(ProbeOf(*clock).flag);
+  EXPECT_EQ(ProbeOf(*clock).count, 7);
+  EXPECT_EQ(ProbeOf(*clock).value, 2.5f);
+  // Of another build: types out of place; the fields stay as they were.
+  fake.Push(event::StreamReceived{{true, 1}, 1, {std::int32_t{1}, 3.0f}});
+  fake.Push(event::StreamReceived{{true, 1}, 1, {std::int32_t{1}}});
+  Frame();
+  EXPECT_EQ(ProbeOf(*clock).count, 7);
+  EXPECT_EQ(Log(), (std::vector<std::string>{
+                       "Multiplayer: scene object 1: the received stream does not match the object's components"}));
+  EXPECT_EQ(fake.Count<request::SendStream>(), 0u) << "a reader never sends";
+}
+
+TEST_F(RoomClientTest, SceneObjectsFollowTheMasterClient) {
+  Load("MultiplayerTestScene");
+  NetworkView* view = E().Find("clock")->GetComponent<NetworkView>();
+  EXPECT_TRUE(view->IsMine()) << "outside a room the game owns its scene";
+  EnterRoom(2);
+  EXPECT_FALSE(view->IsMine());
+  fake.Push(event::MasterSwitched{2});
+  Frame();
+  EXPECT_TRUE(view->IsMine());
+  Frames(3);
+  EXPECT_EQ(fake.Count<request::SendStream>(), 1u);
+  EXPECT_TRUE(fake.Requests<request::SendStream>()[0].view.sceneObject);
+
+  auto& twin = E().CreateObject("twin");
+  twin.SetActive(false);
+  twin.AddComponent<NetworkView>().sceneViewId = 1;
+  twin.SetActive(true);
+  auto errors = TakeErrors();
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("scene view id 1 is taken"), std::string::npos);
+}
+
+TEST_F(RoomClientTest, TheMastersSceneIsLoadedHereAndWhatFollowsWaitsForIt) {
+  Load("MultiplayerTestOther");
+  fake.SetAutomaticallySyncScene(true);
+  EnterRoom(2);
+  NetworkedObjectInfo fighter{(1 << 16) | 1, "fighter", 1, {}, 0, 0};
+  fake.Push(event::SceneLoaded{"MultiplayerTestScene"});
+  fake.Push(event::ObjectCreated{fighter});
+  Frame();
+  EXPECT_EQ(E().CurrentSceneName(), "MultiplayerTestScene");
+  EXPECT_EQ(fake.FindView({false, fighter.id}), nullptr) << "held until the scene stands";
+  Frame();
+  EXPECT_NE(fake.FindView({false, fighter.id}), nullptr);
+  EXPECT_EQ(fake.CurrentRoom()->scene, "MultiplayerTestScene");
+
+  // Only the master loads for the room.
+  fake.LoadLevel("MultiplayerTestOther");
+  EXPECT_EQ(fake.Count<request::LoadScene>(), 0u);
+  Frame();
+  EXPECT_EQ(E().CurrentSceneName(), "MultiplayerTestScene");
+  Log();
+}
+
+TEST_F(RoomClientTest, ALateJoinerLoadsTheRoomsSceneAndSyncOffLoadsNothing) {
+  for (bool sync : {true, false}) {
+    SCOPED_TRACE(sync);
+    Load("MultiplayerTestOther");
+    fake.SetAutomaticallySyncScene(sync);
+    EnterRoom(2, TwoPlayerRoom("MultiplayerTestScene"));
+    EXPECT_EQ(E().CurrentSceneName(), sync ? "MultiplayerTestScene" : "MultiplayerTestOther");
+    fake.Push(event::Disconnected{DisconnectCause::kClientRequest});
+    Frame();
+  }
+}
+
+TEST_F(RoomClientTest, LeavingDropsCreatedCopiesAndARejoinTakesOwnObjectsBackWithoutReusingIds) {
+  Load("MultiplayerTestScene");
+  EnterRoom(2);
+  GameObject* first = fake.Instantiate("fighter", {}, 0, 0);
+  std::int32_t id = first->GetComponent<NetworkView>()->ViewId();
+  EXPECT_EQ(id, (2 << 16) | 1);
+  fake.LeaveRoom(true);
+  fake.Push(event::LeftRoom{});
+  Frame();
+  EXPECT_EQ(fake.FindView({false, id}), nullptr);
+  EXPECT_EQ(recorder.Take(), (Events{"left"}));
+
+  ASSERT_TRUE(fake.RejoinRoom("r1"));
+  EXPECT_TRUE(fake.Requests<request::JoinRoom>().back().rejoin);
+  fake.Push(event::JoinedRoom{TwoPlayerRoom(), 2, false});
+  fake.Push(event::ObjectCreated{{id, "fighter", 2, {}, 0, 0}});
+  Frame();
+  ASSERT_NE(fake.FindView({false, id}), nullptr);
+  EXPECT_TRUE(fake.FindView({false, id})->IsMine());
+  GameObject* second = fake.Instantiate("fighter", {}, 0, 0);
+  EXPECT_EQ(second->GetComponent<NetworkView>()->ViewId(), (2 << 16) | 2);
+}
+
+TEST_F(RoomClientTest, ADisconnectEndsTheRoomAndDropsEventsStillQueued) {
+  Load("MultiplayerTestScene");
+  EnterRoom(1);
+  fake.Instantiate("fighter", {}, 0, 0);
+  fake.Push(event::Disconnected{DisconnectCause::kTimeout});
+  fake.Push(event::PlayerEntered{{3, "late", false}});
+  Frame();
+  EXPECT_EQ(recorder.Take(), (Events{"disconnected Timeout"}));
+  EXPECT_FALSE(fake.InRoom());
+  EXPECT_FALSE(fake.IsConnected());
+  EXPECT_TRUE(fake.Connect()) << "a new connection can start";
+}
+
+}  // namespace
