@@ -25,7 +25,9 @@ struct ViewKey {
 };
 
 namespace request {
-struct Connect {};
+struct Connect {
+  std::string nickName;
+};
 struct Disconnect {};
 struct JoinLobby {};
 struct SetNickName {
@@ -39,7 +41,9 @@ struct JoinRoom {
   std::string name;
   bool rejoin = false;
 };
-struct JoinRandomRoom {};
+struct JoinRandomRoom {
+  int expectedMaxPlayers = 0;  // 0: any
+};
 struct JoinRandomOrCreate {
   JoinOrCreateOptions options;
 };
@@ -49,16 +53,25 @@ struct LeaveRoom {
 struct LoadScene {
   std::string scene;
 };
+// The service numbers the object; `tag` tells the creator which of its
+// creations the answer is about.
 struct CreateObject {
+  std::uint32_t tag = 0;
   NetworkedObjectInfo object;
 };
 struct DestroyObject {
   std::int32_t id = 0;
 };
 struct DestroyAll {};
-struct SendStream {
-  ViewKey view;
-  std::vector<StateItem> items;
+// One send tick's streams: the objects whose stream changed, and those due
+// for their once-a-second refresh.
+struct SendStreams {
+  struct Entry {
+    ViewKey view;
+    std::vector<StateItem> items;
+    bool operator==(const Entry&) const = default;
+  };
+  std::vector<Entry> entries;
 };
 }  // namespace request
 
@@ -66,16 +79,22 @@ using MultiplayerRequest =
     std::variant<request::Connect, request::Disconnect, request::JoinLobby, request::SetNickName, request::CreateRoom,
                  request::JoinRoom, request::JoinRandomRoom, request::JoinRandomOrCreate, request::LeaveRoom,
                  request::LoadScene, request::CreateObject, request::DestroyObject, request::DestroyAll,
-                 request::SendStream>;
+                 request::SendStreams>;
 
 namespace event {
-struct ConnectedToMaster {};
+// `nickName`: the name the service knows this player by (a display name of
+// the account, or the one the connection gave).
+struct ConnectedToMaster {
+  std::string nickName;
+};
 struct Disconnected {
   DisconnectCause cause = DisconnectCause::kServerClosed;
 };
 struct JoinedLobby {};
+// `reset`: the start of a whole list; otherwise the rooms that changed.
 struct RoomList {
   std::vector<RoomInfo> rooms;
+  bool reset = false;
 };
 // The room as it stands when this device enters it; `created` when this
 // device's request created it.
@@ -111,11 +130,18 @@ struct SceneLoaded {
 };
 struct ObjectCreated {
   NetworkedObjectInfo object;
+  std::uint32_t tag = 0;
 };
 struct ObjectDestroyed {
   std::int32_t id = 0;
 };
 struct AllDestroyed {};
+// A request the service did not carry out (a rule or a limit).
+enum class RefusedRequest { kCreateObject, kDestroyObject, kDestroyAll, kLoadScene, kSetNickName, kOther };
+struct RequestRefused {
+  RefusedRequest request = RefusedRequest::kOther;
+  std::string message;
+};
 struct StreamReceived {
   ViewKey view;
   int senderActor = 0;
@@ -127,6 +153,6 @@ using MultiplayerEvent =
     std::variant<event::ConnectedToMaster, event::Disconnected, event::JoinedLobby, event::RoomList, event::JoinedRoom,
                  event::RoomRequestFailed, event::LeftRoom, event::PlayerEntered, event::PlayerLeft,
                  event::MasterSwitched, event::NickNameChanged, event::SceneLoaded, event::ObjectCreated,
-                 event::ObjectDestroyed, event::AllDestroyed, event::StreamReceived>;
+                 event::ObjectDestroyed, event::AllDestroyed, event::RequestRefused, event::StreamReceived>;
 
 }  // namespace platform

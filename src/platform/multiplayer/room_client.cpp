@@ -67,7 +67,8 @@ bool RoomClient::Refuse(const char* request) const {
 bool RoomClient::Connect() {
   if (state_ != State::kDisconnected) return Refuse("Connect");
   state_ = State::kConnecting;
-  Send(request::Connect{});
+  connectNickName_ = nickName_;
+  Send(request::Connect{nickName_});
   return true;
 }
 
@@ -121,7 +122,7 @@ bool RoomClient::RejoinRoom(const std::string& name) {
 
 bool RoomClient::JoinRandomRoom() {
   if (!BeginRoomRequest("JoinRandomRoom")) return false;
-  Send(request::JoinRandomRoom{});
+  Send(request::JoinRandomRoom{0});
   return true;
 }
 
@@ -174,7 +175,7 @@ GameObject* RoomClient::Create(const NetworkedObjectInfo& info) {
   view->sceneViewId = 0;
   view->Identify(info.id, info.ownerActor, info.ownerActor == localActor_);
   view->CollectObserved();
-  views_[ViewKey{false, info.id}] = *view;
+  if (info.id != 0) views_[ViewKey{false, info.id}] = *view;
   // Templates wait hidden; the copies take part at once, identity known.
   copy.SetActive(true);
   return &copy;
@@ -186,14 +187,7 @@ GameObject* RoomClient::Instantiate(const std::string& templateName, Vec3 positi
     Refuse("Instantiate");
     return nullptr;
   }
-  if (nextObject_ == 0xFFFF) {
-    engine_.Log("Multiplayer: Instantiate refused: this player created all the objects a room allows");
-    return nullptr;
-  }
   NetworkedObjectInfo info;
-  // Ids are unique in the room without a round trip: the owner's actor
-  // number above, the owner's own count below.
-  info.id = static_cast<std::int32_t>((static_cast<std::uint32_t>(localActor_) << 16) | ++nextObject_);
   info.templateName = templateName;
   info.ownerActor = localActor_;
   info.position = position;
@@ -201,15 +195,26 @@ GameObject* RoomClient::Instantiate(const std::string& templateName, Vec3 positi
   info.group = group;
   GameObject* created = Create(info);
   if (!created) return nullptr;
-  Send(request::CreateObject{info});
+  // Copied here at once; numbered (and streamed) once the service answers.
+  std::uint32_t tag = ++nextTag_;
+  numbering_.emplace_back(tag, *created->GetComponent<NetworkView>());
+  Send(request::CreateObject{tag, info});
   return created;
 }
 
 bool RoomClient::Destroy(GameObject& networked) {
   auto* view = networked.GetComponent<NetworkView>();
-  if (state_ != State::kInRoom || !view || view->IsSceneObject() || view->ViewId() == 0) return Refuse("Destroy");
+  if (state_ != State::kInRoom || !view || view->IsSceneObject()) return Refuse("Destroy");
   if (view->OwnerActor() != localActor_ && !IsMasterClient()) return Refuse("Destroy (not the owner)");
-  Send(request::DestroyObject{view->ViewId()});
+  if (view->ViewId() == 0) {
+    auto it = std::find_if(numbering_.begin(), numbering_.end(), [&](const auto& n) { return n.second.get() == view; });
+    if (it == numbering_.end()) return Refuse("Destroy");
+    // Its number is on the way: the object goes when it comes.
+    destroyedUnnumbered_[it->first] = true;
+    numbering_.erase(it);
+  } else {
+    Send(request::DestroyObject{view->ViewId()});
+  }
   views_.erase(ViewKey{false, view->ViewId()});
   engine_.Destroy(networked);
   return true;
@@ -219,6 +224,7 @@ bool RoomClient::DestroyAll() {
   if (state_ != State::kInRoom || !IsMasterClient()) return Refuse("DestroyAll");
   Send(request::DestroyAll{});
   DestroyCreated(std::nullopt);
+  DestroyUnnumbered();
   return true;
 }
 
@@ -254,6 +260,14 @@ void RoomClient::DestroyCreated(std::optional<int> ownerActor) {
   }
 }
 
+void RoomClient::DestroyUnnumbered() {
+  for (auto& [tag, view] : numbering_) {
+    if (view) engine_.Destroy(view->gameObject());
+    destroyedUnnumbered_[tag] = false;
+  }
+  numbering_.clear();
+}
+
 void RoomClient::RefreshOwnership() {
   for (auto& [key, ref] : views_) {
     NetworkView* view = ref.get();
@@ -269,9 +283,11 @@ void RoomClient::RefreshOwnership() {
 void RoomClient::LeaveRoomLocally() {
   // A rejoin gets the objects back from the room's cache; copies kept here would double them.
   DestroyCreated(std::nullopt);
+  DestroyUnnumbered();
   room_.reset();
   localActor_ = 0;
-  nextObject_ = 0;
+  numbering_.clear();
+  destroyedUnnumbered_.clear();
   sent_.clear();
   RefreshOwnership();
 }
@@ -300,22 +316,30 @@ void RoomClient::Apply(const MultiplayerEvent& event) {
   std::visit([this](const auto& e) { Apply(e); }, event);
 }
 
-void RoomClient::Apply(const event::ConnectedToMaster&) {
+void RoomClient::Apply(const event::ConnectedToMaster& e) {
   if (state_ == State::kDisconnecting) return;
   state_ = State::kConnected;
-  if (!nickName_.empty()) Send(request::SetNickName{nickName_});
+  // The service may know this player by another name (the account's); a
+  // name the game set while connecting still wins.
+  if (nickName_ == connectNickName_) {
+    nickName_ = e.nickName;
+  } else {
+    Send(request::SetNickName{nickName_});
+  }
   Notify([](MultiplayerListener& l) { l.OnConnectedToMaster(); });
 }
 
 void RoomClient::Apply(const event::Disconnected& e) {
   if (state_ == State::kDisconnected) return;
   state_ = State::kDisconnected;
+  lobbyMember_ = false;
   LeaveRoomLocally();
   pending_.clear();
   Notify([&](MultiplayerListener& l) { l.OnDisconnected(e.cause); });
 }
 
 void RoomClient::Apply(const event::JoinedLobby&) {
+  lobbyMember_ = true;
   if (state_ == State::kConnected || state_ == State::kJoiningLobby) state_ = State::kInLobby;
   Notify([](MultiplayerListener& l) { l.OnJoinedLobby(); });
 }
@@ -328,7 +352,6 @@ void RoomClient::Apply(const event::JoinedRoom& e) {
   state_ = State::kInRoom;
   room_ = e.room;
   localActor_ = e.localActor;
-  nextObject_ = 0;
   sent_.clear();
   nextSend_ = 0;
   RefreshOwnership();
@@ -357,7 +380,7 @@ void RoomClient::Apply(const event::RoomRequestFailed& e) {
 
 void RoomClient::Apply(const event::LeftRoom&) {
   if (!room_ && state_ != State::kLeavingRoom) return;
-  state_ = State::kConnected;
+  state_ = lobbyMember_ ? State::kInLobby : State::kConnected;
   LeaveRoomLocally();
   Notify([](MultiplayerListener& l) { l.OnLeftRoom(); });
 }
@@ -396,6 +419,7 @@ void RoomClient::Apply(const event::MasterSwitched& e) {
   if (!room_) return;
   room_->masterActor = e.actorNumber;
   RefreshOwnership();
+  if (e.actorNumber == 0) return;  // nobody active is left to be master
   Player master = room_->Find(e.actorNumber) ? *room_->Find(e.actorNumber) : Player{e.actorNumber, {}, false};
   Notify([&](MultiplayerListener& l) { l.OnMasterClientSwitched(master); });
 }
@@ -417,10 +441,25 @@ void RoomClient::Apply(const event::SceneLoaded& e) {
 }
 
 void RoomClient::Apply(const event::ObjectCreated& e) {
-  if (!room_ || FindView(ViewKey{false, e.object.id})) return;
+  ViewKey key{false, e.object.id};
+  if (!room_ || e.object.id == 0 || FindView(key)) return;
   if (e.object.ownerActor == localActor_) {
-    // Our own objects come back from the room's cache after a rejoin.
-    nextObject_ = std::max<std::uint16_t>(nextObject_, static_cast<std::uint16_t>(e.object.id & 0xFFFF));
+    auto waiting = std::find_if(numbering_.begin(), numbering_.end(), [&](const auto& n) { return n.first == e.tag; });
+    if (waiting != numbering_.end()) {
+      NetworkView* view = waiting->second.get();
+      numbering_.erase(waiting);
+      if (view) {
+        view->Identify(e.object.id, localActor_, true);
+        views_[key] = *view;
+        return;
+      }
+    }
+    if (auto gone = destroyedUnnumbered_.find(e.tag); gone != destroyedUnnumbered_.end()) {
+      if (gone->second) Send(request::DestroyObject{e.object.id});
+      destroyedUnnumbered_.erase(gone);
+      return;
+    }
+    // Otherwise one of ours from the room's cache, after a rejoin.
   }
   Create(e.object);
 }
@@ -433,6 +472,15 @@ void RoomClient::Apply(const event::ObjectDestroyed& e) {
 }
 
 void RoomClient::Apply(const event::AllDestroyed&) { DestroyCreated(std::nullopt); }
+
+void RoomClient::Apply(const event::RequestRefused& e) {
+  engine_.Log("Multiplayer: the service refused a request: " + e.message);
+  if (e.request != event::RefusedRequest::kCreateObject || numbering_.empty()) return;
+  // Answers come in the order of the requests: the oldest creation waiting
+  // for its number is the one refused, and it cannot be networked.
+  if (NetworkView* view = numbering_.front().second.get()) engine_.Destroy(view->gameObject());
+  numbering_.pop_front();
+}
 
 void RoomClient::Apply(const event::StreamReceived& e) {
   NetworkView* view = FindView(e.view);
@@ -455,6 +503,7 @@ void RoomClient::SendStreams() {
   double interval = 1.0 / options_.sendRate;
   // Steady ticks; a long frame does not make a burst of catching up.
   nextSend_ = std::max(nextSend_ + interval, now);
+  request::SendStreams batch;
   for (auto it = views_.begin(); it != views_.end();) {
     NetworkView* view = it->second.get();
     if (!view) {
@@ -474,8 +523,9 @@ void RoomClient::SendStreams() {
     bool changed = last == sent_.end() || last->second.items != stream.items();
     if (!changed && now - last->second.at < options_.refreshSeconds) continue;
     sent_[key] = Sent{stream.items(), now};
-    Send(request::SendStream{key, stream.TakeItems()});
+    batch.entries.push_back({key, stream.TakeItems()});
   }
+  if (!batch.entries.empty()) Send(std::move(batch));
 }
 
 }  // namespace platform

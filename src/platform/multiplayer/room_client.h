@@ -122,11 +122,14 @@ class RoomClient : public MultiplayerService {
   void Apply(const event::ObjectCreated& e);
   void Apply(const event::ObjectDestroyed& e);
   void Apply(const event::AllDestroyed& e);
+  void Apply(const event::RequestRefused& e);
   void Apply(const event::StreamReceived& e);
 
   GameObject* Create(const NetworkedObjectInfo& info);
   // Local copies of created objects: all of them, or one owner's.
   void DestroyCreated(std::optional<int> ownerActor);
+  // Objects created here and not numbered yet; the service destroys them itself.
+  void DestroyUnnumbered();
   void LeaveRoomLocally();
   void RefreshOwnership();
   void SendStreams();
@@ -140,7 +143,15 @@ class RoomClient : public MultiplayerService {
   std::string nickName_;
   std::optional<Room> room_;
   int localActor_ = 0;
-  std::uint16_t nextObject_ = 0;
+  // The nickname the connection request carried.
+  std::string connectNickName_;
+  // Joined the lobby: a room left leads back there.
+  bool lobbyMember_ = false;
+  // Objects created here that wait for the service's number, oldest first,
+  // and those destroyed before it came (true: the service must be told).
+  std::uint32_t nextTag_ = 0;
+  std::deque<std::pair<std::uint32_t, Ref<NetworkView>>> numbering_;
+  std::map<std::uint32_t, bool> destroyedUnnumbered_;
 
   std::vector<Listener> listeners_;
   std::deque<MultiplayerEvent> pending_;

@@ -104,6 +104,13 @@ class RoomClientTest : public testing_support::GameTest {
     fake.AddListener(&recorder);
   }
   void Frame() { Frames(1); }
+  // The service's answer to this device's latest creation: number `id`.
+  void Number(std::int32_t id) {
+    auto request = fake.Requests<request::CreateObject>().back();
+    request.object.id = id;
+    request.object.ownerActor = fake.LocalPlayer()->actorNumber;
+    fake.Push(event::ObjectCreated{request.object, request.tag});
+  }
   // Connected, in the lobby and in `room` as `actor`.
   void EnterRoom(int actor, Room room = TwoPlayerRoom()) {
     ASSERT_TRUE(fake.Connect());
@@ -136,19 +143,18 @@ TEST_F(RoomClientTest, RequestsAreRefusedOutsideTheirStateAndSentInIt) {
 
   fake.SetNickName("Aki");
   ASSERT_TRUE(fake.Connect());
+  EXPECT_EQ(fake.Requests<request::Connect>()[0].nickName, "Aki");
   EXPECT_FALSE(fake.Connect());
   EXPECT_FALSE(fake.IsConnected());
-  fake.Push(event::ConnectedToMaster{});
+  fake.Push(event::ConnectedToMaster{"Aki"});
   EXPECT_TRUE(recorder.events.empty()) << "events wait for the frame";
   Frame();
   EXPECT_TRUE(fake.IsConnected());
-  // The nickname given before the connection goes out once it stands.
-  ASSERT_EQ(fake.Count<request::SetNickName>(), 1u);
-  EXPECT_EQ(fake.Requests<request::SetNickName>()[0].nickName, "Aki");
+  EXPECT_EQ(fake.Count<request::SetNickName>(), 0u) << "the connection carried it";
 
   ASSERT_TRUE(fake.JoinLobby());
   fake.Push(event::JoinedLobby{});
-  fake.Push(event::RoomList{{{"a", 1, 2, true, false}, {"b", 2, 2, true, false}}});
+  fake.Push(event::RoomList{{{"a", 1, 2, true, false}, {"b", 2, 2, true, false}}, true});
   Frame();
   EXPECT_TRUE(fake.InLobby());
   ASSERT_TRUE(fake.CreateRoom(std::optional<std::string>("Test"), RoomOptions{2, true, true}));
@@ -170,7 +176,27 @@ TEST_F(RoomClientTest, RequestsAreRefusedOutsideTheirStateAndSentInIt) {
   fake.Push(event::LeftRoom{});
   Frame();
   EXPECT_FALSE(fake.InRoom());
+  EXPECT_TRUE(fake.InLobby()) << "back where it came from";
   EXPECT_EQ(recorder.Take(), (Events{"left"}));
+}
+
+TEST_F(RoomClientTest, TheServicesNameForThePlayerHoldsUnlessTheGameRenamedItMeanwhile) {
+  fake.SetNickName("typed");
+  fake.Connect();
+  fake.Push(event::ConnectedToMaster{"Display Name"});
+  Frame();
+  EXPECT_EQ(fake.NickName(), "Display Name");
+  fake.Push(event::Disconnected{DisconnectCause::kServerClosed});
+  Frame();
+
+  fake.Connect();
+  fake.SetNickName("newer");
+  EXPECT_EQ(fake.Count<request::SetNickName>(), 0u) << "not connected yet";
+  fake.Push(event::ConnectedToMaster{"Display Name"});
+  Frame();
+  EXPECT_EQ(fake.NickName(), "newer");
+  ASSERT_EQ(fake.Count<request::SetNickName>(), 1u);
+  EXPECT_EQ(fake.Requests<request::SetNickName>()[0].nickName, "newer");
 }
 
 TEST_F(RoomClientTest, EachFailedRoomRequestReachesItsOwnHandlerAndReturnsToTheLobby) {
@@ -245,56 +271,74 @@ TEST_F(RoomClientTest, CreatedObjectsAreOwnedByTheirCreatorAndCopiedFromTheirTem
   EXPECT_TRUE(mine->activeSelf()) << "a copy of a hidden template takes part at once";
   auto* view = mine->GetComponent<NetworkView>();
   EXPECT_TRUE(view->IsMine());
+  EXPECT_EQ(view->ViewId(), 0) << "until the service numbers it";
   auto created = fake.Requests<request::CreateObject>();
   ASSERT_EQ(created.size(), 1u);
   EXPECT_EQ(created[0].object.templateName, "fighter");
-  EXPECT_EQ(created[0].object.id, view->ViewId());
   EXPECT_EQ(created[0].object.position, (Vec3{10, 20, 0}));
+  Number(7);
 
-  NetworkedObjectInfo theirs{(2 << 16) | 1, "fighter", 2, {5, 5, 0}, 0, 0};
-  fake.Push(event::ObjectCreated{theirs});
-  fake.Push(event::ObjectCreated{theirs});
-  fake.Push(event::ObjectCreated{{(2 << 16) | 2, "nosuch", 2, {}, 0, 0}});
+  NetworkedObjectInfo theirs{8, "fighter", 2, {5, 5, 0}, 0, 0};
+  fake.Push(event::ObjectCreated{theirs, 1});
+  fake.Push(event::ObjectCreated{theirs, 1});
+  fake.Push(event::ObjectCreated{{9, "nosuch", 2, {}, 0, 0}, 2});
   Frame();
-  NetworkView* remote = fake.FindView({false, theirs.id});
+  EXPECT_EQ(view->ViewId(), 7);
+  EXPECT_EQ(fake.FindView({false, 7}), view);
+  NetworkView* remote = fake.FindView({false, 8});
   ASSERT_NE(remote, nullptr);
   EXPECT_FALSE(remote->IsMine());
   EXPECT_EQ(remote->gameObject().localPosition, (Vec3{5, 5, 0}));
   int copies = 0;
   E().ForEachObject([&](GameObject& o) { copies += o.name() == "fighter" ? 1 : 0; });
   EXPECT_EQ(copies, 3) << "the template, ours and one copy of theirs";
-  EXPECT_EQ(Log(),
-            (std::vector<std::string>{"Multiplayer: no template named \"nosuch\" to create object 131074 from"}));
+  EXPECT_EQ(Log(), (std::vector<std::string>{"Multiplayer: no template named \"nosuch\" to create object 9 from"}));
 
-  // Only the owner or the master destroys; the master destroys all.
-  EXPECT_TRUE(fake.Destroy(remote->gameObject())) << "the master may";
+  // The master may destroy another's object, and all of them.
+  EXPECT_TRUE(fake.Destroy(remote->gameObject()));
   EXPECT_TRUE(fake.DestroyAll());
   Frame();
-  EXPECT_EQ(fake.FindView({false, view->ViewId()}), nullptr);
-  EXPECT_EQ(fake.Count<request::DestroyObject>(), 1u);
+  EXPECT_EQ(fake.FindView({false, 7}), nullptr);
+  EXPECT_EQ(fake.Requests<request::DestroyObject>().at(0).id, 8);
   EXPECT_EQ(fake.Count<request::DestroyAll>(), 1u);
+}
+
+TEST_F(RoomClientTest, ACreationRefusedOrDestroyedBeforeItsNumberCameLeavesNothingBehind) {
+  Load("MultiplayerTestScene");
+  EnterRoom(1);
+  GameObject* refused = fake.Instantiate("fighter", {}, 0, 0);
+  GameObject* early = fake.Instantiate("fighter", {}, 0, 0);
+  EXPECT_TRUE(fake.Destroy(*early));
+  fake.Push(event::RequestRefused{event::RefusedRequest::kCreateObject, "too-many-objects"});
+  Number(3);
+  Frame();
+  EXPECT_TRUE(refused->PendingDestroy());
+  EXPECT_EQ(fake.FindView({false, 3}), nullptr) << "not copied back from the answer";
+  auto destroyed = fake.Requests<request::DestroyObject>();
+  ASSERT_EQ(destroyed.size(), 1u) << "the service is told once the number is known";
+  EXPECT_EQ(destroyed[0].id, 3);
+  EXPECT_EQ(Log(), (std::vector<std::string>{"Multiplayer: the service refused a request: too-many-objects"}));
 }
 
 TEST_F(RoomClientTest, OnlyOwnerOrMasterDestroysAndAPlayerGoneForGoodTakesItsObjects) {
   Load("MultiplayerTestScene");
   EnterRoom(2);
-  NetworkedObjectInfo a{(1 << 16) | 1, "fighter", 1, {}, 0, 0};
-  NetworkedObjectInfo b{(1 << 16) | 2, "fighter", 1, {}, 0, 0};
-  fake.Push(event::ObjectCreated{a});
-  fake.Push(event::ObjectCreated{b});
+  fake.Push(event::ObjectCreated{{1, "fighter", 1, {}, 0, 0}, 1});
+  fake.Push(event::ObjectCreated{{2, "fighter", 1, {}, 0, 0}, 2});
   Frame();
-  EXPECT_FALSE(fake.Destroy(fake.FindView({false, a.id})->gameObject()));
+  EXPECT_FALSE(fake.Destroy(fake.FindView({false, 1})->gameObject()));
   EXPECT_FALSE(fake.DestroyAll());
-  fake.Push(event::ObjectDestroyed{a.id});
+  fake.Push(event::ObjectDestroyed{1});
   Frame();
-  EXPECT_EQ(fake.FindView({false, a.id}), nullptr);
+  EXPECT_EQ(fake.FindView({false, 1}), nullptr);
   fake.Push(event::PlayerLeft{1, true});
   Frame();
-  EXPECT_NE(fake.FindView({false, b.id}), nullptr) << "an inactive player's objects wait";
+  EXPECT_NE(fake.FindView({false, 2}), nullptr) << "an inactive player's objects wait";
   fake.Push(event::PlayerLeft{1, false});
   Frame();
-  EXPECT_EQ(fake.FindView({false, b.id}), nullptr);
+  EXPECT_EQ(fake.FindView({false, 2}), nullptr);
   EXPECT_TRUE(fake.requests().empty());
+  Log();
 }
 
 TEST_F(RoomClientTest, OwnedStreamsGoAtTheSendRateWhenChangedAndOnceASecondRegardless) {
@@ -302,16 +346,19 @@ TEST_F(RoomClientTest, OwnedStreamsGoAtTheSendRateWhenChangedAndOnceASecondRegar
   EnterRoom(1);
   GameObject* obj = fake.Instantiate("fighter", {}, 0, 0);
   Probe& probe = ProbeOf(*obj);
+  Number(5);
   fake.ClearRequests();
   // Three seconds at 60 frames a second; the value changes for the first half second only.
   for (int frame = 0; frame < 180; ++frame) {
     if (frame < 30) probe.value = static_cast<float>(frame);
     Frame();
   }
-  ViewKey key{false, obj->GetComponent<NetworkView>()->ViewId()};
-  std::vector<request::SendStream> sent;
-  for (auto& r : fake.Requests<request::SendStream>()) {
-    if (r.view == key) sent.push_back(r);
+  // One batch a tick; the scene's clock in it too, when its refresh is due.
+  std::vector<request::SendStreams::Entry> sent;
+  for (auto& batch : fake.Requests<request::SendStreams>()) {
+    for (auto& entry : batch.entries) {
+      if (entry.view == ViewKey{false, 5}) sent.push_back(entry);
+    }
   }
   // Changing: every tick of 20 Hz for 0.5 s; then unchanged: one refresh a second.
   ASSERT_GE(sent.size(), 11u);
@@ -341,7 +388,7 @@ TEST_F(RoomClientTest, ReceivedStreamsAreReadInOrderAndAMismatchIsLoggedOnce) {
   EXPECT_EQ(ProbeOf(*clock).count, 7);
   EXPECT_EQ(Log(), (std::vector<std::string>{
                        "Multiplayer: scene object 1: the received stream does not match the object's components"}));
-  EXPECT_EQ(fake.Count<request::SendStream>(), 0u) << "a reader never sends";
+  EXPECT_EQ(fake.Count<request::SendStreams>(), 0u) << "a reader never sends";
 }
 
 TEST_F(RoomClientTest, SceneObjectsFollowTheMasterClient) {
@@ -354,8 +401,8 @@ TEST_F(RoomClientTest, SceneObjectsFollowTheMasterClient) {
   Frame();
   EXPECT_TRUE(view->IsMine());
   Frames(3);
-  EXPECT_EQ(fake.Count<request::SendStream>(), 1u);
-  EXPECT_TRUE(fake.Requests<request::SendStream>()[0].view.sceneObject);
+  ASSERT_EQ(fake.Count<request::SendStreams>(), 1u);
+  EXPECT_EQ(fake.Requests<request::SendStreams>()[0].entries[0].view, (ViewKey{true, 1}));
 
   auto& twin = E().CreateObject("twin");
   twin.SetActive(false);
@@ -370,14 +417,13 @@ TEST_F(RoomClientTest, TheMastersSceneIsLoadedHereAndWhatFollowsWaitsForIt) {
   Load("MultiplayerTestOther");
   fake.SetAutomaticallySyncScene(true);
   EnterRoom(2);
-  NetworkedObjectInfo fighter{(1 << 16) | 1, "fighter", 1, {}, 0, 0};
   fake.Push(event::SceneLoaded{"MultiplayerTestScene"});
-  fake.Push(event::ObjectCreated{fighter});
+  fake.Push(event::ObjectCreated{{1, "fighter", 1, {}, 0, 0}, 1});
   Frame();
   EXPECT_EQ(E().CurrentSceneName(), "MultiplayerTestScene");
-  EXPECT_EQ(fake.FindView({false, fighter.id}), nullptr) << "held until the scene stands";
+  EXPECT_EQ(fake.FindView({false, 1}), nullptr) << "held until the scene stands";
   Frame();
-  EXPECT_NE(fake.FindView({false, fighter.id}), nullptr);
+  EXPECT_NE(fake.FindView({false, 1}), nullptr);
   EXPECT_EQ(fake.CurrentRoom()->scene, "MultiplayerTestScene");
 
   // Only the master loads for the room.
@@ -400,27 +446,29 @@ TEST_F(RoomClientTest, ALateJoinerLoadsTheRoomsSceneAndSyncOffLoadsNothing) {
   }
 }
 
-TEST_F(RoomClientTest, LeavingDropsCreatedCopiesAndARejoinTakesOwnObjectsBackWithoutReusingIds) {
+TEST_F(RoomClientTest, LeavingDropsCreatedCopiesAndARejoinTakesOwnObjectsBack) {
   Load("MultiplayerTestScene");
   EnterRoom(2);
   GameObject* first = fake.Instantiate("fighter", {}, 0, 0);
-  std::int32_t id = first->GetComponent<NetworkView>()->ViewId();
-  EXPECT_EQ(id, (2 << 16) | 1);
+  auto created = fake.Requests<request::CreateObject>()[0];
+  Number(4);
+  Frame();
+  EXPECT_EQ(first->GetComponent<NetworkView>()->ViewId(), 4);
   fake.LeaveRoom(true);
   fake.Push(event::LeftRoom{});
   Frame();
-  EXPECT_EQ(fake.FindView({false, id}), nullptr);
+  EXPECT_EQ(fake.FindView({false, 4}), nullptr);
   EXPECT_EQ(recorder.Take(), (Events{"left"}));
 
   ASSERT_TRUE(fake.RejoinRoom("r1"));
   EXPECT_TRUE(fake.Requests<request::JoinRoom>().back().rejoin);
   fake.Push(event::JoinedRoom{TwoPlayerRoom(), 2, false});
-  fake.Push(event::ObjectCreated{{id, "fighter", 2, {}, 0, 0}});
+  created.object.id = 4;
+  created.object.ownerActor = 2;
+  fake.Push(event::ObjectCreated{created.object, created.tag});
   Frame();
-  ASSERT_NE(fake.FindView({false, id}), nullptr);
-  EXPECT_TRUE(fake.FindView({false, id})->IsMine());
-  GameObject* second = fake.Instantiate("fighter", {}, 0, 0);
-  EXPECT_EQ(second->GetComponent<NetworkView>()->ViewId(), (2 << 16) | 2);
+  ASSERT_NE(fake.FindView({false, 4}), nullptr);
+  EXPECT_TRUE(fake.FindView({false, 4})->IsMine()) << "still ours, from the room's cache";
 }
 
 TEST_F(RoomClientTest, ADisconnectEndsTheRoomAndDropsEventsStillQueued) {
