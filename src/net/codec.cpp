@@ -266,6 +266,12 @@ DecodeResult Decode(std::span<const std::uint8_t> bytes) {
   return result;
 }
 
+std::size_t EncodedSize(const StreamEntry& entry) {
+  std::size_t bytes = 4 + 1;
+  for (const StreamItem& item : entry.items) bytes += std::holds_alternative<bool>(item) ? 1 : 5;
+  return bytes;
+}
+
 bool IsValidUtf8(std::string_view text) {
   const auto* s = reinterpret_cast<const unsigned char*>(text.data());
   const std::size_t n = text.size();

@@ -23,6 +23,12 @@ namespace net {
 void EncodeTo(const Message& message, std::vector<std::uint8_t>& out);
 std::vector<std::uint8_t> Encode(const Message& message);
 
+// Bytes one entry takes in a Stream message, for packing entries into
+// messages of at most kMaxMessageBytes.
+std::size_t EncodedSize(const StreamEntry& entry);
+// Bytes a Stream message takes before its first entry.
+constexpr std::size_t kStreamHeaderBytes = kHeaderBytes + 1;
+
 struct DecodeResult {
   std::optional<Message> message;
   // kOk, kVersionMismatch, kMessageTooLarge or kMalformed.

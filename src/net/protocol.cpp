@@ -124,6 +124,8 @@ const char* ResultCodeName(ResultCode code) {
       return "no-such-object";
     case ResultCode::kAlreadyWelcomed:
       return "already-welcomed";
+    case ResultCode::kInvalidOption:
+      return "invalid-option";
   }
   return "unknown";
 }

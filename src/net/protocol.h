@@ -85,6 +85,7 @@ enum class ResultCode : std::uint16_t {
   kRejoinRefused = 20,
   kNoSuchObject = 21,
   kAlreadyWelcomed = 22,
+  kInvalidOption = 23,
 };
 
 // The data word of an ENet disconnect sent by the relay.
@@ -97,6 +98,12 @@ enum class DisconnectReason : std::uint32_t {
   kMalformed = 5,
   kHelloTimeout = 6,
 };
+
+// The data word of an ENet disconnect the client sends when it leaves on
+// purpose (a leave for good). Any other end of a connection, a timeout
+// included, is a lost connection: the player's slot waits for the player
+// time-to-live.
+constexpr std::uint32_t kClientLeavingData = 1;
 
 // Limits every message is checked against.
 constexpr std::size_t kHeaderBytes = 2;

@@ -137,6 +137,9 @@ void BackendServer::Register() {
       [this](const Call& call) { return Login(call.req).dump(); });
   Api("POST", "/v1/display-name", false, "", "display-name", true, Runs::kOnStoreThread,
       [this](const Call& call) { return DisplayName(call.req, *call.who).dump(); });
+  // For duel-relay: whose session a token is, and the display name it starts with.
+  Api("GET", "/v1/session", false, "", "session", true, Runs::kOnStoreThread,
+      [this](const Call& call) { return Session(*call.who).dump(); });
   Api("POST", "/v1/statistics", false, "", "statistics", true, Runs::kOnStoreThread,
       [this](const Call& call) { return Statistics(call.req, *call.who).dump(); });
   Api("GET", "/v1/leaderboards/", true, "", "leaderboard", true, Runs::kAfterFreshnessCheck,
@@ -296,6 +299,13 @@ json BackendServer::DisplayName(const HttpRequest& req, const SessionAccount& wh
   auto db = pool_->Acquire();
   store_->SetDisplayName(*db, who.account, name);
   return {{"displayName", name}};
+}
+
+json BackendServer::Session(const SessionAccount& who) {
+  auto db = pool_->Acquire();
+  json out = {{"accountId", who.publicId}};
+  if (auto name = store_->DisplayNameOf(*db, who.account)) out["displayName"] = *name;
+  return out;
 }
 
 json BackendServer::Statistics(const HttpRequest& req, const SessionAccount& who) {

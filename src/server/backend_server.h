@@ -77,6 +77,7 @@ class BackendServer {
 
   nlohmann::json Login(const HttpRequest& req);
   nlohmann::json DisplayName(const HttpRequest& req, const SessionAccount& who);
+  nlohmann::json Session(const SessionAccount& who);
   nlohmann::json Statistics(const HttpRequest& req, const SessionAccount& who);
   std::string TopList(const Call& call);
   std::string AroundMe(const Call& call);

@@ -19,6 +19,7 @@ void ExpectRefusedEverywhere(const ApiClient& api, const std::string& token, con
       api.Post("/v1/statistics", {{"statistics", {{{"name", "SHIKATSUwins"}, {"value", 99}}}}}, token),
       api.Get("/v1/leaderboards/SHIKATSUwins", token),
       api.Get("/v1/leaderboards/SHIKATSUwins/around-me", token),
+      api.Get("/v1/session", token),
   };
   for (const auto& reply : replies) {
     EXPECT_EQ(reply.status, 401) << reply.text;
@@ -40,6 +41,16 @@ TEST_P(SessionTest, MissingForgedOrAlteredTokensAreRefused) {
   ASSERT_EQ(entries.size(), 1u);
   EXPECT_EQ(entries[0]["value"], 3);
   EXPECT_FALSE(entries[0].contains("displayName"));
+}
+
+TEST_P(SessionTest, TheSessionRouteNamesTheAccountAndItsDisplayName) {
+  Player player = Login("relay-user");
+  Reply before = api().Get("/v1/session", player.token);
+  ASSERT_EQ(before.status, 200) << before.text;
+  EXPECT_EQ(before.body, json({{"accountId", player.accountId}}));
+  SetName(player, "Ronin");
+  Reply after = api().Get("/v1/session", player.token);
+  EXPECT_EQ(after.body, json({{"accountId", player.accountId}, {"displayName", "Ronin"}}));
 }
 
 TEST_P(SessionTest, TokensExpire) {

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <atomic>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "relay/redis_directory.h"
+#include "relay/relay_host.h"
+#include "relay/relay_metrics.h"
+#include "relay/relay_options.h"
+#include "relay/room_directory.h"
+#include "relay/session_checker.h"
+
+namespace relay {
+
+// One duel-relay process: `--threads` ENet hosts, each on a thread of its
+// own with its own port, sharing one room directory (and, with
+// --directory, the other nodes' rooms).
+class RelayNode {
+ public:
+  explicit RelayNode(RelayOptions options);
+  ~RelayNode();
+
+  // Binds every host and reaches the directory; false with `error` set.
+  bool Start(std::string& error);
+  // Serves until `stop` is set, then says goodbye to every peer.
+  void Run(const std::atomic<bool>& stop);
+
+  const RelayOptions& options() const { return options_; }
+  RelayMetrics& metrics() { return metrics_; }
+  RoomDirectory& directory() { return directory_; }
+  std::vector<int> ports() const;
+
+  // The host with the fewest players, `asking` when it is among them.
+  RelayHost& PickHost(RelayHost& asking);
+  // The verdict reaches host `host` through RelayHost::Deliver.
+  void CheckSession(int host, std::uint64_t peerId, std::string token);
+
+  // 16 bytes from the system's secure generator.
+  static net::Ticket NewTicket();
+
+ private:
+  RelayOptions options_;
+  RelayMetrics metrics_;
+  RoomDirectory directory_;
+  std::vector<std::unique_ptr<RelayHost>> hosts_;
+  std::vector<int> ports_;
+  std::unique_ptr<SessionChecker> sessions_;
+  std::unique_ptr<RedisDirectory> redis_;
+};
+
+}  // namespace relay

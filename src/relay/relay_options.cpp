@@ -1,0 +1,83 @@
+#include "relay/relay_options.h"
+
+#include <charconv>
+#include <functional>
+#include <map>
+#include <stdexcept>
+
+namespace relay {
+namespace {
+
+long Number(const std::string& option, const std::string& text, long min, long max) {
+  long value = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (text.empty() || ec != std::errc() || end != text.data() + text.size() || value < min || value > max) {
+    throw std::invalid_argument(option + " needs a whole number from " + std::to_string(min) + " to " +
+                                std::to_string(max) + ", not \"" + text + "\"");
+  }
+  return value;
+}
+
+void HostPort(const std::string& option, const std::string& text, std::string& host, int& port) {
+  const auto colon = text.rfind(':');
+  if (colon == std::string::npos || colon == 0) throw std::invalid_argument(option + " needs HOST:PORT");
+  host = text.substr(0, colon);
+  port = static_cast<int>(Number(option + " port", text.substr(colon + 1), 0, 65535));
+}
+
+}  // namespace
+
+const char* const kRelayUsage =
+    "usage: duel-relay [--listen HOST:PORT] [--threads N] [--advertise HOST]\n"
+    "                  [--metrics-listen HOST:PORT] [--backend URL] [--directory redis://HOST:PORT]\n"
+    "                  [--player-ttl-ms N] [--empty-room-ttl-ms N] [--max-messages-per-second N]\n"
+    "                  [--rooms-per-peer N] [--max-peers-per-host N] [--peer-timeout-ms N]\n"
+    "\n"
+    "The real-time multiplayer service of the sword-duel game: lobby, rooms, networked\n"
+    "objects and state streams over ENet (UDP). Defaults: --listen 127.0.0.1:8450, one\n"
+    "host thread, no metrics, anyone may connect (no --backend), rooms of this node only\n"
+    "(no --directory), player TTL 30000 ms, empty-room TTL 10000 ms, 200 messages/s,\n"
+    "4 rooms per peer, 4095 peers per host, peer timeout 5000 ms.\n";
+
+RelayOptions ParseRelayOptions(const std::vector<std::string>& args) {
+  RelayOptions o;
+  const std::map<std::string, std::function<void(const std::string&, const std::string&)>> table = {
+      {"--listen", [&](auto& opt, auto& v) { HostPort(opt, v, o.host, o.port); }},
+      {"--advertise", [&](auto&, auto& v) { o.advertise = v; }},
+      {"--threads", [&](auto& opt, auto& v) { o.threads = static_cast<int>(Number(opt, v, 1, 64)); }},
+      {"--max-peers-per-host",
+       [&](auto& opt, auto& v) { o.maxPeersPerHost = static_cast<int>(Number(opt, v, 1, 4095)); }},
+      {"--metrics-listen", [&](auto& opt, auto& v) { HostPort(opt, v, o.metricsHost, o.metricsPort); }},
+      {"--backend",
+       [&](auto& opt, auto& v) {
+         if (v.rfind("http://", 0) != 0) throw std::invalid_argument(opt + " needs an http:// URL");
+         o.backendUrl = v;
+       }},
+      {"--directory",
+       [&](auto& opt, auto& v) {
+         const std::string scheme = "redis://";
+         if (v.rfind(scheme, 0) != 0) throw std::invalid_argument(opt + " needs redis://HOST:PORT");
+         HostPort(opt, v.substr(scheme.size()), o.directoryHost, o.directoryPort);
+       }},
+      {"--player-ttl-ms",
+       [&](auto& opt, auto& v) { o.playerTtlMs = static_cast<std::uint32_t>(Number(opt, v, 0, 86400000)); }},
+      {"--empty-room-ttl-ms",
+       [&](auto& opt, auto& v) { o.emptyRoomTtlMs = static_cast<std::uint32_t>(Number(opt, v, 0, 86400000)); }},
+      {"--max-messages-per-second",
+       [&](auto& opt, auto& v) { o.maxMessagesPerSecond = static_cast<int>(Number(opt, v, 10, 100000)); }},
+      {"--rooms-per-peer", [&](auto& opt, auto& v) { o.roomsPerPeer = static_cast<int>(Number(opt, v, 1, 1000)); }},
+      {"--peer-timeout-ms",
+       [&](auto& opt, auto& v) { o.peerTimeoutMs = static_cast<std::uint32_t>(Number(opt, v, 500, 120000)); }},
+  };
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    auto it = table.find(args[i]);
+    if (it == table.end()) throw std::invalid_argument("unknown option \"" + args[i] + "\"");
+    if (i + 1 >= args.size()) throw std::invalid_argument(args[i] + " needs a value");
+    it->second(args[i], args[i + 1]);
+    ++i;
+  }
+  if (o.advertise.empty()) o.advertise = o.host;
+  return o;
+}
+
+}  // namespace relay

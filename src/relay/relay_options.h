@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace relay {
+
+struct RelayOptions {
+  std::string host = "127.0.0.1";
+  int port = 8450;
+  // What redirects and the directory give other peers to reach this node's
+  // hosts; the listen address unless said otherwise.
+  std::string advertise;
+  int threads = 1;
+  int maxPeersPerHost = 4095;
+  std::string metricsHost;
+  int metricsPort = -1;
+  std::string backendUrl;
+  std::string directoryHost;
+  int directoryPort = 0;
+  std::uint32_t playerTtlMs = 30000;
+  std::uint32_t emptyRoomTtlMs = 10000;
+  int maxMessagesPerSecond = 200;
+  int roomsPerPeer = 4;
+  // Time a lost connection is noticed in: the ENet peer timeout.
+  std::uint32_t peerTimeoutMs = 5000;
+};
+
+// Throws std::invalid_argument with a message fit for the user.
+RelayOptions ParseRelayOptions(const std::vector<std::string>& args);
+
+extern const char* const kRelayUsage;
+
+}  // namespace relay

@@ -1,0 +1,197 @@
+#include "relay/room_directory.h"
+
+namespace relay {
+
+bool RoomDirectory::Taken(const std::string& name) const {
+  auto it = rooms_.find(name);
+  return it != rooms_.end() && !it->second.removed;
+}
+
+bool RoomDirectory::Add(DirectoryEntry entry) {
+  {
+    std::lock_guard lock(mutex_);
+    if (Taken(entry.name)) return false;
+    entry.created = ++created_;
+    Slot& slot = rooms_[entry.name];
+    slot = Slot{entry, 0, false};
+    Touch(slot);
+  }
+  // Another node may have taken the name since it last published; it is
+  // asked after the local reservation so that two hosts of this node never
+  // both ask for one name.
+  if (remoteClaim_ && !remoteClaim_(entry.name)) {
+    std::lock_guard lock(mutex_);
+    rooms_.erase(entry.name);
+    return false;
+  }
+  return true;
+}
+
+bool RoomDirectory::Claim(const std::string& name, int host, const net::Ticket& ticket) {
+  std::lock_guard lock(mutex_);
+  auto it = rooms_.find(name);
+  if (it == rooms_.end() || it->second.removed) return false;
+  DirectoryEntry& e = it->second.entry;
+  if (!e.reserved || e.host != host || e.ticket != ticket) return false;
+  e.reserved = false;
+  Touch(it->second);
+  return true;
+}
+
+void RoomDirectory::Update(const std::string& name, std::uint8_t players, std::uint8_t maxPlayers, std::uint8_t flags) {
+  std::lock_guard lock(mutex_);
+  auto it = rooms_.find(name);
+  if (it == rooms_.end() || it->second.removed) return;
+  DirectoryEntry& e = it->second.entry;
+  if (e.players == players && e.maxPlayers == maxPlayers && e.flags == flags) return;
+  e.players = players;
+  e.maxPlayers = maxPlayers;
+  e.flags = flags;
+  Touch(it->second);
+}
+
+void RoomDirectory::Remove(const std::string& name) {
+  std::lock_guard lock(mutex_);
+  auto it = rooms_.find(name);
+  if (it == rooms_.end() || it->second.removed) return;
+  it->second.removed = true;
+  Touch(it->second);
+}
+
+std::vector<std::string> RoomDirectory::ExpireReservations(int host, std::int64_t nowMs) {
+  std::vector<std::string> names;
+  std::lock_guard lock(mutex_);
+  for (auto& [name, slot] : rooms_) {
+    if (slot.removed || !slot.entry.reserved || slot.entry.host != host || slot.entry.reservedUntilMs > nowMs) {
+      continue;
+    }
+    slot.removed = true;
+    Touch(slot);
+    names.push_back(name);
+  }
+  return names;
+}
+
+std::optional<DirectoryEntry> RoomDirectory::Find(const std::string& name) const {
+  std::lock_guard lock(mutex_);
+  auto it = rooms_.find(name);
+  if (it == rooms_.end() || it->second.removed) return std::nullopt;
+  return it->second.entry;
+}
+
+bool RoomDirectory::Contains(const std::string& name) const {
+  std::lock_guard lock(mutex_);
+  return Taken(name);
+}
+
+std::optional<DirectoryEntry> RoomDirectory::PickForRandomJoin(std::uint8_t expectedMaxPlayers) const {
+  std::lock_guard lock(mutex_);
+  const DirectoryEntry* best = nullptr;
+  for (const auto& [name, slot] : rooms_) {
+    const DirectoryEntry& e = slot.entry;
+    if (slot.removed || !Listable(slot) || (e.flags & net::kRoomClosed) || e.players >= e.maxPlayers) continue;
+    if (expectedMaxPlayers != 0 && e.maxPlayers != expectedMaxPlayers) continue;
+    if (!best || e.players > best->players || (e.players == best->players && e.created < best->created)) best = &e;
+  }
+  if (!best) return std::nullopt;
+  return *best;
+}
+
+net::RoomListEntry RoomDirectory::ListEntry(const Slot& slot) {
+  net::RoomListEntry out;
+  out.name = slot.entry.name;
+  out.playerCount = slot.entry.players;
+  out.maxPlayers = slot.entry.maxPlayers;
+  out.flags = static_cast<std::uint8_t>((slot.entry.flags & net::kRoomClosed) | (slot.removed ? net::kRoomRemoved : 0));
+  return out;
+}
+
+std::uint64_t RoomDirectory::ChangesSince(std::uint64_t since, std::vector<net::RoomListEntry>& out) const {
+  std::lock_guard lock(mutex_);
+  for (const auto& [name, slot] : rooms_) {
+    if (slot.changed <= since) continue;
+    // A room that went hidden is a removal for the lobby.
+    if (slot.removed || Listable(slot)) {
+      out.push_back(ListEntry(slot));
+    } else if (slot.entry.flags & net::kRoomHidden) {
+      net::RoomListEntry gone = ListEntry(slot);
+      gone.flags |= net::kRoomRemoved;
+      out.push_back(gone);
+    }
+  }
+  return sequence_;
+}
+
+std::vector<net::RoomListEntry> RoomDirectory::Listed() const {
+  std::lock_guard lock(mutex_);
+  std::vector<net::RoomListEntry> out;
+  for (const auto& [name, slot] : rooms_) {
+    if (!slot.removed && Listable(slot)) out.push_back(ListEntry(slot));
+  }
+  return out;
+}
+
+std::uint64_t RoomDirectory::sequence() const {
+  std::lock_guard lock(mutex_);
+  return sequence_;
+}
+
+std::vector<DirectoryEntry> RoomDirectory::Local() const {
+  std::lock_guard lock(mutex_);
+  std::vector<DirectoryEntry> out;
+  for (const auto& [name, slot] : rooms_) {
+    if (!slot.removed && slot.entry.host >= 0) out.push_back(slot.entry);
+  }
+  return out;
+}
+
+void RoomDirectory::ReplaceRemote(const std::vector<DirectoryEntry>& remote) {
+  std::lock_guard lock(mutex_);
+  std::map<std::string, const DirectoryEntry*> incoming;
+  for (const DirectoryEntry& e : remote) incoming[e.name] = &e;
+  for (auto& [name, slot] : rooms_) {
+    if (slot.entry.host >= 0 || slot.removed) continue;
+    auto it = incoming.find(name);
+    if (it == incoming.end()) {
+      slot.removed = true;
+      Touch(slot);
+    }
+  }
+  for (const auto& [name, e] : incoming) {
+    auto it = rooms_.find(name);
+    if (it != rooms_.end() && !it->second.removed && it->second.entry.host >= 0) continue;  // ours wins here
+    if (it != rooms_.end() && !it->second.removed) {
+      DirectoryEntry& held = it->second.entry;
+      if (held.players == e->players && held.maxPlayers == e->maxPlayers && held.flags == e->flags &&
+          held.address == e->address) {
+        continue;
+      }
+      const std::uint64_t created = held.created;
+      held = *e;
+      held.host = -1;
+      held.created = created;
+      Touch(it->second);
+      continue;
+    }
+    Slot& slot = rooms_[name];
+    slot = Slot{*e, 0, false};
+    slot.entry.host = -1;
+    slot.entry.created = ++created_;
+    Touch(slot);
+  }
+}
+
+void RoomDirectory::Compact(std::uint64_t keep) {
+  std::lock_guard lock(mutex_);
+  if (sequence_ <= keep) return;
+  const std::uint64_t oldest = sequence_ - keep;
+  for (auto it = rooms_.begin(); it != rooms_.end();) {
+    if (it->second.removed && it->second.changed < oldest) {
+      it = rooms_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+}  // namespace relay

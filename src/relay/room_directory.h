@@ -1,0 +1,90 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "net/messages.h"
+
+namespace relay {
+
+// One room as the lobby and the matchmaking see it.
+struct DirectoryEntry {
+  std::string name;
+  // host:port of the ENet host the room lives on.
+  std::string address;
+  // Index of this node's host holding it; -1 for a room of another node.
+  int host = -1;
+  std::uint8_t players = 0;
+  std::uint8_t maxPlayers = 0;
+  std::uint8_t flags = 0;  // net::kRoomHidden, net::kRoomClosed
+  // A create placed on another host waits for its creator there.
+  bool reserved = false;
+  net::Ticket ticket{};
+  std::int64_t reservedUntilMs = 0;
+  // Order of creation, for "fullest first, then oldest".
+  std::uint64_t created = 0;
+};
+
+// The rooms every host of the node can see: the node's own and, with a
+// shared directory, every other node's. Names are unique across it. Host
+// threads call it concurrently; each call takes the lock briefly.
+class RoomDirectory {
+ public:
+  // Asked, outside the lock, before a new name is final; false when another
+  // node holds it. Empty: this node alone decides.
+  using RemoteClaim = std::function<bool(const std::string& name)>;
+  void SetRemoteClaim(RemoteClaim claim) { remoteClaim_ = std::move(claim); }
+
+  // Adds a room of this node; false when the name is taken.
+  bool Add(DirectoryEntry entry);
+  // A reservation made for `host` with `ticket` becomes its room; false when
+  // there is none (expired, or another ticket).
+  bool Claim(const std::string& name, int host, const net::Ticket& ticket);
+  void Update(const std::string& name, std::uint8_t players, std::uint8_t maxPlayers, std::uint8_t flags);
+  void Remove(const std::string& name);
+  // Drops reservations of `host` whose creator never came; returns their names.
+  std::vector<std::string> ExpireReservations(int host, std::int64_t nowMs);
+
+  std::optional<DirectoryEntry> Find(const std::string& name) const;
+  // The fullest visible open room with space (then the oldest), whose player
+  // limit is `expectedMaxPlayers` unless that is 0.
+  std::optional<DirectoryEntry> PickForRandomJoin(std::uint8_t expectedMaxPlayers) const;
+  bool Contains(const std::string& name) const;
+
+  // Entries of listed rooms changed since `since` (removals with
+  // net::kRoomRemoved); returns the sequence to ask from next time.
+  std::uint64_t ChangesSince(std::uint64_t since, std::vector<net::RoomListEntry>& out) const;
+  std::vector<net::RoomListEntry> Listed() const;
+  std::uint64_t sequence() const;
+
+  // This node's rooms, for publishing to the shared directory.
+  std::vector<DirectoryEntry> Local() const;
+  // Replaces every room of other nodes with `remote`.
+  void ReplaceRemote(const std::vector<DirectoryEntry>& remote);
+  // Forgets removal marks older than `keep` changes, so the map does not grow.
+  void Compact(std::uint64_t keep);
+
+ private:
+  struct Slot {
+    DirectoryEntry entry;
+    std::uint64_t changed = 0;
+    bool removed = false;
+  };
+  static bool Listable(const Slot& slot) { return !slot.entry.reserved && !(slot.entry.flags & net::kRoomHidden); }
+  static net::RoomListEntry ListEntry(const Slot& slot);
+  void Touch(Slot& slot) { slot.changed = ++sequence_; }
+  bool Taken(const std::string& name) const;
+
+  mutable std::mutex mutex_;
+  std::map<std::string, Slot> rooms_;
+  std::uint64_t sequence_ = 0;
+  std::uint64_t created_ = 0;
+  RemoteClaim remoteClaim_;
+};
+
+}  // namespace relay

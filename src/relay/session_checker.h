@@ -1,0 +1,44 @@
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "net/protocol.h"
+
+namespace relay {
+
+// Asks duel-backend whether a session token is live, on a thread of its own
+// so that no host thread ever waits on HTTP.
+class SessionChecker {
+ public:
+  struct Answer {
+    net::ResultCode code = net::ResultCode::kOk;  // kOk, kNotAuthenticated, kBackendUnavailable
+    std::string displayName;
+  };
+  using Reply = std::function<void(Answer)>;
+
+  explicit SessionChecker(std::string backendUrl);
+  ~SessionChecker();
+
+  // `reply` runs on the checker's thread.
+  void Check(std::string token, Reply reply);
+
+ private:
+  void Run();
+  Answer Ask(const std::string& token);
+
+  std::string host_;
+  int port_ = 80;
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::deque<std::pair<std::string, Reply>> queue_;
+  bool stopping_ = false;
+  std::thread thread_;
+};
+
+}  // namespace relay
