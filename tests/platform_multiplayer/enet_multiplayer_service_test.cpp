@@ -200,14 +200,16 @@ TEST(EnetMultiplayerService, PlaysARoomThroughTheRelay) {
   // The master leaves for good: its objects go with it and the next player becomes master.
   const ViewKey fighterKey = KeyOf(fighter);
   ASSERT_TRUE(a.mp->LeaveRoom(false));
-  ASSERT_TRUE(PumpUntil({&a, &b, &c}, [&] {
-    return !a.mp->InRoom() && b.mp->IsMasterClient() && !b.mp->FindView(fighterKey) && !c.mp->FindView(fighterKey) &&
-           c.HeardLast("master");
-  })) << testing::PrintToString(a.Heard()) << testing::PrintToString(b.Heard()) << testing::PrintToString(c.Heard())
-      << b.mp->IsMasterClient() << !b.mp->FindView(fighterKey) << !c.mp->FindView(fighterKey);
+  ASSERT_TRUE(PumpUntil({&a, &b, &c},
+                        [&] {
+                          return !a.mp->InRoom() && b.mp->IsMasterClient() && !b.mp->FindView(fighterKey) &&
+                                 !c.mp->FindView(fighterKey) && c.HeardLast("master");
+                        }))
+      << testing::PrintToString(b.Heard()) << testing::PrintToString(c.Heard());
   EXPECT_EQ(a.Heard().back(), "left");
   EXPECT_TRUE(a.mp->InLobby());
-  Events tail(b.Heard().end() - 2, b.Heard().end());
+  Events heard = b.Heard();
+  Events tail(heard.end() - 2, heard.end());
   EXPECT_EQ(tail, (Events{"gone 1:Aki", "master 2:Benji"}));
   EXPECT_TRUE(c.mp->FindView(KeyOf(relayObject))) << "the objects of those who stay, stay";
 }
