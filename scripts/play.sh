@@ -47,6 +47,17 @@ backend_healthy() (
 )
 port_taken() { (exec 3<>"/dev/tcp/$host/$port") 2>/dev/null; }
 
+# Waits up to 10 s for the command after `pid` to succeed; false when the process ended first.
+await_start() {
+  local pid=$1
+  shift
+  for _ in $(seq 100); do
+    if "$@" 2>/dev/null; then return 0; fi
+    if ! kill -0 "$pid" 2>/dev/null; then return 1; fi
+    sleep 0.1
+  done
+}
+
 started=()
 cleanup() {
   local pid
@@ -65,14 +76,9 @@ elif port_taken; then
 elif [ -x "$backend_bin" ]; then
   "$backend_bin" --listen "$host:$port" --database "$data/backend.sqlite3" >>"$data/backend.log" 2>&1 &
   started+=("$!")
-  for _ in $(seq 100); do
-    if backend_healthy 2>/dev/null; then break; fi
-    if ! kill -0 "${started[0]}" 2>/dev/null; then
-      echo "play: duel-backend did not start (see $data/backend.log); playing without leaderboards" >&2
-      break
-    fi
-    sleep 0.1
-  done
+  if ! await_start "$!" backend_healthy; then
+    echo "play: duel-backend did not start (see $data/backend.log); playing without leaderboards" >&2
+  fi
 else
   echo "play: duel-backend is not built; playing without leaderboards" >&2
 fi
@@ -84,16 +90,11 @@ if [ -x "$relay_bin" ]; then
   relay_log="$data/relay.log"
   log_start=$(($(stat -c %s "$relay_log" 2>/dev/null || echo 0) + 1))
   "$relay_bin" --listen "$host:$relay_port" >>"$relay_log" 2>&1 &
-  relay_pid=$!
-  started+=("$relay_pid")
-  for _ in $(seq 100); do
-    if tail -c +"$log_start" "$relay_log" | grep -q "duel-relay ready"; then break; fi
-    if ! kill -0 "$relay_pid" 2>/dev/null; then
-      echo "play: duel-relay did not start (see $relay_log); online play uses whatever serves udp://$host:$relay_port" >&2
-      break
-    fi
-    sleep 0.1
-  done
+  started+=("$!")
+  relay_ready() { tail -c +"$log_start" "$relay_log" | grep -q "duel-relay ready"; }
+  if ! await_start "$!" relay_ready; then
+    echo "play: duel-relay did not start (see $relay_log); online play uses whatever serves udp://$host:$relay_port" >&2
+  fi
 else
   echo "play: duel-relay is not built; playing without online duels" >&2
 fi

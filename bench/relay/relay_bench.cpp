@@ -54,7 +54,7 @@ struct Options {
   int relayThreads = 4;
   int clientThreads = 4;
   int seconds = 20;
-  int directPlayers = 1000;
+  int directPlayers = 0;  // 0: as many as the other paths
   int warmupSeconds = 3;
 };
 
@@ -72,6 +72,8 @@ Child Spawn(std::vector<std::string> argv, const std::string& key) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+  // Its log lines (the relay's go to standard error) are not the bench's report.
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
   std::vector<char*> raw;
   for (auto& a : argv) raw.push_back(a.data());
   raw.push_back(nullptr);
@@ -267,7 +269,8 @@ class ClientThread {
       ENetAddress a{};
       enet_address_set_host_ip(&a, "127.0.0.1");
       a.port = 0;
-      hosts_.push_back(enet_host_create(&a, perHost + 8, net::kChannelCount, 0, 0));
+      // Twice the players: a redirected player holds its old peer while the new one connects.
+      hosts_.push_back(enet_host_create(&a, 2 * perHost + 8, net::kChannelCount, 0, 0));
     }
     const std::size_t count = hosts_.size();
     for (std::size_t i = 0; i < matches_.size(); ++i) {
@@ -503,7 +506,8 @@ class ClientThread {
 struct Result {
   Path path;
   int players = 0, matches = 0, held = 0;
-  double cpu = 0;  // cores of the server process
+  double cpu = 0;        // cores of the server process
+  double clientCpu = 0;  // cores of this program's simulated players
   double p50 = 0, p99 = 0;
   double upBytes = 0, downBytes = 0;  // per player per second
   double rate = 0;                    // stream messages delivered per second
@@ -570,6 +574,7 @@ Result RunPath(Path path, int players, const Options& o, std::vector<int> ports,
   std::uint64_t sent0 = sum(&ClientThread::Sent), received0 = sum(&ClientThread::Received);
   std::uint64_t messages0 = totals.received;
   double cpu0 = server > 0 ? CpuSeconds(server) : 0;
+  double self0 = CpuSeconds(getpid());
   {
     std::lock_guard lock(totals.mutex);
     totals.measuring = true;
@@ -587,6 +592,7 @@ Result RunPath(Path path, int players, const Options& o, std::vector<int> ports,
   r.matches = matchCount;
   r.held = streaming();
   r.cpu = server > 0 ? (CpuSeconds(server) - cpu0) / elapsed : 0;
+  r.clientCpu = (CpuSeconds(getpid()) - self0) / elapsed;
   r.rate = static_cast<double>(totals.received - messages0) / elapsed;
   r.upBytes = static_cast<double>(sum(&ClientThread::Sent) - sent0) / elapsed / players;
   r.downBytes = static_cast<double>(sum(&ClientThread::Received) - received0) / elapsed / players;
@@ -601,8 +607,9 @@ Result RunPath(Path path, int players, const Options& o, std::vector<int> ports,
 }
 
 void Print(const Result& r, const Result* direct) {
-  std::printf("%-9s players %6d/%d  matches %5d/%d  server CPU %5.2f cores  latency p50 %6.2f ms p99 %6.2f ms",
-              PathName(r.path), r.held * 2, r.players, r.held, r.matches, r.cpu, r.p50, r.p99);
+  std::printf(
+      "%-9s players %6d/%d  matches %5d/%d  server CPU %5.2f cores (clients %4.2f)  latency p50 %6.2f ms p99 %6.2f ms",
+      PathName(r.path), r.held * 2, r.players, r.held, r.matches, r.cpu, r.clientCpu, r.p50, r.p99);
   if (direct) std::printf("  (added p50 %+.2f p99 %+.2f)", r.p50 - direct->p50, r.p99 - direct->p99);
   std::printf("  bytes/player/s up %6.0f down %6.0f  streams delivered %8.0f/s\n", r.upBytes, r.downBytes, r.rate);
 }
@@ -638,7 +645,7 @@ int main(int argc, char** argv) {
           "usage: relay_bench [--players N] [--relay-threads T] [--client-threads C] [--seconds S] "
           "[--direct-players N]\n"
           "Defaults: 10000 players (5000 matches), 4 relay threads, 4 client threads, 20 s measured,\n"
-          "1000 players for the direct baseline. Needs a few cores to itself for the full count.\n");
+          "the direct baseline with as many players. Needs a few cores to itself for the full count.\n");
       return a == "--help" ? 0 : 2;
     }
   }
@@ -649,7 +656,8 @@ int main(int argc, char** argv) {
   std::printf("relay_bench: %d players in %d matches, 20 Hz, %d s measured, %d relay threads, %d client threads\n",
               o.players, o.players / 2, o.seconds, o.relayThreads, o.clientThreads);
   std::fflush(stdout);
-  Result direct = RunPath(Path::kDirect, std::min(o.directPlayers, o.players), o, {}, -1);
+  int directPlayers = o.directPlayers > 0 ? std::min(o.directPlayers, o.players) : o.players;
+  Result direct = RunPath(Path::kDirect, directPlayers - directPlayers % 2, o, {}, -1);
   Print(direct, nullptr);
   std::fflush(stdout);
 

@@ -17,7 +17,7 @@
 #include "platform/engine/scene_catalog.h"
 #include "platform/multiplayer/network_view.h"
 #include "platform/storage/memory_settings.h"
-#include "support/multiplayer_recorder.h"
+#include "support/multiplayer_fixtures.h"
 #include "support/service_process.h"
 
 namespace {
@@ -38,17 +38,9 @@ std::unique_ptr<ServiceProcess> StartRelay(std::vector<std::string> args = {}, i
 }
 
 void BuildLobby(Engine& e) { e.CreateObject("lobby"); }
-void BuildArena(Engine& e) {
-  auto& clock = e.CreateObject("clock");
-  clock.AddComponent<NetworkView>().sceneViewId = 1;
-  clock.AddComponent<MultiplayerProbe>();
-  auto& fighter = e.CreateObject("fighter");
-  fighter.SetActive(false);
-  fighter.AddComponent<MultiplayerProbe>();
-  if (auto* mp = e.Get<MultiplayerService>()) mp->RegisterTemplate(fighter);
-}
 const bool kLobby = SceneCatalog::Register("RelayTestLobby", &BuildLobby);
-const bool kArena = SceneCatalog::Register("RelayTestArena", &BuildArena);
+const bool kArena =
+    SceneCatalog::Register("RelayTestArena", [](Engine& e) { testing_support::BuildStreamedScene(e, true); });
 
 // One device: an engine, its client of the relay and a listener.
 struct Device {
