@@ -17,24 +17,23 @@
 #include "platform/engine/scene_catalog.h"
 #include "platform/multiplayer/network_view.h"
 #include "platform/storage/memory_settings.h"
+#include "relay/relay_process.h"
 #include "support/multiplayer_fixtures.h"
-#include "support/service_process.h"
 
 namespace {
 
 using namespace platform;
 using namespace std::chrono_literals;
+using relay_test::RelayProcess;
 using testing_support::MultiplayerProbe;
 using testing_support::MultiplayerRecorder;
-using testing_support::ServiceProcess;
 using Clock = std::chrono::steady_clock;
 using Events = std::vector<std::string>;
 
-const char* kReady = "ready on udp://127.0.0.1:";
-
-std::unique_ptr<ServiceProcess> StartRelay(std::vector<std::string> args = {}, int port = 0) {
-  args.insert(args.begin(), {"--listen", "127.0.0.1:" + std::to_string(port)});
-  return std::make_unique<ServiceProcess>(DUEL_RELAY_BIN, args, kReady);
+// A relay on a port the system picks, or on `port` (a restart).
+std::unique_ptr<RelayProcess> StartRelay(std::vector<std::string> args = {}, int port = 0) {
+  if (port != 0) args.insert(args.begin(), {"--listen", "127.0.0.1:" + std::to_string(port)});
+  return std::make_unique<RelayProcess>(args);
 }
 
 void BuildLobby(Engine& e) { e.CreateObject("lobby"); }
