@@ -254,6 +254,29 @@ TEST(EnetMultiplayerService, ARejoinWithinThePlayerTimeToLiveKeepsActorAndObject
   EXPECT_EQ(a.Heard().back(), "entered 2:Ben");
 }
 
+TEST(EnetMultiplayerService, ARoomOnAnotherHostOfTheNodeIsReachedThroughItsRedirect) {
+  // Two hosts: the rooms go to the emptier one, so players of the first are sent over.
+  auto relay = StartRelay({"--threads", "2"});
+  ASSERT_EQ(relay->ports().size(), 2u);
+  std::string address = "127.0.0.1:" + std::to_string(relay->port());
+  Device a(address), b(address);
+  EnterLobby({&a, &b});
+  ASSERT_TRUE(a.mp->CreateRoom(std::optional<std::string>("far"), RoomOptions{2, true, true}));
+  ASSERT_TRUE(PumpUntil({&a, &b}, [&] { return a.mp->InRoom(); }));
+  ASSERT_TRUE(b.mp->JoinRoom("far"));
+  ASSERT_TRUE(PumpUntil({&a, &b}, [&] { return b.mp->InRoom() && a.HeardLast("entered"); }));
+  EXPECT_EQ(a.Heard(), (Events{"connected", "lobby", "created", "joined", "entered 2:"})) << "the move is not an event";
+  a.mp->LoadLevel("RelayTestArena");
+  ASSERT_TRUE(PumpUntil({&a, &b}, [&] { return b.Clock() && a.Clock(); }));
+  a.Clock()->count = 9;
+  ASSERT_TRUE(PumpUntil({&a, &b}, [&] { return b.Clock()->count == 9; }));
+  // Left, the player is in the lobby of the host it moved to.
+  ASSERT_TRUE(b.mp->LeaveRoom(false));
+  ASSERT_TRUE(PumpUntil({&a, &b}, [&] { return b.mp->InLobby() && b.HeardLast("left"); }));
+  ASSERT_TRUE(b.mp->JoinRoom("far"));
+  ASSERT_TRUE(PumpUntil({&a, &b}, [&] { return b.mp->InRoom(); }));
+}
+
 TEST(EnetMultiplayerService, UnderLossDelayAndJitterEveryEventArrivesOnceInOrderAndStreamsConverge) {
   // The relay must not give up on peers whose packets it loses a quarter of.
   auto relay = StartRelay({"--peer-timeout-ms", "30000"});
