@@ -7,3 +7,6 @@ find_package(nlohmann_json REQUIRED)
 # The backend client (platform/backend/live).
 target_link_libraries(duel_live PUBLIC PkgConfig::DUEL_LIVE_HTTPLIB OpenSSL::SSL OpenSSL::Crypto
   nlohmann_json::nlohmann_json Threads::Threads)
+# The multiplayer client (platform/multiplayer/live): ENet and the relay's wire formats.
+pkg_check_modules(DUEL_LIVE_ENET REQUIRED IMPORTED_TARGET libenet)
+target_link_libraries(duel_live PUBLIC PkgConfig::DUEL_LIVE_ENET duel_net)

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/multiplayer/net_sim.h"
+#include "platform/multiplayer/room_client.h"
+
+namespace platform {
+
+// The multiplayer service over ENet (duel-relay). The socket work runs on a
+// thread of its own: it turns requests into the relay's messages, keeps the
+// connection (and follows a redirect to another relay host), and turns what
+// the relay sends into events that wait for Poll() on the frame loop. With
+// network simulator settings, every datagram passes through the simulator.
+class EnetMultiplayerService : public RoomClient {
+ public:
+  struct Settings {
+    std::string address = "127.0.0.1:8450";  // host:port of the relay
+    // The duel-backend session token, for a relay that checks them.
+    std::string token;
+    std::optional<NetSimSettings> netsim;
+    std::chrono::milliseconds connectTimeout{5000};
+    // A relay that stops answering for this long is gone.
+    std::chrono::milliseconds peerTimeout{10000};
+    std::chrono::milliseconds disconnectTimeout{1000};
+    RoomClient::Options room;
+  };
+
+  EnetMultiplayerService(Engine& engine, Settings settings);
+  ~EnetMultiplayerService() override;
+
+ protected:
+  void Send(MultiplayerRequest request) override;
+  std::vector<MultiplayerEvent> TakeEvents() override;
+
+ private:
+  class Link;
+  void Run();
+  void Wake();
+
+  Settings settings_;
+  int wakeFd_ = -1;
+  std::atomic<bool> stopping_{false};
+
+  mutable std::mutex mutex_;
+  std::vector<MultiplayerRequest> outbox_;
+  std::vector<MultiplayerEvent> inbox_;
+
+  std::thread thread_;
+};
+
+}  // namespace platform
