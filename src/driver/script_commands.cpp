@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "driver/component_lookup.h"
 #include "driver/script_driver.h"
 #include "platform/anim/animator.h"
 #include "platform/device/local_device.h"
@@ -117,19 +118,19 @@ void ScriptDriver::AddBuiltins() {
     }
     if (a.size() == 6 && a[1] == "field" && ParseFloat(a[5], seconds)) {
       const std::string type = a[2], field = a[3], value = a[4];
-      platform::Component* probe = engine.FindFirstOfTypeName(type);
+      platform::Component* probe = FindComponent(engine, type);
       if (probe && !probe->Type().FindField(field)) {
         Error("no field " + field + " on " + type);
         return false;
       }
       return Until("field " + type + " " + field + " " + value, seconds, [&engine, type, field, value] {
-        platform::Component* c = engine.FindFirstOfTypeName(type);
+        platform::Component* c = FindComponent(engine, type);
         if (!c) return false;
         const auto* f = c->Type().FindField(field);
         return f && f->read(*c) == value;
       });
     }
-    Error("usage: until scene NAME SECONDS | until active OBJECT SECONDS | until field TYPE FIELD VALUE SECONDS");
+    Error("usage: until scene NAME SECONDS | until active OBJECT SECONDS | until field TYPE[@OBJECT] FIELD VALUE SECONDS");
     return false;
   });
 
@@ -174,10 +175,10 @@ void ScriptDriver::AddBuiltins() {
 
   AddCommand("call", [this, &engine](const Args& a, const std::string&) {
     if (a.size() != 3) {
-      Error("usage: call TYPE OP");
+      Error("usage: call TYPE[@OBJECT] OP");
       return false;
     }
-    platform::Component* c = engine.FindFirstOfTypeName(a[1]);
+    platform::Component* c = FindComponent(engine, a[1]);
     if (!c) {
       Error("no active component " + a[1]);
       return false;
@@ -187,10 +188,10 @@ void ScriptDriver::AddBuiltins() {
 
   AddCommand("set", [this, &engine](const Args& a, const std::string&) {
     if (a.size() != 4) {
-      Error("usage: set TYPE FIELD VALUE");
+      Error("usage: set TYPE[@OBJECT] FIELD VALUE");
       return false;
     }
-    platform::Component* c = engine.FindFirstOfTypeName(a[1]);
+    platform::Component* c = FindComponent(engine, a[1]);
     const auto* f = c ? c->Type().FindField(a[2]) : nullptr;
     if (!f) {
       Error(c ? "no field " + a[2] + " on " + a[1] : "no active component " + a[1]);
@@ -264,7 +265,7 @@ void ScriptDriver::AddBuiltins() {
       return true;
     }
     if (what == "field" && a.size() == 4) {
-      platform::Component* c = engine.FindFirstOfTypeName(a[2]);
+      platform::Component* c = FindComponent(engine, a[2]);
       const auto* f = c ? c->Type().FindField(a[3]) : nullptr;
       if (!f) {
         Error(c ? "no field " + a[3] + " on " + a[2] : "no active component " + a[2]);
@@ -289,7 +290,7 @@ void ScriptDriver::AddBuiltins() {
       Print(".");
       return true;
     }
-    Error("usage: print scene | active OBJECT | text OBJECT | param OBJECT PARAM | field TYPE FIELD | key KEY | log");
+    Error("usage: print scene | active OBJECT | text OBJECT | param OBJECT PARAM | field TYPE[@OBJECT] FIELD | key KEY | log");
     return false;
   });
 

@@ -1,0 +1,285 @@
+#include "quest/node.h"
+
+#include "core/audio_manager.h"
+#include "leaderboard/quest_scorely_manager.h"
+#include "platform/anim/animator.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/game_object.h"
+#include "platform/physics/collider2d.h"
+#include "platform/storage/stored_settings.h"
+#include "platform/ui/text_label.h"
+#include "quest/quest_mode_manager.h"
+
+namespace quest {
+namespace {
+
+bool IsToken(const platform::Collider2D& other) { return other.gameObject().tag() == "Player"; }
+
+void ShowAtOrigin(platform::GameObject* step) {
+  if (!step) return;
+  step->localPosition = {0, 0, 0};
+  step->SetActive(true);
+}
+
+}  // namespace
+
+void Node::Awake() {
+  if (!fightStepsKept_) {
+    fightSteps_ = steps;
+    fightStepsKept_ = true;
+  }
+}
+
+void Node::OnEnable() { Invoke("ResetNode", 0.1f); }
+
+void Node::Update() { icon_.Write(anim.get(), {selectable, minor, major, rest}); }
+
+void Node::ResetNode() {
+  auto* manager = QuestModeManager::instance.get();
+  auto* token = QuestModePlayer::instance.get();
+  if (isFirstNode && manager && token) {
+    platform::GameObject* start = manager->StartingPointOfActiveMap();
+    if (start && token->gameObject().localPosition == start->WorldPosition()) selectable = true;
+  }
+  completed = false;
+  playerWon = false;
+  SelectNodeType();
+  ActivateIcon(nodeType);
+  currentStep = 0;
+  numberOfSteps = static_cast<int>(steps.size());
+  if (nodeType == kMinor || nodeType == kMajor) {
+    CalculateOpponentLevel();
+    CalculateEXPToGive();
+  }
+  if (nodeType == kMajor) {
+    opponentDifficulty = 2;
+  } else if (nodeType == kMinor) {
+    opponentDifficulty = engine().random().Range(0, 1) == 1 ? 0 : 1;
+  }
+}
+
+void Node::SelectNodeType() {
+  auto* manager = QuestModeManager::instance.get();
+  auto& random = engine().random();
+  if (!customNode) nodeType = random.RangeExclusive(0, 3);
+  if (manager && manager->numberOfLevelNodes >= 2 && !customNode) nodeType = random.RangeExclusive(0, 2);
+  if (nodeType == kRest) {
+    if (manager) ++manager->numberOfLevelNodes;
+    steps.clear();
+    steps.push_back(levelUpNode);
+  } else {
+    steps = fightSteps_;
+  }
+}
+
+void Node::CalculateOpponentLevel() {
+  opponentDifficulty = nodeType;
+  auto* manager = QuestModeManager::instance.get();
+  const int m = manager ? manager->currentMap : 1;
+  const int bonus = m <= 1 ? 1 : 5 * (m - 1);
+  opponentLevel = nodeLevel + bonus;
+  pointsToDistribute = opponentLevel - 1;
+  if (opponentLevel > 1) DistributePoints(opponentLevel - 1);
+}
+
+void Node::DistributePoints(int points) {
+  for (int i = 0; i < points; ++i) {
+    if (engine().random().Range(0, 1) == 1)
+      ++opponentPower;
+    else
+      ++opponentHealth;
+  }
+}
+
+void Node::CalculateEXPToGive() {
+  auto* manager = QuestModeManager::instance.get();
+  const int m = manager ? manager->currentMap : 1;
+  if (nodeType == kMinor)
+    expToGive = (nodeLevel + 3) * m;
+  else if (nodeType == kMajor)
+    expToGive = (nodeLevel + 6) * m;
+  else
+    expToGive = 0;
+}
+
+void Node::ActivateIcon(int type) {
+  minor = type == kMinor;
+  major = type == kMajor;
+  rest = type != kMinor && type != kMajor;
+}
+
+void Node::UpdatePlayerPosition() {
+  if (!selectable) return;
+  auto* manager = QuestModeManager::instance.get();
+  if (!manager) return;
+  if (!isFirstNode) {
+    if (Node* current = manager->currentNode.get()) {
+      for (auto& next : current->nextNodes) {
+        if (Node* n = next.get()) n->selectable = false;
+      }
+    }
+  }
+  manager->currentNode = this;
+  if (auto* token = QuestModePlayer::instance.get()) token->UpdatePosition();
+  selectable = true;
+}
+
+void Node::OnTriggerEnter2D(platform::Collider2D& other) {
+  if (IsToken(other)) Enter();
+}
+
+void Node::Enter() {
+  auto* manager = QuestModeManager::instance.get();
+  if (!manager) return;
+  if (auto* token = QuestModePlayer::instance.get()) token->PlaceAt(gameObject().WorldPosition());
+  manager->currentNode = this;
+  if (manager->loadingIn) {
+    for (auto& next : nextNodes) {
+      if (Node* n = next.get()) n->selectable = true;
+    }
+    manager->loadingIn = false;
+    return;
+  }
+  engine().settings().SetInt("SavedNodeComplete", 0);
+  manager->savedNodeComplete = false;
+  if (nodeType == kMinor || nodeType == kMajor) {
+    if (auto* holder = manager->mapUIHolder.get()) holder->SetActive(false);
+  }
+  selectable = false;
+  // Entry nodes are pickable only from the starting point: once one is
+  // entered, the others of its map close.
+  if (isFirstNode && gameObject().parent()) {
+    for (Node* sibling : gameObject().parent()->GetComponentsInChildren<Node>(true)) {
+      if (sibling != this && sibling->isFirstNode) sibling->selectable = false;
+    }
+  }
+  if (numberOfSteps == 0) {
+    NextStep();
+    return;
+  }
+  ShowAtOrigin(steps[0].get());
+}
+
+void Node::NextStep() {
+  if (completed) return;
+  if (currentStep < numberOfSteps) {
+    if (platform::GameObject* step = steps[static_cast<std::size_t>(currentStep)].get()) step->SetActive(false);
+    ++currentStep;
+    if (currentStep < numberOfSteps) {
+      ShowAtOrigin(steps[static_cast<std::size_t>(currentStep)].get());
+      return;
+    }
+  }
+  auto* manager = QuestModeManager::instance.get();
+  if (bossNode) {
+    if (manager) manager->SelectNewMap();
+  } else {
+    for (auto& next : nextNodes) {
+      if (Node* n = next.get()) n->selectable = true;
+    }
+  }
+  completed = true;
+  engine().settings().SetInt("SavedNodeComplete", 1);
+  if (!manager) return;
+  manager->savedNodeComplete = true;
+  if (auto* scorely = leaderboard::QuestScorelyManager::instance.get()) {
+    scorely->SendLeaderboard(manager->questOpponentsDefeated);
+  }
+  manager->Save();
+}
+
+void Node::Bind(platform::Binder<Node>& b) {
+  b.Op("ResetNode", &Node::ResetNode)
+      .Op("SelectNodeType", &Node::SelectNodeType)
+      .Op("CalculateOpponentLevel", &Node::CalculateOpponentLevel)
+      .Op("CalculateEXPToGive", &Node::CalculateEXPToGive)
+      .Op("UpdatePlayerPosition", &Node::UpdatePlayerPosition)
+      .Op("NextStep", &Node::NextStep);
+  b.Field("currentStep", &Node::currentStep)
+      .Field("numberOfSteps", &Node::numberOfSteps)
+      .Field("customNode", &Node::customNode)
+      .Field("nodeLevel", &Node::nodeLevel)
+      .Field("nodeType", &Node::nodeType)
+      .Field("nodeClimate", &Node::nodeClimate)
+      .Field("selectable", &Node::selectable)
+      .Field("minor", &Node::minor)
+      .Field("major", &Node::major)
+      .Field("rest", &Node::rest)
+      .Field("completed", &Node::completed)
+      .Field("opponentDifficulty", &Node::opponentDifficulty)
+      .Field("opponentLevel", &Node::opponentLevel)
+      .Field("opponentHealth", &Node::opponentHealth)
+      .Field("opponentPower", &Node::opponentPower)
+      .Field("pointsToDistribute", &Node::pointsToDistribute)
+      .Field("expToGive", &Node::expToGive)
+      .Field("playerWon", &Node::playerWon)
+      .Field("bossNode", &Node::bossNode)
+      .Field("isFirstNode", &Node::isFirstNode);
+}
+
+void NodeStartingPoint::OnEnable() {
+  if (auto* manager = QuestModeManager::instance.get()) manager->currentMapID = mapID;
+  engine().settings().SetInt("SavedCurrentMapID", mapID);
+}
+
+void NodeStartingPoint::OnTriggerEnter2D(platform::Collider2D& other) {
+  auto* manager = QuestModeManager::instance.get();
+  if (IsToken(other) && manager && manager->loadingIn) manager->loadingIn = false;
+}
+
+void NodeLevelUp::OnEnable() {
+  auto* manager = QuestModeManager::instance.get();
+  if (!manager) return;
+  const int healed = manager->playerMaxHealth - manager->playerCurrentHealth;
+  manager->playerCurrentHealth = manager->playerMaxHealth;
+  manager->UpdateUI();
+  if (platform::GameObject* text = healText.get()) {
+    if (auto* label = text->GetComponent<platform::TextLabel>()) label->text = "+" + std::to_string(healed) + " HP";
+    text->SetActive(false);
+    text->SetActive(true);
+  }
+  if (auto* audio = core::AudioManager::instance.get()) audio->PlaySFXAdjusted(72);
+  NextStep();
+}
+
+void NodeLevelUp::Reward() {
+  if (auto* manager = QuestModeManager::instance.get()) manager->UpdateUI();
+  if (auto* a = anim.get()) a->SetTrigger("slideout");
+  levelUpGiven = true;
+}
+
+void NodeLevelUp::HealButton() {
+  auto* manager = QuestModeManager::instance.get();
+  if (levelUpGiven || !manager) return;
+  manager->playerCurrentHealth = manager->playerMaxHealth;
+  Reward();
+}
+
+void NodeLevelUp::PlusHealthButton() {
+  auto* manager = QuestModeManager::instance.get();
+  if (levelUpGiven || !manager) return;
+  ++manager->playerMaxHealth;
+  Reward();
+}
+
+void NodeLevelUp::PlusPowButton() {
+  auto* manager = QuestModeManager::instance.get();
+  if (levelUpGiven || !manager) return;
+  ++manager->playerPower;
+  Reward();
+}
+
+void NodeLevelUp::NextStep() {
+  auto* manager = QuestModeManager::instance.get();
+  if (Node* node = manager ? manager->currentNode.get() : nullptr) node->NextStep();
+}
+
+void NodeLevelUp::Bind(platform::Binder<NodeLevelUp>& b) {
+  b.Op("HealButton", &NodeLevelUp::HealButton)
+      .Op("PlusHealthButton", &NodeLevelUp::PlusHealthButton)
+      .Op("PlusPowButton", &NodeLevelUp::PlusPowButton)
+      .Op("NextStep", &NodeLevelUp::NextStep);
+  b.Field("levelUpGiven", &NodeLevelUp::levelUpGiven);
+}
+
+}  // namespace quest

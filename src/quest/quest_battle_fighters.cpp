@@ -1,0 +1,279 @@
+#include "quest/quest_battle_fighters.h"
+
+#include "duel/camera_shake.h"
+#include "platform/anim/animator.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/game_object.h"
+#include "platform/storage/stored_settings.h"
+#include "quest/crit_text_behavior.h"
+#include "quest/node.h"
+#include "quest/quest_battle_controller.h"
+#include "quest/quest_battle_timer.h"
+#include "quest/quest_mode_manager.h"
+#include "quest/quest_music_manager.h"
+
+namespace quest {
+namespace {
+
+using duel::Height;
+
+constexpr Height kHeights[3] = {Height::kHigh, Height::kMid, Height::kLow};
+
+core::RelayProfile PlayerProfile() {
+  core::RelayProfile p;
+  p.floor = core::Floor::kSoft;
+  p.clash.vibrate = p.clash.shake = true;
+  p.hit.vibrate = p.hit.shake = true;
+  return p;
+}
+
+core::RelayProfile OpponentProfile() {
+  core::RelayProfile p;
+  p.floor = core::Floor::kSoft;
+  p.hit.vibrate = p.hit.shake = true;
+  return p;
+}
+
+QuestBattleController* Controller() { return QuestBattleController::instance.get(); }
+
+void SetOnly(bool& high, bool& mid, bool& low, Height h) {
+  high = h == Height::kHigh;
+  mid = h == Height::kMid;
+  low = h == Height::kLow;
+}
+
+bool FlagAt(bool high, bool mid, bool low, Height h) {
+  return h == Height::kHigh ? high : h == Height::kMid ? mid : low;
+}
+
+}  // namespace
+
+void QuestFighterRelays::ShakeCamera() {
+  if (duel::CameraShake* shaker = duel::CameraShake::instance.get()) {
+    CueOwner().StartCoroutine(shaker->Shake(0.15f, 0.2f));
+  }
+}
+
+// ---- player ----
+
+QuestBattlePlayer::QuestBattlePlayer() : QuestFighterRelays(PlayerProfile()) {}
+
+void QuestBattlePlayer::OnEnable() {
+  if (auto* c = Controller()) c->player = this;
+  // A fighter shown for a new battle starts it clean and attacks mid
+  // unless the player chooses.
+  dead = false;
+  attackHigh = attackLow = false;
+  attackMid = true;
+  criticalHit = critButtonPressed = false;
+  if (auto* button = critButton.get()) button->SetActive(false);
+}
+
+void QuestBattlePlayer::Update() { params_.Write(anim.get(), {dead}); }
+
+void QuestBattlePlayer::Attack(Height h) { SetOnly(attackHigh, attackMid, attackLow, h); }
+
+bool QuestBattlePlayer::Attacking(Height h) const { return FlagAt(attackHigh, attackMid, attackLow, h); }
+
+void QuestBattlePlayer::CritButton() {
+  if (criticalHit || critButtonPressed) {
+    criticalHit = false;
+  } else {
+    criticalHit = true;
+    critButtonPressed = true;
+  }
+}
+
+void QuestBattlePlayer::ActivateCritButton() {
+  if (auto* button = critButton.get()) button->SetActive(true);
+}
+
+void QuestBattlePlayer::DeactivateCritButton() {
+  if (auto* button = critButton.get()) button->SetActive(false);
+}
+
+void QuestBattlePlayer::DealDamage() {
+  DeactivateCritButton();
+  auto* manager = QuestModeManager::instance.get();
+  auto* controller = Controller();
+  int damage = manager ? manager->playerPower : 0;
+  if (criticalHit) {
+    if (controller) Replay(controller->playerCrit.get());
+    damage *= 2;
+  }
+  if (controller) controller->OpponentTakesDamage(damage);
+  criticalHit = false;
+  critButtonPressed = false;
+}
+
+void QuestBattlePlayer::ResetTimer() {
+  auto* controller = Controller();
+  if (QuestBattleTimer* t = controller ? controller->timer.get() : nullptr) t->ResetTimer();
+}
+
+void QuestBattlePlayer::EndBattle() {
+  if (Node* node = CurrentNode()) node->playerWon = false;
+  if (auto* controller = Controller()) controller->EndBattle();
+}
+
+void QuestBattlePlayer::Bind(platform::Binder<QuestBattlePlayer>& b) {
+  b.Op("AttackHigh", &QuestBattlePlayer::AttackHigh)
+      .Op("AttackMid", &QuestBattlePlayer::AttackMid)
+      .Op("AttackLow", &QuestBattlePlayer::AttackLow)
+      .Op("CritButton", &QuestBattlePlayer::CritButton)
+      .Op("ActivateCritButton", &QuestBattlePlayer::ActivateCritButton)
+      .Op("DeactivateCritButton", &QuestBattlePlayer::DeactivateCritButton)
+      .Op("DealDamage", &QuestBattlePlayer::DealDamage)
+      .Op("ResetTimer", &QuestBattlePlayer::ResetTimer)
+      .Op("EndBattle", &QuestBattlePlayer::EndBattle);
+  BindRelays(b);
+  b.Field("dead", &QuestBattlePlayer::dead)
+      .Field("attackHigh", &QuestBattlePlayer::attackHigh)
+      .Field("attackMid", &QuestBattlePlayer::attackMid)
+      .Field("attackLow", &QuestBattlePlayer::attackLow)
+      .Field("criticalHit", &QuestBattlePlayer::criticalHit)
+      .Field("critButtonPressed", &QuestBattlePlayer::critButtonPressed);
+  // The attack toggles light from these, as the duel's do.
+  b.Field("highAttackSelected", &QuestBattlePlayer::attackHigh)
+      .Field("midAttackSelected", &QuestBattlePlayer::attackMid)
+      .Field("lowAttackSelected", &QuestBattlePlayer::attackLow);
+}
+
+// ---- opponent ----
+
+QuestBattleOpponent::QuestBattleOpponent() : QuestFighterRelays(OpponentProfile()) {}
+
+void QuestBattleOpponent::OnEnable() {
+  if (auto* c = Controller()) c->opponent = this;
+  dead = justHit = changedAttack = false;
+  idleHigh = idleMid = idleLow = false;
+  attackHigh = attackMid = attackLow = false;
+  const Node* node = CurrentNode();
+  const int style = node ? node->opponentDifficulty : 0;
+  tricky = style == 1 || (style == 2 && engine().random().Range(0, 1) == 1);
+}
+
+void QuestBattleOpponent::Update() { params_.Write(anim.get(), {dead, idleHigh, idleMid, idleLow}); }
+
+bool QuestBattleOpponent::Attacking(Height h) const { return FlagAt(attackHigh, attackMid, attackLow, h); }
+
+void QuestBattleOpponent::SetAttack(Height h) { SetOnly(attackHigh, attackMid, attackLow, h); }
+
+void QuestBattleOpponent::SetIdle(Height h) { SetOnly(idleHigh, idleMid, idleLow, h); }
+
+void QuestBattleOpponent::Pick(const Height (&stanceFor)[3]) {
+  const int r = engine().random().Range(0, 2);
+  Set(kHeights[r], stanceFor[r]);
+}
+
+void QuestBattleOpponent::RandomAttackWithMatchingIdle() { Pick(kMatchingStance); }
+
+void QuestBattleOpponent::RandomTrickyAttack() { Pick(kTrickyStance); }
+
+void QuestBattleOpponent::CounterAttack() {
+  Pick(kCounterStance);
+  justHit = false;
+}
+
+void QuestBattleOpponent::SelectAttack() {
+  const Node* node = CurrentNode();
+  switch (node ? node->opponentDifficulty : 0) {
+    case 0:
+      RandomAttackWithMatchingIdle();
+      return;
+    case 1:
+      RandomTrickyAttack();
+      return;
+    default:
+      break;
+  }
+  if (justHit)
+    CounterAttack();
+  else if (tricky)
+    RandomTrickyAttack();
+  else
+    RandomAttackWithMatchingIdle();
+  if (tricky && !changedAttack && engine().random().RangeExclusive(0, 4) == 0) {
+    // A change of mind: a moment later it picks again, this time honestly.
+    tricky = false;
+    changedAttack = true;
+    Invoke("SelectAttack", engine().random().Value(0.5f, 1.5f));
+  }
+}
+
+void QuestBattleOpponent::RandomTricky() {
+  const Node* node = CurrentNode();
+  if (node && node->opponentDifficulty == 2) tricky = engine().random().Range(0, 1) == 1;
+}
+
+void QuestBattleOpponent::DealDamage() {
+  const Node* node = CurrentNode();
+  auto* controller = Controller();
+  int damage = node ? node->opponentPower : 0;
+  const int odds = node && node->nodeType == Node::kMinor ? 4 : 2;
+  if (engine().random().RangeExclusive(0, odds) == 0) {
+    if (controller) Replay(controller->opponentCrit.get());
+    damage *= 2;
+  }
+  if (controller) controller->PlayerTakesDamage(damage);
+}
+
+void QuestBattleOpponent::EndBattle() {
+  Node* node = CurrentNode();
+  if (auto* music = QuestMusicManager::instance.get()) {
+    if (node && node->bossNode)
+      music->CutToMapMusic();
+    else
+      music->FadeInMapDrums();
+  }
+  if (auto* manager = QuestModeManager::instance.get()) {
+    ++manager->questOpponentsDefeated;
+    engine().settings().SetInt("QuestOpponentsDefeated", manager->questOpponentsDefeated);
+  }
+  if (node) node->playerWon = true;
+  NextStep();
+}
+
+void QuestBattleOpponent::NextStep() {
+  if (Node* node = CurrentNode()) node->NextStep();
+}
+
+void QuestBattleOpponent::Bind(platform::Binder<QuestBattleOpponent>& b) {
+  using O = QuestBattleOpponent;
+  b.Op("SelectAttack", &O::SelectAttack)
+      .Op("RandomAttackWithMatchingIdle", &O::RandomAttackWithMatchingIdle)
+      .Op("RandomTrickyAttack", &O::RandomTrickyAttack)
+      .Op("CounterAttack", &O::CounterAttack)
+      .Op("RandomTricky", &O::RandomTricky)
+      .Op("DealDamage", &O::DealDamage)
+      .Op("EndBattle", &O::EndBattle)
+      .Op("NextStep", &O::NextStep)
+      .Op("AttackHighIdleHigh", &O::AttackHighIdleHigh)
+      .Op("AttackHighIdleMid", &O::AttackHighIdleMid)
+      .Op("AttackHighIdleLow", &O::AttackHighIdleLow)
+      .Op("AttackMidIdleHigh", &O::AttackMidIdleHigh)
+      .Op("AttackMidIdleMid", &O::AttackMidIdleMid)
+      .Op("AttackMidIdleLow", &O::AttackMidIdleLow)
+      .Op("AttackLowIdleHigh", &O::AttackLowIdleHigh)
+      .Op("AttackLowIdleMid", &O::AttackLowIdleMid)
+      .Op("AttackLowIdleLow", &O::AttackLowIdleLow)
+      .Op("AttackHigh", &O::AttackHigh)
+      .Op("AttackMid", &O::AttackMid)
+      .Op("AttackLow", &O::AttackLow)
+      .Op("IdleHigh", &O::IdleHigh)
+      .Op("IdleMid", &O::IdleMid)
+      .Op("IdleLow", &O::IdleLow);
+  BindRelays(b);
+  b.Field("dead", &O::dead)
+      .Field("idleHigh", &O::idleHigh)
+      .Field("idleMid", &O::idleMid)
+      .Field("idleLow", &O::idleLow)
+      .Field("attackHigh", &O::attackHigh)
+      .Field("attackMid", &O::attackMid)
+      .Field("attackLow", &O::attackLow)
+      .Field("tricky", &O::tricky)
+      .Field("justHit", &O::justHit)
+      .Field("changedAttack", &O::changedAttack);
+}
+
+}  // namespace quest
