@@ -7,14 +7,14 @@
 namespace ads {
 namespace {
 
-void PauseMenuMusic() {
-  if (auto* audio = core::AudioManager::instance.get()) {
+void PauseMenuMusic(const platform::Engine& engine) {
+  if (auto* audio = core::AudioManager::instance.get(engine)) {
     if (auto* music = audio->mainMenuMusic.get()) music->Pause();
   }
 }
 
-void PlayMenuMusic() {
-  if (auto* audio = core::AudioManager::instance.get()) {
+void PlayMenuMusic(const platform::Engine& engine) {
+  if (auto* audio = core::AudioManager::instance.get(engine)) {
     if (auto* music = audio->mainMenuMusic.get()) music->Play();
   }
 }
@@ -64,12 +64,12 @@ void ConnectMenu_BannerAds::HideBannerAd() {
 
 void ConnectMenu_BannerAds::ShowStarted() {
   engine().SetTimeScale(0);
-  PauseMenuMusic();
+  PauseMenuMusic(engine());
 }
 
 void ConnectMenu_BannerAds::ShowCompleted() {
   engine().SetTimeScale(1);
-  PlayMenuMusic();
+  PlayMenuMusic(engine());
 }
 
 void ConnectMenu_BannerAds::ShowFailed(bool afterStart) {

@@ -11,7 +11,7 @@ void ModeSelect_AdsInitializer::Awake() { InitializeAds(); }
 
 void ModeSelect_AdsInitializer::ShowStarted() {
   engine().SetTimeScale(0);
-  if (auto* audio = core::AudioManager::instance.get()) {
+  if (auto* audio = core::AudioManager::instance.get(engine())) {
     if (auto* music = audio->mainMenuMusic.get()) music->Pause();
   }
 }
@@ -19,10 +19,10 @@ void ModeSelect_AdsInitializer::ShowStarted() {
 void ModeSelect_AdsInitializer::ShowCompleted() {
   // Time first: the screen's swipe runs on scaled time.
   engine().SetTimeScale(1);
-  if (auto* audio = core::AudioManager::instance.get()) {
+  if (auto* audio = core::AudioManager::instance.get(engine())) {
     if (auto* music = audio->mainMenuMusic.get()) music->Play();
   }
-  if (auto* gm = core::GameManager::_instance.get()) gm->adPlayed = true;
+  if (auto* gm = core::GameManager::_instance.get(engine())) gm->adPlayed = true;
   if (auto* screen = modeSelect.get()) screen->OnlineButton();
 }
 
@@ -34,7 +34,7 @@ void ModeSelect_AdsInitializer::GoOnWithoutAd(bool afterStart) {
   // `adPlayed` stays false: the ad never played, so the next entry tries again.
   if (afterStart) {
     engine().SetTimeScale(1);
-    if (auto* audio = core::AudioManager::instance.get()) {
+    if (auto* audio = core::AudioManager::instance.get(engine())) {
       if (auto* music = audio->mainMenuMusic.get()) music->Play();
     }
   }

@@ -7,7 +7,7 @@
 namespace ads {
 
 void Online_MatchResults_AdController::OnlineResultsShown() {
-  auto* gm = core::GameManager::_instance.get();
+  auto* gm = core::GameManager::_instance.get(engine());
   if (!gm) return;
   gm->numberOfOnlineMatchesPlayed += 1;
   if (gm->numberOfOnlineMatchesPlayed == 3) {
@@ -18,7 +18,7 @@ void Online_MatchResults_AdController::OnlineResultsShown() {
 
 void Online_MatchResults_AdController::ShowStarted() {
   engine().SetTimeScale(0);
-  if (auto* audio = core::AudioManager::instance.get()) audio->StopAllSound();
+  if (auto* audio = core::AudioManager::instance.get(engine())) audio->StopAllSound();
 }
 
 void Online_MatchResults_AdController::ShowCompleted() { engine().SetTimeScale(1); }

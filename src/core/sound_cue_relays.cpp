@@ -6,50 +6,53 @@
 
 namespace core {
 
-void PlayRandomCue(int first, int last) {
-  if (auto* audio = AudioManager::instance.get()) audio->PlaySFXAdjusted(audio->engine().random().Range(first, last));
+void PlayRandomCue(const platform::Engine& engine, int first, int last) {
+  if (auto* audio = AudioManager::instance.get(engine))
+    audio->PlaySFXAdjusted(audio->engine().random().Range(first, last));
 }
 
-void PlayRandomCuePlain(int first, int last) {
-  if (auto* audio = AudioManager::instance.get()) audio->PlaySFX(audio->engine().random().Range(first, last));
+void PlayRandomCuePlain(const platform::Engine& engine, int first, int last) {
+  if (auto* audio = AudioManager::instance.get(engine)) audio->PlaySFX(audio->engine().random().Range(first, last));
 }
 
-void SoundCueRelays::SFXBodyFall() { PlayRandomCue(0, 4); }
+platform::Engine& SoundCueRelays::CueEngine() const { return dynamic_cast<const platform::Component&>(*this).engine(); }
+
+void SoundCueRelays::SFXBodyFall() { PlayRandomCue(CueEngine(), 0, 4); }
 
 void SoundCueRelays::SFXFootStepRunning() {
   if (CueFloor() == Floor::kHard)
-    PlayRandomCue(5, 9);
+    PlayRandomCue(CueEngine(), 5, 9);
   else
-    PlayRandomCue(54, 56);
+    PlayRandomCue(CueEngine(), 54, 56);
 }
 
 void SoundCueRelays::SFXFootStepWalking() {
   if (CueFloor() == Floor::kHard)
-    PlayRandomCue(10, 13);
+    PlayRandomCue(CueEngine(), 10, 13);
   else
-    PlayRandomCue(45, 53);
+    PlayRandomCue(CueEngine(), 45, 53);
 }
 
 void SoundCueRelays::SFXSwordClash() {
-  PlayRandomCue(14, 18);
+  PlayRandomCue(CueEngine(), 14, 18);
   Extras(profile_.clash);
 }
 
-void SoundCueRelays::SFXSwordSwoosh() { PlayRandomCue(19, 21); }
+void SoundCueRelays::SFXSwordSwoosh() { PlayRandomCue(CueEngine(), 19, 21); }
 
-void SoundCueRelays::SFXDrawSword() { PlayRandomCue(27, 28); }
+void SoundCueRelays::SFXDrawSword() { PlayRandomCue(CueEngine(), 27, 28); }
 
 void SoundCueRelays::SFXHitBody() {
-  PlayRandomCue(22, 26);
+  PlayRandomCue(CueEngine(), 22, 26);
   Extras(profile_.hit);
 }
 
 void SoundCueRelays::Extras(const CueExtras& extras) {
   const bool crowd = extras.crowd == CueExtras::Crowd::kAlways ||
                      (extras.crowd == CueExtras::Crowd::kCrowdArenaOnly && InCrowdArena());
-  if (crowd) PlayRandomCuePlain(32, 36);
+  if (crowd) PlayRandomCuePlain(CueEngine(), 32, 36);
   if (extras.vibrate) {
-    if (auto* audio = AudioManager::instance.get()) audio->engine().device().Vibrate();
+    if (AudioManager::instance.get(CueEngine())) CueEngine().device().Vibrate();
   }
   if (extras.shake) ShakeCamera();
 }

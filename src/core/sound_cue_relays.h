@@ -2,6 +2,10 @@
 
 #include "platform/engine/type_info.h"
 
+namespace platform {
+class Engine;
+}
+
 namespace core {
 
 enum class Floor { kHard, kSoft };
@@ -55,13 +59,15 @@ class SoundCueRelays {
   virtual void ShakeCamera() {}
 
  private:
+  // Every carrier is a component: its engine is where its cues play.
+  platform::Engine& CueEngine() const;
   void Extras(const CueExtras& extras);
   RelayProfile profile_;
 };
 
 // Plays a random index of [first, last] with a random pitch, as every relay does.
-void PlayRandomCue(int first, int last);
+void PlayRandomCue(const platform::Engine& engine, int first, int last);
 // Plays a random index of [first, last] as it is (crowd reactions, ambiences).
-void PlayRandomCuePlain(int first, int last);
+void PlayRandomCuePlain(const platform::Engine& engine, int first, int last);
 
 }  // namespace core

@@ -27,7 +27,7 @@ void PlayerOneController::Start() {
   // A player who touches nothing taunts mid and attacks mid.
   midTaunt = true;
   midAttackSelected = true;
-  if (auto* audio = core::AudioManager::instance.get()) audio->StopMainMenuMusic();
+  if (auto* audio = core::AudioManager::instance.get(engine())) audio->StopMainMenuMusic();
   transition = engine().FindFirst<Transition>();
   UpdateHealthUI();
 }
@@ -43,13 +43,13 @@ void PlayerOneController::StartAmbience() {
   // The arena is chosen by a call scheduled on its first frame, so the
   // ambience starts on the frame after.
   if (a->arenaSelected)
-    core::PlayRandomCuePlain(29, 31);
+    core::PlayRandomCuePlain(engine(), 29, 31);
   else if (a->dojoSelected)
-    core::PlayRandomCuePlain(66, 68);
+    core::PlayRandomCuePlain(engine(), 66, 68);
   else if (a->woodsSelected)
-    core::PlayRandomCuePlain(60, 62);
+    core::PlayRandomCuePlain(engine(), 60, 62);
   else if (a->docksSelected)
-    core::PlayRandomCuePlain(63, 65);
+    core::PlayRandomCuePlain(engine(), 63, 65);
   else
     return;
   ambiencePlayed = true;
@@ -57,11 +57,11 @@ void PlayerOneController::StartAmbience() {
 
 void PlayerOneController::CrowdForWin() {
   const ArenaSelect* a = arenaSelect.get();
-  if (a && a->arenaSelected) core::PlayRandomCuePlain(37, 39);
+  if (a && a->arenaSelected) core::PlayRandomCuePlain(engine(), 37, 39);
 }
 
 void PlayerOneController::LoadMatchResults() {
-  auto* gm = core::GameManager::_instance.get();
+  auto* gm = core::GameManager::_instance.get(engine());
   const Timer* t = timer.get();
   if (gm && t) {
     if (t->PlayerOneCurrentHealth <= 0) {

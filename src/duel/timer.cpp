@@ -14,15 +14,10 @@ namespace {
 constexpr const char* kStageParams[7] = {"timer00", "timer05", "timer04", "timer03", "timer02", "timer01", "timerGo"};
 constexpr Height kHeights[3] = {Height::kHigh, Height::kMid, Height::kLow};
 
-bool Chaos() {
-  auto* gm = core::GameManager::_instance.get();
-  return gm && gm->chaos;
-}
-
-int StartingHealth(platform::StoredSettings& s, const char* key, int maxHealth) {
-  int stored = s.GetInt(key);
+int StartingHealth(platform::Engine& engine, const char* key, int maxHealth) {
+  int stored = engine.settings().GetInt(key);
   if (stored >= 1) return stored;
-  return Chaos() ? 1 : maxHealth;
+  return core::IsShikatsuRun(engine) ? 1 : maxHealth;
 }
 
 // The opponent's memory of a drawn exchange, used at "SHIKATSU".
@@ -42,10 +37,9 @@ StageFlags StageFor(float c, float p) {
 }
 
 void Timer::Awake() {
-  auto& s = engine().settings();
-  s.SetInt("resumeMatch", 1);
-  PlayerOneCurrentHealth = StartingHealth(s, "resumeP1Health", PlayerOneMaxHealth);
-  PlayerTwoCurrentHealth = StartingHealth(s, "resumeP2Health", PlayerTwoMaxHealth);
+  engine().settings().SetInt("resumeMatch", 1);
+  PlayerOneCurrentHealth = StartingHealth(engine(), "resumeP1Health", PlayerOneMaxHealth);
+  PlayerTwoCurrentHealth = StartingHealth(engine(), "resumeP2Health", PlayerTwoMaxHealth);
 }
 
 void Timer::Start() {
@@ -79,14 +73,8 @@ void Timer::ComputeStageFlags() {
 }
 
 void Timer::PushStageFlags() {
-  platform::Animator* a = anim.get();
-  if (!a) return;
-  if (paramsFor_.get() != a) {
-    for (int i = 0; i < 7; ++i) paramIndex_[i] = a->ParamIndex(kStageParams[i]);
-    paramsFor_ = a;
-  }
   const bool values[7] = {timer00, timer05, timer04, timer03, timer02, timer01, timerGo};
-  for (int i = 0; i < 7; ++i) a->SetBool(paramIndex_[i], values[i]);
+  stageParams_.Push(anim.get(), kStageParams, values);
 }
 
 void Timer::ResetTimer() {
@@ -100,7 +88,7 @@ void Timer::RoundResults() {
   PlayerOneController* p1 = P1.get();
   PlayerTwoController* p2 = P2.get();
   if (!p1 || !p2) return;
-  const bool chaos = Chaos();
+  const bool chaos = core::IsShikatsuRun(engine());
   auto& settings = engine().settings();
 
   for (Height mine : kHeights) {

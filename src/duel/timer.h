@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/anim/bool_params.h"
 #include "platform/engine/component.h"
 #include "platform/engine/ref.h"
 
@@ -46,8 +47,7 @@ class Timer : public platform::Behaviour<Timer> {
  private:
   void ComputeStageFlags();
   void PushStageFlags();
-  int paramIndex_[7] = {-1, -1, -1, -1, -1, -1, -1};
-  platform::Ref<platform::Animator> paramsFor_;
+  platform::BoolParams stageParams_;
 };
 
 // The stage flags as a function of both countdowns (windows with 0.1 s gaps).

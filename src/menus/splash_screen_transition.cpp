@@ -6,12 +6,12 @@
 namespace menus {
 
 void SplashScreenTransition::TransitionToMainMenu() {
-  core::PlayRandomCue(27, 28);
+  core::PlayRandomCue(engine(), 27, 28);
   engine().LoadScene(mainMenuScene);
 }
 
 void SplashScreenTransition::PlayMainMenuMusic() {
-  if (auto* audio = core::AudioManager::instance.get()) audio->PlayMainMenuMusic();
+  if (auto* audio = core::AudioManager::instance.get(engine())) audio->PlayMainMenuMusic();
 }
 
 }  // namespace menus

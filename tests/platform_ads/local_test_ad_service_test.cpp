@@ -153,7 +153,7 @@ TEST_F(LocalTestAdServiceTest, TheBannerStandsAtTheTopCentreAcrossScenesUntilHid
   EXPECT_EQ(banner->GetComponent<platform::Visual>()->look, "ad.banner");
   EXPECT_EQ(banner->localPosition.x, 640.0f);
   EXPECT_LT(banner->localPosition.y, 100.0f);
-  platform::SceneCatalog::Register("AdTestEmpty", [](platform::Engine&) {});
+  const platform::SceneCatalog::ScopedOverride empty("AdTestEmpty", [](platform::Engine&) {});
   Load("AdTestEmpty");
   EXPECT_NE(E().Find("adBanner", false), nullptr);
   ads.HideBanner();
