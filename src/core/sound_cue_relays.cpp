@@ -6,51 +6,53 @@
 
 namespace core {
 
-void PlayRandomCue(const platform::Engine& engine, int first, int last) {
+void PlayRandomCue(const platform::Engine& engine, Cue cue) {
+  const CueRange r = RangeOf(cue);
   if (auto* audio = AudioManager::instance.get(engine))
-    audio->PlaySFXAdjusted(audio->engine().random().Range(first, last));
+    audio->PlaySFXAdjusted(audio->engine().random().Range(r.first, r.last));
 }
 
-void PlayRandomCuePlain(const platform::Engine& engine, int first, int last) {
-  if (auto* audio = AudioManager::instance.get(engine)) audio->PlaySFX(audio->engine().random().Range(first, last));
+void PlayRandomCuePlain(const platform::Engine& engine, Cue cue) {
+  const CueRange r = RangeOf(cue);
+  if (auto* audio = AudioManager::instance.get(engine)) audio->PlaySFX(audio->engine().random().Range(r.first, r.last));
 }
 
 platform::Engine& SoundCueRelays::CueEngine() const { return dynamic_cast<const platform::Component&>(*this).engine(); }
 
-void SoundCueRelays::SFXBodyFall() { PlayRandomCue(CueEngine(), 0, 4); }
+void SoundCueRelays::SFXBodyFall() { PlayRandomCue(CueEngine(), Cue::kBodyFall); }
 
 void SoundCueRelays::SFXFootStepRunning() {
   if (CueFloor() == Floor::kHard)
-    PlayRandomCue(CueEngine(), 5, 9);
+    PlayRandomCue(CueEngine(), Cue::kRunHard);
   else
-    PlayRandomCue(CueEngine(), 54, 56);
+    PlayRandomCue(CueEngine(), Cue::kRunSoft);
 }
 
 void SoundCueRelays::SFXFootStepWalking() {
   if (CueFloor() == Floor::kHard)
-    PlayRandomCue(CueEngine(), 10, 13);
+    PlayRandomCue(CueEngine(), Cue::kWalkHard);
   else
-    PlayRandomCue(CueEngine(), 45, 53);
+    PlayRandomCue(CueEngine(), Cue::kWalkSoft);
 }
 
 void SoundCueRelays::SFXSwordClash() {
-  PlayRandomCue(CueEngine(), 14, 18);
+  PlayRandomCue(CueEngine(), Cue::kClash);
   Extras(profile_.clash);
 }
 
-void SoundCueRelays::SFXSwordSwoosh() { PlayRandomCue(CueEngine(), 19, 21); }
+void SoundCueRelays::SFXSwordSwoosh() { PlayRandomCue(CueEngine(), Cue::kSwoosh); }
 
-void SoundCueRelays::SFXDrawSword() { PlayRandomCue(CueEngine(), 27, 28); }
+void SoundCueRelays::SFXDrawSword() { PlayRandomCue(CueEngine(), Cue::kDrawSword); }
 
 void SoundCueRelays::SFXHitBody() {
-  PlayRandomCue(CueEngine(), 22, 26);
+  PlayRandomCue(CueEngine(), Cue::kHitBody);
   Extras(profile_.hit);
 }
 
 void SoundCueRelays::Extras(const CueExtras& extras) {
   const bool crowd = extras.crowd == CueExtras::Crowd::kAlways ||
                      (extras.crowd == CueExtras::Crowd::kCrowdArenaOnly && InCrowdArena());
-  if (crowd) PlayRandomCuePlain(CueEngine(), 32, 36);
+  if (crowd) PlayRandomCuePlain(CueEngine(), Cue::kCrowdReaction);
   if (extras.vibrate) {
     if (AudioManager::instance.get(CueEngine())) CueEngine().device().Vibrate();
   }

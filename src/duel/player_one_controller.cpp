@@ -43,13 +43,13 @@ void PlayerOneController::StartAmbience() {
   // The arena is chosen by a call scheduled on its first frame, so the
   // ambience starts on the frame after.
   if (a->arenaSelected)
-    core::PlayRandomCuePlain(engine(), 29, 31);
+    core::PlayRandomCuePlain(engine(), core::Cue::kCrowdArena);
   else if (a->dojoSelected)
-    core::PlayRandomCuePlain(engine(), 66, 68);
+    core::PlayRandomCuePlain(engine(), core::Cue::kDojo);
   else if (a->woodsSelected)
-    core::PlayRandomCuePlain(engine(), 60, 62);
+    core::PlayRandomCuePlain(engine(), core::Cue::kWoods);
   else if (a->docksSelected)
-    core::PlayRandomCuePlain(engine(), 63, 65);
+    core::PlayRandomCuePlain(engine(), core::Cue::kDocks);
   else
     return;
   ambiencePlayed = true;
@@ -57,7 +57,7 @@ void PlayerOneController::StartAmbience() {
 
 void PlayerOneController::CrowdForWin() {
   const ArenaSelect* a = arenaSelect.get();
-  if (a && a->arenaSelected) core::PlayRandomCuePlain(engine(), 37, 39);
+  if (a && a->arenaSelected) core::PlayRandomCuePlain(engine(), core::Cue::kWinningCrowd);
 }
 
 void PlayerOneController::LoadMatchResults() {

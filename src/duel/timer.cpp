@@ -12,7 +12,6 @@ namespace duel {
 namespace {
 
 constexpr const char* kStageParams[7] = {"timer00", "timer05", "timer04", "timer03", "timer02", "timer01", "timerGo"};
-constexpr Height kHeights[3] = {Height::kHigh, Height::kMid, Height::kLow};
 
 int StartingHealth(platform::Engine& engine, const char* key, int maxHealth) {
   int stored = engine.settings().GetInt(key);

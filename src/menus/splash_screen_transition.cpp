@@ -6,7 +6,7 @@
 namespace menus {
 
 void SplashScreenTransition::TransitionToMainMenu() {
-  core::PlayRandomCue(engine(), 27, 28);
+  core::PlayRandomCue(engine(), core::Cue::kDrawSword);
   engine().LoadScene(mainMenuScene);
 }
 

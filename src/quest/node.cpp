@@ -1,6 +1,6 @@
 #include "quest/node.h"
 
-#include "core/audio_manager.h"
+#include "core/sound_cue_relays.h"
 #include "leaderboard/quest_scorely_manager.h"
 #include "platform/anim/animator.h"
 #include "platform/engine/engine.h"
@@ -32,11 +32,15 @@ void Node::Awake() {
 
 void Node::OnEnable() { Invoke("ResetNode", 0.1f); }
 
-void Node::Update() { icon_.Write(anim.get(), {selectable, minor, major, rest}); }
+void Node::Update() {
+  static constexpr const char* kNames[] = {"selectable", "minor", "major", "rest"};
+  const bool values[] = {selectable, minor, major, rest};
+  icon_.Push(anim.get(), kNames, values);
+}
 
 void Node::ResetNode() {
-  auto* manager = QuestModeManager::instance.get();
-  auto* token = QuestModePlayer::instance.get();
+  auto* manager = QuestModeManager::instance.get(engine());
+  auto* token = QuestModePlayer::instance.get(engine());
   if (isFirstNode && manager && token) {
     platform::GameObject* start = manager->StartingPointOfActiveMap();
     if (start && token->gameObject().localPosition == start->WorldPosition()) selectable = true;
@@ -59,7 +63,7 @@ void Node::ResetNode() {
 }
 
 void Node::SelectNodeType() {
-  auto* manager = QuestModeManager::instance.get();
+  auto* manager = QuestModeManager::instance.get(engine());
   auto& random = engine().random();
   if (!customNode) nodeType = random.RangeExclusive(0, 3);
   if (manager && manager->numberOfLevelNodes >= 2 && !customNode) nodeType = random.RangeExclusive(0, 2);
@@ -74,7 +78,7 @@ void Node::SelectNodeType() {
 
 void Node::CalculateOpponentLevel() {
   opponentDifficulty = nodeType;
-  auto* manager = QuestModeManager::instance.get();
+  auto* manager = QuestModeManager::instance.get(engine());
   const int m = manager ? manager->currentMap : 1;
   const int bonus = m <= 1 ? 1 : 5 * (m - 1);
   opponentLevel = nodeLevel + bonus;
@@ -92,7 +96,7 @@ void Node::DistributePoints(int points) {
 }
 
 void Node::CalculateEXPToGive() {
-  auto* manager = QuestModeManager::instance.get();
+  auto* manager = QuestModeManager::instance.get(engine());
   const int m = manager ? manager->currentMap : 1;
   if (nodeType == kMinor)
     expToGive = (nodeLevel + 3) * m;
@@ -110,7 +114,7 @@ void Node::ActivateIcon(int type) {
 
 void Node::UpdatePlayerPosition() {
   if (!selectable) return;
-  auto* manager = QuestModeManager::instance.get();
+  auto* manager = QuestModeManager::instance.get(engine());
   if (!manager) return;
   if (!isFirstNode) {
     if (Node* current = manager->currentNode.get()) {
@@ -120,7 +124,7 @@ void Node::UpdatePlayerPosition() {
     }
   }
   manager->currentNode = this;
-  if (auto* token = QuestModePlayer::instance.get()) token->UpdatePosition();
+  if (auto* token = QuestModePlayer::instance.get(engine())) token->UpdatePosition();
   selectable = true;
 }
 
@@ -129,9 +133,9 @@ void Node::OnTriggerEnter2D(platform::Collider2D& other) {
 }
 
 void Node::Enter() {
-  auto* manager = QuestModeManager::instance.get();
+  auto* manager = QuestModeManager::instance.get(engine());
   if (!manager) return;
-  if (auto* token = QuestModePlayer::instance.get()) token->PlaceAt(gameObject().WorldPosition());
+  if (auto* token = QuestModePlayer::instance.get(engine())) token->PlaceAt(gameObject().WorldPosition());
   manager->currentNode = this;
   if (manager->loadingIn) {
     for (auto& next : nextNodes) {
@@ -170,7 +174,7 @@ void Node::NextStep() {
       return;
     }
   }
-  auto* manager = QuestModeManager::instance.get();
+  auto* manager = QuestModeManager::instance.get(engine());
   if (bossNode) {
     if (manager) manager->SelectNewMap();
   } else {
@@ -182,7 +186,7 @@ void Node::NextStep() {
   engine().settings().SetInt("SavedNodeComplete", 1);
   if (!manager) return;
   manager->savedNodeComplete = true;
-  if (auto* scorely = leaderboard::QuestScorelyManager::instance.get()) {
+  if (auto* scorely = leaderboard::QuestScorelyManager::instance.get(engine())) {
     scorely->SendLeaderboard(manager->questOpponentsDefeated);
   }
   manager->Save();
@@ -218,17 +222,17 @@ void Node::Bind(platform::Binder<Node>& b) {
 }
 
 void NodeStartingPoint::OnEnable() {
-  if (auto* manager = QuestModeManager::instance.get()) manager->currentMapID = mapID;
+  if (auto* manager = QuestModeManager::instance.get(engine())) manager->currentMapID = mapID;
   engine().settings().SetInt("SavedCurrentMapID", mapID);
 }
 
 void NodeStartingPoint::OnTriggerEnter2D(platform::Collider2D& other) {
-  auto* manager = QuestModeManager::instance.get();
+  auto* manager = QuestModeManager::instance.get(engine());
   if (IsToken(other) && manager && manager->loadingIn) manager->loadingIn = false;
 }
 
 void NodeLevelUp::OnEnable() {
-  auto* manager = QuestModeManager::instance.get();
+  auto* manager = QuestModeManager::instance.get(engine());
   if (!manager) return;
   const int healed = manager->playerMaxHealth - manager->playerCurrentHealth;
   manager->playerCurrentHealth = manager->playerMaxHealth;
@@ -238,39 +242,39 @@ void NodeLevelUp::OnEnable() {
     text->SetActive(false);
     text->SetActive(true);
   }
-  if (auto* audio = core::AudioManager::instance.get()) audio->PlaySFXAdjusted(72);
+  core::PlayRandomCue(engine(), core::Cue::kQuestPoint);
   NextStep();
 }
 
 void NodeLevelUp::Reward() {
-  if (auto* manager = QuestModeManager::instance.get()) manager->UpdateUI();
+  if (auto* manager = QuestModeManager::instance.get(engine())) manager->UpdateUI();
   if (auto* a = anim.get()) a->SetTrigger("slideout");
   levelUpGiven = true;
 }
 
 void NodeLevelUp::HealButton() {
-  auto* manager = QuestModeManager::instance.get();
+  auto* manager = QuestModeManager::instance.get(engine());
   if (levelUpGiven || !manager) return;
   manager->playerCurrentHealth = manager->playerMaxHealth;
   Reward();
 }
 
 void NodeLevelUp::PlusHealthButton() {
-  auto* manager = QuestModeManager::instance.get();
+  auto* manager = QuestModeManager::instance.get(engine());
   if (levelUpGiven || !manager) return;
   ++manager->playerMaxHealth;
   Reward();
 }
 
 void NodeLevelUp::PlusPowButton() {
-  auto* manager = QuestModeManager::instance.get();
+  auto* manager = QuestModeManager::instance.get(engine());
   if (levelUpGiven || !manager) return;
   ++manager->playerPower;
   Reward();
 }
 
 void NodeLevelUp::NextStep() {
-  auto* manager = QuestModeManager::instance.get();
+  auto* manager = QuestModeManager::instance.get(engine());
   if (Node* node = manager ? manager->currentNode.get() : nullptr) node->NextStep();
 }
 

@@ -2,9 +2,9 @@
 
 #include <vector>
 
+#include "platform/anim/bool_params.h"
 #include "platform/engine/component.h"
 #include "platform/engine/ref.h"
-#include "quest/quest_ui.h"
 
 namespace platform {
 class Animator;
@@ -67,7 +67,7 @@ class Node : public platform::Behaviour<Node> {
   // once still fights when its map comes round again.
   std::vector<platform::Ref<platform::GameObject>> fightSteps_;
   bool fightStepsKept_ = false;
-  ParamWriter<4> icon_{{"selectable", "minor", "major", "rest"}};
+  platform::BoolParams icon_;
 };
 
 // Where the token stands when a map begins; tells the manager which map is active.

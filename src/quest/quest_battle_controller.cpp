@@ -49,10 +49,8 @@ void ShowOneOf(platform::Engine& e, const std::vector<platform::Ref<platform::Ga
 
 }  // namespace
 
-platform::Ref<QuestBattleController> QuestBattleController::instance;
-
-Node* CurrentNode() {
-  auto* manager = QuestModeManager::instance.get();
+Node* CurrentNode(const platform::Engine& engine) {
+  auto* manager = QuestModeManager::instance.get(engine);
   return manager ? manager->currentNode.get() : nullptr;
 }
 
@@ -67,7 +65,7 @@ const char* StyleName(int opponentDifficulty) {
   }
 }
 
-void QuestBattleController::Awake() { instance = this; }
+void QuestBattleController::Awake() { instance.Set(*this); }
 
 void QuestBattleController::OnEnable() {
   // One battle object serves every fight node: whatever the last battle
@@ -79,8 +77,8 @@ void QuestBattleController::OnEnable() {
   player = nullptr;
   opponent = nullptr;
 
-  Node* node = CurrentNode();
-  if (auto* music = QuestMusicManager::instance.get()) {
+  Node* node = CurrentNode(engine());
+  if (auto* music = QuestMusicManager::instance.get(engine())) {
     if (node && node->bossNode)
       music->CutToBossMusic();
     else
@@ -106,7 +104,7 @@ void QuestBattleController::ChoosePlayer() { ShowOneOf(engine(), playerCharacter
 void QuestBattleController::ChooseOpponent() { ShowOneOf(engine(), opponentCharacters); }
 
 void QuestBattleController::UpdateUI() {
-  if (auto* manager = QuestModeManager::instance.get()) {
+  if (auto* manager = QuestModeManager::instance.get(engine())) {
     ShowNumber(playerLevelText.get(), manager->playerLevel);
     ShowNumber(playerHealthText.get(), manager->playerCurrentHealth);
     ShowNumber(playerPowerText.get(), manager->playerPower);
@@ -115,7 +113,7 @@ void QuestBattleController::UpdateUI() {
   ShowNumber(opponentHealthText.get(), opponentHealth);
   ShowNumber(opponentPowerText.get(), opponentPower);
   if (auto* style = opponentStyleText.get()) {
-    Node* node = CurrentNode();
+    Node* node = CurrentNode(engine());
     style->text = node ? StyleName(node->opponentDifficulty) : "";
   }
 }
@@ -164,7 +162,7 @@ void QuestBattleController::UpdateOpponentHealthOverTime(int damage, int current
 }
 
 void QuestBattleController::PlayerTakesDamage(int damage) {
-  auto* manager = QuestModeManager::instance.get();
+  auto* manager = QuestModeManager::instance.get(engine());
   if (!manager) return;
   UpdatePlayerHealthOverTime(damage, manager->playerCurrentHealth);
   manager->playerCurrentHealth = std::max(manager->playerCurrentHealth - damage, 0);
@@ -186,13 +184,13 @@ void QuestBattleController::EndBattle() {
   auto& s = engine().settings();
   s.SetInt("QuestResume", 0);
   s.SetInt("SavedNodeComplete", 0);
-  if (auto* manager = QuestModeManager::instance.get()) {
+  if (auto* manager = QuestModeManager::instance.get(engine())) {
     manager->savedNodeComplete = false;
     manager->loadingIn = false;
     manager->questOpponentsDefeated = 0;
   }
   s.SetInt("QuestOpponentsDefeated", 0);
-  if (auto* music = QuestMusicManager::instance.get()) music->StopAllMusic();
+  if (auto* music = QuestMusicManager::instance.get(engine())) music->StopAllMusic();
   if (auto* screen = gameOverScreen.get()) screen->SetActive(true);
   Invoke("LoadMainMenu", 0.5f);
 }

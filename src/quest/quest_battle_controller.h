@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/engine/component.h"
+#include "platform/engine/per_engine.h"
 #include "platform/engine/ref.h"
 
 namespace platform {
@@ -24,7 +25,7 @@ class QuestBattleController : public platform::Behaviour<QuestBattleController> 
  public:
   static constexpr const char* kTypeName = "QuestBattleController";
 
-  static platform::Ref<QuestBattleController> instance;
+  static inline platform::PerEngine<QuestBattleController> instance;
 
   void Awake() override;
   void OnEnable() override;
@@ -62,7 +63,7 @@ class QuestBattleController : public platform::Behaviour<QuestBattleController> 
 };
 
 // The current node of the quest, if any.
-Node* CurrentNode();
+Node* CurrentNode(const platform::Engine& engine);
 
 // The style words shown for opponentDifficulty 0-2.
 const char* StyleName(int opponentDifficulty);

@@ -34,7 +34,9 @@ core::RelayProfile OpponentProfile() {
   return p;
 }
 
-QuestBattleController* Controller() { return QuestBattleController::instance.get(); }
+QuestBattleController* Controller(const platform::Engine& engine) {
+  return QuestBattleController::instance.get(engine);
+}
 
 void SetOnly(bool& high, bool& mid, bool& low, Height h) {
   high = h == Height::kHigh;
@@ -49,7 +51,7 @@ bool FlagAt(bool high, bool mid, bool low, Height h) {
 }  // namespace
 
 void QuestFighterRelays::ShakeCamera() {
-  if (duel::CameraShake* shaker = duel::CameraShake::instance.get()) {
+  if (duel::CameraShake* shaker = duel::CameraShake::instance.get(CueOwner().engine())) {
     CueOwner().StartCoroutine(shaker->Shake(0.15f, 0.2f));
   }
 }
@@ -59,7 +61,7 @@ void QuestFighterRelays::ShakeCamera() {
 QuestBattlePlayer::QuestBattlePlayer() : QuestFighterRelays(PlayerProfile()) {}
 
 void QuestBattlePlayer::OnEnable() {
-  if (auto* c = Controller()) c->player = this;
+  if (auto* c = Controller(engine())) c->player = this;
   // A fighter shown for a new battle starts it clean and attacks mid
   // unless the player chooses.
   dead = false;
@@ -69,7 +71,11 @@ void QuestBattlePlayer::OnEnable() {
   if (auto* button = critButton.get()) button->SetActive(false);
 }
 
-void QuestBattlePlayer::Update() { params_.Write(anim.get(), {dead}); }
+void QuestBattlePlayer::Update() {
+  static constexpr const char* kNames[] = {"dead"};
+  const bool values[] = {dead};
+  params_.Push(anim.get(), kNames, values);
+}
 
 void QuestBattlePlayer::Attack(Height h) { SetOnly(attackHigh, attackMid, attackLow, h); }
 
@@ -94,8 +100,8 @@ void QuestBattlePlayer::DeactivateCritButton() {
 
 void QuestBattlePlayer::DealDamage() {
   DeactivateCritButton();
-  auto* manager = QuestModeManager::instance.get();
-  auto* controller = Controller();
+  auto* manager = QuestModeManager::instance.get(engine());
+  auto* controller = Controller(engine());
   int damage = manager ? manager->playerPower : 0;
   if (criticalHit) {
     if (controller) Replay(controller->playerCrit.get());
@@ -107,13 +113,13 @@ void QuestBattlePlayer::DealDamage() {
 }
 
 void QuestBattlePlayer::ResetTimer() {
-  auto* controller = Controller();
+  auto* controller = Controller(engine());
   if (QuestBattleTimer* t = controller ? controller->timer.get() : nullptr) t->ResetTimer();
 }
 
 void QuestBattlePlayer::EndBattle() {
-  if (Node* node = CurrentNode()) node->playerWon = false;
-  if (auto* controller = Controller()) controller->EndBattle();
+  if (Node* node = CurrentNode(engine())) node->playerWon = false;
+  if (auto* controller = Controller(engine())) controller->EndBattle();
 }
 
 void QuestBattlePlayer::Bind(platform::Binder<QuestBattlePlayer>& b) {
@@ -144,16 +150,20 @@ void QuestBattlePlayer::Bind(platform::Binder<QuestBattlePlayer>& b) {
 QuestBattleOpponent::QuestBattleOpponent() : QuestFighterRelays(OpponentProfile()) {}
 
 void QuestBattleOpponent::OnEnable() {
-  if (auto* c = Controller()) c->opponent = this;
+  if (auto* c = Controller(engine())) c->opponent = this;
   dead = justHit = changedAttack = false;
   idleHigh = idleMid = idleLow = false;
   attackHigh = attackMid = attackLow = false;
-  const Node* node = CurrentNode();
+  const Node* node = CurrentNode(engine());
   const int style = node ? node->opponentDifficulty : 0;
   tricky = style == 1 || (style == 2 && engine().random().Range(0, 1) == 1);
 }
 
-void QuestBattleOpponent::Update() { params_.Write(anim.get(), {dead, idleHigh, idleMid, idleLow}); }
+void QuestBattleOpponent::Update() {
+  static constexpr const char* kNames[] = {"dead", "idlehigh", "idlemid", "idlelow"};
+  const bool values[] = {dead, idleHigh, idleMid, idleLow};
+  params_.Push(anim.get(), kNames, values);
+}
 
 bool QuestBattleOpponent::Attacking(Height h) const { return FlagAt(attackHigh, attackMid, attackLow, h); }
 
@@ -176,7 +186,7 @@ void QuestBattleOpponent::CounterAttack() {
 }
 
 void QuestBattleOpponent::SelectAttack() {
-  const Node* node = CurrentNode();
+  const Node* node = CurrentNode(engine());
   switch (node ? node->opponentDifficulty : 0) {
     case 0:
       RandomAttackWithMatchingIdle();
@@ -202,13 +212,13 @@ void QuestBattleOpponent::SelectAttack() {
 }
 
 void QuestBattleOpponent::RandomTricky() {
-  const Node* node = CurrentNode();
+  const Node* node = CurrentNode(engine());
   if (node && node->opponentDifficulty == 2) tricky = engine().random().Range(0, 1) == 1;
 }
 
 void QuestBattleOpponent::DealDamage() {
-  const Node* node = CurrentNode();
-  auto* controller = Controller();
+  const Node* node = CurrentNode(engine());
+  auto* controller = Controller(engine());
   int damage = node ? node->opponentPower : 0;
   const int odds = node && node->nodeType == Node::kMinor ? 4 : 2;
   if (engine().random().RangeExclusive(0, odds) == 0) {
@@ -219,14 +229,14 @@ void QuestBattleOpponent::DealDamage() {
 }
 
 void QuestBattleOpponent::EndBattle() {
-  Node* node = CurrentNode();
-  if (auto* music = QuestMusicManager::instance.get()) {
+  Node* node = CurrentNode(engine());
+  if (auto* music = QuestMusicManager::instance.get(engine())) {
     if (node && node->bossNode)
       music->CutToMapMusic();
     else
       music->FadeInMapDrums();
   }
-  if (auto* manager = QuestModeManager::instance.get()) {
+  if (auto* manager = QuestModeManager::instance.get(engine())) {
     ++manager->questOpponentsDefeated;
     engine().settings().SetInt("QuestOpponentsDefeated", manager->questOpponentsDefeated);
   }
@@ -235,7 +245,7 @@ void QuestBattleOpponent::EndBattle() {
 }
 
 void QuestBattleOpponent::NextStep() {
-  if (Node* node = CurrentNode()) node->NextStep();
+  if (Node* node = CurrentNode(engine())) node->NextStep();
 }
 
 void QuestBattleOpponent::Bind(platform::Binder<QuestBattleOpponent>& b) {

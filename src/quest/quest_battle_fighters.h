@@ -2,9 +2,9 @@
 
 #include "core/sound_cue_relays.h"
 #include "duel/fighter_flags.h"
+#include "platform/anim/bool_params.h"
 #include "platform/engine/component.h"
 #include "platform/engine/ref.h"
-#include "quest/quest_ui.h"
 
 namespace platform {
 class Animator;
@@ -62,7 +62,7 @@ class QuestBattlePlayer : public platform::Behaviour<QuestBattlePlayer>, public 
 
  private:
   void Attack(duel::Height h);
-  ParamWriter<1> params_{{"dead"}};
+  platform::BoolParams params_;
 };
 
 // The opponent: shows a stance that may or may not be its attack, by its style
@@ -127,7 +127,7 @@ class QuestBattleOpponent : public platform::Behaviour<QuestBattleOpponent>, pub
   }
   void SetAttack(duel::Height h);
   void SetIdle(duel::Height h);
-  ParamWriter<4> params_{{"dead", "idlehigh", "idlemid", "idlelow"}};
+  platform::BoolParams params_;
 };
 
 // The stance each picker shows for attack high, mid, low.

@@ -21,14 +21,14 @@ void QuestBattleTimer::OnEnable() {
 }
 
 void QuestBattleTimer::SetupTimer() {
-  if (auto* controller = QuestBattleController::instance.get()) controller->timer = this;
+  if (auto* controller = QuestBattleController::instance.get(engine())) controller->timer = this;
   countdown = static_cast<float>(engine().random().Range(2, 5));
 }
 
 void QuestBattleTimer::Update() {
   const float dt = engine().deltaTime();
   countdownToCountdown -= dt;
-  auto* controller = QuestBattleController::instance.get();
+  auto* controller = QuestBattleController::instance.get(engine());
   if (countdownToCountdown < 0 && !opponentAttackSelected) {
     if (QuestBattleOpponent* opponent = controller ? controller->opponent.get() : nullptr) opponent->SelectAttack();
     opponentAttackSelected = true;
@@ -47,18 +47,20 @@ void QuestBattleTimer::Update() {
     RoundResults();
     roundResultsTriggered = true;
   }
-  params_.Write(anim.get(), {timer00, timer05, timer04, timer03, timer02, timer01, timerGo});
+  static constexpr const char* kNames[] = {"timer00", "timer05", "timer04", "timer03", "timer02", "timer01", "timerGo"};
+  const bool values[] = {timer00, timer05, timer04, timer03, timer02, timer01, timerGo};
+  params_.Push(anim.get(), kNames, values);
 }
 
 void QuestBattleTimer::RoundResults() {
-  if (auto* controller = QuestBattleController::instance.get()) controller->RoundResult();
+  if (auto* controller = QuestBattleController::instance.get(engine())) controller->RoundResult();
 }
 
 void QuestBattleTimer::ResetTimer() {
   countdownToCountdown = 3;
   countdown = engine().random().Value(3.9f, 5.9f);
   roundResultsTriggered = false;
-  auto* controller = QuestBattleController::instance.get();
+  auto* controller = QuestBattleController::instance.get(engine());
   if (QuestBattleOpponent* opponent = controller ? controller->opponent.get() : nullptr) opponent->RandomTricky();
   opponentAttackSelected = false;
 }

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "platform/anim/bool_params.h"
 #include "platform/engine/component.h"
 #include "platform/engine/ref.h"
-#include "quest/quest_ui.h"
 
 namespace platform {
 class Animator;
@@ -39,7 +39,7 @@ class QuestBattleTimer : public platform::Behaviour<QuestBattleTimer> {
   // The first round's values as set on the scene: a battle object that serves
   // many nodes starts every battle from them.
   float firstCountdown_ = 5.9f, firstLeadIn_ = 3.0f;
-  ParamWriter<7> params_{{"timer00", "timer05", "timer04", "timer03", "timer02", "timer01", "timerGo"}};
+  platform::BoolParams params_;
 };
 
 }  // namespace quest

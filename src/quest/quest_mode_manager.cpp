@@ -19,11 +19,8 @@ platform::Vec3 Approach(platform::Vec3 p, platform::Vec3 t, float k) {
 
 }  // namespace
 
-platform::Ref<QuestModeManager> QuestModeManager::instance;
-platform::Ref<QuestModePlayer> QuestModePlayer::instance;
-
 void QuestModeManager::Awake() {
-  instance = this;
+  instance.Set(*this);
   loadingIn = engine().settings().GetInt("QuestResume") == 1;
 }
 
@@ -57,7 +54,7 @@ void QuestModeManager::Start() {
   } else {
     StartFresh();
   }
-  if (auto* token = QuestModePlayer::instance.get()) token->targetPoint = token->gameObject().localPosition;
+  if (auto* token = QuestModePlayer::instance.get(engine())) token->targetPoint = token->gameObject().localPosition;
   UpdateUI();
   if (auto* holder = mapUIHolder.get()) holder->SetActive(true);
 }
@@ -66,7 +63,7 @@ void QuestModeManager::StartFresh() {
   currentMapNumber = engine().random().RangeExclusive(0, static_cast<int>(availableMaps.size()));
   ActivateMap(currentMapNumber);
   if (platform::GameObject* start = StartingPointOfActiveMap()) {
-    if (auto* token = QuestModePlayer::instance.get()) token->PlaceAt(start->WorldPosition());
+    if (auto* token = QuestModePlayer::instance.get(engine())) token->PlaceAt(start->WorldPosition());
   }
 }
 
@@ -91,7 +88,7 @@ void QuestModeManager::Save() {
   auto& s = engine().settings();
   s.SetInt("QuestResume", 1);
   SaveMapDetails();
-  if (auto* token = QuestModePlayer::instance.get()) WritePlayerPosition(token->gameObject().localPosition);
+  if (auto* token = QuestModePlayer::instance.get(engine())) WritePlayerPosition(token->gameObject().localPosition);
   SavePlayerStats();
   s.Save();
 }
@@ -137,7 +134,7 @@ void QuestModeManager::LoadPlayerStats() {
 void QuestModeManager::LoadPlayerPosition() {
   auto& s = engine().settings();
   const platform::Vec3 p{s.GetFloat("PlayerPositionX"), s.GetFloat("PlayerPositionY"), s.GetFloat("PlayerPositionZ")};
-  if (auto* token = QuestModePlayer::instance.get()) token->PlaceAt(p);
+  if (auto* token = QuestModePlayer::instance.get(engine())) token->PlaceAt(p);
 }
 
 void QuestModeManager::UpdateUI() {
@@ -175,7 +172,7 @@ void QuestModeManager::SelectNewMap() {
   currentMapNumber = engine().random().RangeExclusive(0, static_cast<int>(availableMaps.size()));
   ActivateMap(currentMapNumber);
   if (platform::GameObject* start = StartingPointOfActiveMap()) {
-    if (auto* token = QuestModePlayer::instance.get()) token->PlaceAt(start->WorldPosition());
+    if (auto* token = QuestModePlayer::instance.get(engine())) token->PlaceAt(start->WorldPosition());
   }
 }
 
@@ -204,7 +201,7 @@ void QuestModeManager::Bind(platform::Binder<QuestModeManager>& b) {
       .Field("questOpponentsDefeated", &QuestModeManager::questOpponentsDefeated);
 }
 
-void QuestModePlayer::Awake() { instance = this; }
+void QuestModePlayer::Awake() { instance.Set(*this); }
 
 void QuestModePlayer::Start() { targetPoint = gameObject().localPosition; }
 
@@ -214,7 +211,7 @@ void QuestModePlayer::Update() {
 }
 
 void QuestModePlayer::UpdatePosition() {
-  auto* manager = QuestModeManager::instance.get();
+  auto* manager = QuestModeManager::instance.get(engine());
   Node* node = manager ? manager->currentNode.get() : nullptr;
   if (node) targetPoint = node->gameObject().WorldPosition();
 }

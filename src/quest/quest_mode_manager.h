@@ -4,6 +4,7 @@
 
 #include "platform/engine/component.h"
 #include "platform/engine/math.h"
+#include "platform/engine/per_engine.h"
 #include "platform/engine/ref.h"
 
 namespace platform {
@@ -23,7 +24,7 @@ class QuestModeManager : public platform::Behaviour<QuestModeManager> {
  public:
   static constexpr const char* kTypeName = "QuestModeManager";
 
-  static platform::Ref<QuestModeManager> instance;
+  static inline platform::PerEngine<QuestModeManager> instance;
 
   void Awake() override;
   void Start() override;
@@ -79,7 +80,7 @@ class QuestModePlayer : public platform::Behaviour<QuestModePlayer> {
  public:
   static constexpr const char* kTypeName = "QuestModePlayer";
 
-  static platform::Ref<QuestModePlayer> instance;
+  static inline platform::PerEngine<QuestModePlayer> instance;
 
   void Awake() override;
   void Start() override;

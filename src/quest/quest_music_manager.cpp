@@ -6,8 +6,6 @@
 
 namespace quest {
 
-platform::Ref<QuestMusicManager> QuestMusicManager::instance;
-
 platform::Routine FadeRoutine(platform::Ref<platform::AudioSource> source, float duration, float target) {
   platform::AudioSource* s = source.get();
   if (!s) co_return;
@@ -27,7 +25,7 @@ platform::Routine FadeRoutine(platform::Ref<platform::AudioSource> source, float
   }
 }
 
-void QuestMusicManager::Awake() { instance = this; }
+void QuestMusicManager::Awake() { instance.Set(*this); }
 
 void QuestMusicManager::Start() {
   if (auto* base = mapMusicBaseSource.get()) {

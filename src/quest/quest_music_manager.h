@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/engine/component.h"
+#include "platform/engine/per_engine.h"
 #include "platform/engine/ref.h"
 #include "platform/engine/routine.h"
 
@@ -18,7 +19,7 @@ class QuestMusicManager : public platform::Behaviour<QuestMusicManager> {
  public:
   static constexpr const char* kTypeName = "QuestMusicManager";
 
-  static platform::Ref<QuestMusicManager> instance;
+  static inline platform::PerEngine<QuestMusicManager> instance;
 
   void Awake() override;
   void Start() override;

@@ -19,18 +19,14 @@ constexpr float kBeforePayout = 1.0f;
 constexpr float kPerPoint = 0.1f;
 constexpr float kAfterPayout = 1.0f;
 
-void PointCue() {
-  if (auto* audio = core::AudioManager::instance.get()) audio->PlaySFXAdjusted(72);
-}
-
 }  // namespace
 
 void QuestPostBattleScreenController::OnEnable() {
   // One screen serves every node: the banner and the rewards of the last
   // payout go before this one starts.
   core::SetActiveAll({levelUpText.get(), levelUpScreen.get()}, false);
-  core::PlayRandomCue(69, 71);
-  auto* manager = QuestModeManager::instance.get();
+  core::PlayRandomCue(engine(), core::Cue::kQuestPanel);
+  auto* manager = QuestModeManager::instance.get(engine());
   node = manager ? manager->currentNode.get() : nullptr;
   if (manager) core::SetActiveAll({manager->mapUIHolder.get()}, true);
   UpdateText();
@@ -39,7 +35,7 @@ void QuestPostBattleScreenController::OnEnable() {
 
 void QuestPostBattleScreenController::UpdateText() {
   if (Node* n = node.get()) ShowNumber(expEarnedText.get(), n->expToGive);
-  if (auto* manager = QuestModeManager::instance.get()) {
+  if (auto* manager = QuestModeManager::instance.get(engine())) {
     ShowNumber(currentExpText.get(), manager->currentEXP);
     ShowNumber(expNeededText.get(), manager->expNeeded);
   }
@@ -51,7 +47,7 @@ platform::Routine QuestPostBattleScreenController::AnimateEXPGainCO() {
   Node* n = node.get();
   const int e = n ? n->expToGive : 0;
   for (int i = 0; i < e; ++i) {
-    auto* manager = QuestModeManager::instance.get();
+    auto* manager = QuestModeManager::instance.get(engine());
     if (!manager || !(n = node.get())) co_return;
     ++manager->currentEXP;
     --n->expToGive;
@@ -59,7 +55,7 @@ platform::Routine QuestPostBattleScreenController::AnimateEXPGainCO() {
     ShowNumber(currentExpText.get(), manager->currentEXP);
     manager->UpdateUI();
     if (manager->currentEXP >= manager->expNeeded) {
-      PointCue();
+      core::PlayRandomCue(engine(), core::Cue::kQuestPoint);
       core::SetActiveAll({levelUpText.get()}, true);
       ++manager->playerLevel;
       manager->currentEXP = 0;
@@ -68,36 +64,36 @@ platform::Routine QuestPostBattleScreenController::AnimateEXPGainCO() {
     }
     co_await platform::Seconds{kPerPoint};
   }
-  if (auto* manager = QuestModeManager::instance.get()) manager->UpdateUI();
+  if (auto* manager = QuestModeManager::instance.get(engine())) manager->UpdateUI();
   const platform::GameObject* banner = levelUpText.get();
   Invoke(banner && banner->activeSelf() ? "ActivateLevelUpScreen" : "NextStep", kAfterPayout);
 }
 
 void QuestPostBattleScreenController::ActivateLevelUpScreen() {
-  core::PlayRandomCue(69, 71);
+  core::PlayRandomCue(engine(), core::Cue::kQuestPanel);
   core::SetActiveAll({levelUpScreen.get()}, true);
 }
 
 void QuestPostBattleScreenController::NextStep() {
-  core::PlayRandomCue(69, 71);
+  core::PlayRandomCue(engine(), core::Cue::kQuestPanel);
   if (Node* n = node.get()) n->NextStep();
 }
 
 void QuestPostBattleScreenController::Reward() {
-  PointCue();
-  if (auto* manager = QuestModeManager::instance.get()) manager->UpdateUI();
+  core::PlayRandomCue(engine(), core::Cue::kQuestPoint);
+  if (auto* manager = QuestModeManager::instance.get(engine())) manager->UpdateUI();
   NextStep();
 }
 
 void QuestPostBattleScreenController::HealButton() {
-  auto* manager = QuestModeManager::instance.get();
+  auto* manager = QuestModeManager::instance.get(engine());
   if (!manager) return;
   manager->playerCurrentHealth = manager->playerMaxHealth;
   Reward();
 }
 
 void QuestPostBattleScreenController::PlusHealthButton() {
-  auto* manager = QuestModeManager::instance.get();
+  auto* manager = QuestModeManager::instance.get(engine());
   if (!manager) return;
   ++manager->playerMaxHealth;
   ++manager->playerCurrentHealth;
@@ -105,7 +101,7 @@ void QuestPostBattleScreenController::PlusHealthButton() {
 }
 
 void QuestPostBattleScreenController::PlusPowButton() {
-  auto* manager = QuestModeManager::instance.get();
+  auto* manager = QuestModeManager::instance.get(engine());
   if (!manager) return;
   ++manager->playerPower;
   Reward();

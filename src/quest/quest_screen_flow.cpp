@@ -15,21 +15,19 @@ constexpr int kMainMenuScene = 1;
 constexpr float kSwipeSeconds = 0.5f;
 constexpr float kLeaveSeconds = 0.4f;
 
-void AdvanceCurrentNode() {
-  if (Node* node = CurrentNode()) node->NextStep();
+void AdvanceCurrentNode(const platform::Engine& engine) {
+  if (Node* node = CurrentNode(engine)) node->NextStep();
 }
 
 }  // namespace
 
 void LeaveQuest(platform::Component& leaving) {
-  if (auto* music = QuestMusicManager::instance.get()) music->StopAllMusic();
-  if (auto* swipe = QuestTransitionController::instance.get()) swipe->ActivateSwipe();
+  if (auto* music = QuestMusicManager::instance.get(leaving.engine())) music->StopAllMusic();
+  if (auto* swipe = QuestTransitionController::instance.get(leaving.engine())) swipe->ActivateSwipe();
   leaving.Invoke("LoadMainMenu", kLeaveSeconds);
 }
 
-platform::Ref<QuestTransitionController> QuestTransitionController::instance;
-
-void QuestTransitionController::Awake() { instance = this; }
+void QuestTransitionController::Awake() { instance.Set(*this); }
 
 void QuestTransitionController::ActivateSwipe() {
   core::PlayScreenTransition(*this, screenSwipe.get(), "NextStep", kSwipeSeconds);
@@ -37,7 +35,7 @@ void QuestTransitionController::ActivateSwipe() {
 
 void QuestTransitionController::NextStep() {
   DeactivateSwipe();
-  AdvanceCurrentNode();
+  AdvanceCurrentNode(engine());
 }
 
 void QuestTransitionController::DeactivateSwipe() { core::SetActiveAll({screenSwipe.get()}, false); }
@@ -51,14 +49,14 @@ void QuestTransitionController::Bind(platform::Binder<QuestTransitionController>
 void QuestScreenSwipeTrigger::Update() {
   if (!armed_) return;
   armed_ = false;
-  if (auto* swipe = QuestTransitionController::instance.get()) swipe->ActivateSwipe();
+  if (auto* swipe = QuestTransitionController::instance.get(engine())) swipe->ActivateSwipe();
 }
 
-void QuestScreenSwipe::NextStep() { AdvanceCurrentNode(); }
+void QuestScreenSwipe::NextStep() { AdvanceCurrentNode(engine()); }
 
-void QuestUIAnimationController::OnEnable() { core::PlayRandomCue(69, 71); }
+void QuestUIAnimationController::OnEnable() { core::PlayRandomCue(engine(), core::Cue::kQuestPanel); }
 
-void QuestUIAnimationController::NextStep() { AdvanceCurrentNode(); }
+void QuestUIAnimationController::NextStep() { AdvanceCurrentNode(engine()); }
 
 void QuestPauseController::PauseButton() { core::SetActiveAll({pauseScreen.get()}, true); }
 

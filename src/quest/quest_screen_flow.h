@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/engine/component.h"
+#include "platform/engine/per_engine.h"
 #include "platform/engine/ref.h"
 
 namespace platform {
@@ -16,7 +17,7 @@ class QuestTransitionController : public platform::Behaviour<QuestTransitionCont
  public:
   static constexpr const char* kTypeName = "QuestTransitionController";
 
-  static platform::Ref<QuestTransitionController> instance;
+  static inline platform::PerEngine<QuestTransitionController> instance;
 
   void Awake() override;
 

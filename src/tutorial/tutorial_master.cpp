@@ -19,7 +19,7 @@ namespace {
 using duel::FlagKind;
 using duel::Height;
 
-constexpr Height kHeights[3] = {Height::kHigh, Height::kMid, Height::kLow};
+using duel::kHeights;
 
 // What each lesson commands, and for the three attack lessons the dummy's
 // fixed attack that the commanded one beats.
@@ -56,7 +56,7 @@ int TutorialMaster::FirstOpenObjective() const {
 }
 
 void TutorialMaster::Start() {
-  core::PlayRandomCuePlain(engine(), 66, 68);
+  core::PlayRandomCuePlain(engine(), core::Cue::kDojo);
   countdown = kOpeningCountdown;
   commandHigh = true;
   PlayerOneCurrentHealth = PlayerOneMaxHealth;
@@ -188,9 +188,9 @@ void TutorialMaster::JudgeSparring() {
   }
 }
 
-void TutorialMaster::GoodSound() { core::PlayRandomCuePlain(engine(), 42, 43); }
-void TutorialMaster::BakaSound() { core::PlayRandomCuePlain(engine(), 40, 41); }
-void TutorialMaster::InstructionSound() { core::PlayRandomCuePlain(engine(), 59, 59); }
+void TutorialMaster::GoodSound() { core::PlayRandomCuePlain(engine(), core::Cue::kMasterGood); }
+void TutorialMaster::BakaSound() { core::PlayRandomCuePlain(engine(), core::Cue::kMasterWrong); }
+void TutorialMaster::InstructionSound() { core::PlayRandomCuePlain(engine(), core::Cue::kInstruction); }
 
 void TutorialMaster::LoadMainMenu() {
   StopDojoAmbience(engine());

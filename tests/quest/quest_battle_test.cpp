@@ -31,7 +31,7 @@ class QuestBattleTest : public QuestTest {
     Current(*node, {&Obj("battle")});
     Obj("battle").SetActive(true);
     Run(0.2f);
-    c = quest::QuestBattleController::instance.get();
+    c = quest::QuestBattleController::instance.get(E());
     ASSERT_NE(c->player.get(), nullptr);
     ASSERT_NE(c->opponent.get(), nullptr);
   }

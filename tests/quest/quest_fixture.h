@@ -21,8 +21,8 @@ class QuestTest : public testing_support::GameTest {
     Load("Quest");
     Run(0.3f);
   }
-  quest::QuestModeManager& M() { return *quest::QuestModeManager::instance.get(); }
-  quest::QuestModePlayer& Token() { return *quest::QuestModePlayer::instance.get(); }
+  quest::QuestModeManager& M() { return *quest::QuestModeManager::instance.get(E()); }
+  quest::QuestModePlayer& Token() { return *quest::QuestModePlayer::instance.get(E()); }
   platform::GameObject& Obj(const std::string& name) {
     platform::GameObject* o = E().Find(name, true);
     EXPECT_NE(o, nullptr) << name;

@@ -13,7 +13,7 @@ using quest_test::QuestTest;
 
 class QuestMusicTest : public QuestTest {
  protected:
-  quest::QuestMusicManager& Music() { return *quest::QuestMusicManager::instance.get(); }
+  quest::QuestMusicManager& Music() { return *quest::QuestMusicManager::instance.get(E()); }
   platform::AudioSource& Base() { return *Music().mapMusicBaseSource.get(); }
   platform::AudioSource& Drums() { return *Music().mapMusicDrumsSource.get(); }
   platform::AudioSource& Battle() { return *Music().mapMusicBattleDrumsSource.get(); }
@@ -80,7 +80,7 @@ TEST_F(QuestMusicTest, TheMapPauseLeavesTimeRunningAndTheBattlePauseFreezesIt) {
   Obj("mapResumeButton").GetComponent<platform::Button>()->Press();
   Current(NodeAt(ActiveMap() + "Node01"), {&Obj("battle")});
   Obj("battle").SetActive(true);
-  auto* battle = quest::QuestBattleController::instance.get();
+  auto* battle = quest::QuestBattleController::instance.get(E());
   ASSERT_NE(battle, nullptr);
   battle->PauseButton();
   EXPECT_FLOAT_EQ(E().timeScale(), 0);

@@ -90,8 +90,8 @@ void QuestBot::PickNode(platform::Engine& engine) {
   for (const char* step : {"swipeStep", "bossIntro", "postBattle", "newMapBanner", "screenSwipe"}) {
     if (Shown(engine, step)) return;
   }
-  auto* manager = quest::QuestModeManager::instance.get();
-  auto* token = quest::QuestModePlayer::instance.get();
+  auto* manager = quest::QuestModeManager::instance.get(engine);
+  auto* token = quest::QuestModePlayer::instance.get(engine);
   if (!manager || !token || manager->loadingIn) return;
   const platform::Vec3 p = token->gameObject().localPosition, t = token->targetPoint;
   if (std::fabs(p.x - t.x) > 0.5f || std::fabs(p.y - t.y) > 0.5f) return;  // still walking
