@@ -130,7 +130,9 @@ void ScriptDriver::AddBuiltins() {
         return f && f->read(*c) == value;
       });
     }
-    Error("usage: until scene NAME SECONDS | until active OBJECT SECONDS | until field TYPE[@OBJECT] FIELD VALUE SECONDS");
+    Error(
+        "usage: until scene NAME SECONDS | until active OBJECT SECONDS | until field TYPE[@OBJECT] FIELD VALUE "
+        "SECONDS");
     return false;
   });
 
@@ -254,6 +256,8 @@ void ScriptDriver::AddBuiltins() {
     if (what == "param" && a.size() == 4) {
       platform::GameObject* o = engine.Find(a[2], false);
       if (!o) o = engine.Find(a[2], true);
+      // Or the object of a component: the one fighter a battle shows of many.
+      if (platform::Component* c = o ? nullptr : FindComponent(engine, a[2])) o = &c->gameObject();
       auto* anim = o ? o->GetComponent<platform::Animator>() : nullptr;
       if (!anim || !anim->HasParam(a[3])) {
         Error(!o      ? "no object named " + a[2]
@@ -290,7 +294,9 @@ void ScriptDriver::AddBuiltins() {
       Print(".");
       return true;
     }
-    Error("usage: print scene | active OBJECT | text OBJECT | param OBJECT PARAM | field TYPE[@OBJECT] FIELD | key KEY | log");
+    Error(
+        "usage: print scene | active OBJECT | text OBJECT | param OBJECT|TYPE[@OBJECT] PARAM | field TYPE[@OBJECT] "
+        "FIELD | key KEY | log");
     return false;
   });
 

@@ -44,6 +44,14 @@ void SetOnly(bool& high, bool& mid, bool& low, Height h) {
   low = h == Height::kLow;
 }
 
+// A fighter shown for a new battle forgets any exchange the last one left pending.
+void ClearExchangeTriggers(platform::Animator* a) {
+  static constexpr const char* kTriggers[] = {"drawhigh", "drawmid",    "drawlow",   "hithigh",  "hitmid",
+                                              "hitlow",   "attackhigh", "attackmid", "attacklow"};
+  if (!a) return;
+  for (const char* t : kTriggers) a->ResetTrigger(t);
+}
+
 bool FlagAt(bool high, bool mid, bool low, Height h) {
   return h == Height::kHigh ? high : h == Height::kMid ? mid : low;
 }
@@ -69,6 +77,7 @@ void QuestBattlePlayer::OnEnable() {
   attackMid = true;
   criticalHit = critButtonPressed = false;
   if (auto* button = critButton.get()) button->SetActive(false);
+  ClearExchangeTriggers(anim.get());
 }
 
 void QuestBattlePlayer::Update() {
@@ -157,6 +166,7 @@ void QuestBattleOpponent::OnEnable() {
   const Node* node = CurrentNode(engine());
   const int style = node ? node->opponentDifficulty : 0;
   tricky = style == 1 || (style == 2 && engine().random().Range(0, 1) == 1);
+  ClearExchangeTriggers(anim.get());
 }
 
 void QuestBattleOpponent::Update() {

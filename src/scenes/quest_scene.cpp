@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/sound_cues.h"
 #include "duel/camera_shake.h"
 #include "leaderboard/quest_scorely_manager.h"
 #include "platform/anim/animator.h"
@@ -27,7 +28,6 @@
 #include "scenes/duel_scene_kit.h"
 #include "scenes/fighter_clips.h"
 #include "scenes/quest_clips.h"
-#include "scenes/quest_scene.h"
 #include "scenes/scene_kit.h"
 
 namespace scenes {
@@ -381,13 +381,14 @@ GameObject& Banner(platform::Engine& e, const char* name, const char* text, cons
 void PlaceMusic(platform::Engine& e) {
   auto& root = Place(e, "QuestMusicManager", nullptr);
   auto& music = root.AddComponent<quest::QuestMusicManager>();
-  auto source = [&](const char* name, float seconds) {
-    return &Place(e, name, &root).AddComponent<platform::AudioSource>(name, seconds, true);
+  auto source = [&](core::Track t) {
+    const core::TrackRow& row = core::RowOf(t);
+    return &Place(e, row.name, &root).AddComponent<platform::AudioSource>(row.name, row.seconds, row.loop);
   };
-  music.mapMusicBaseSource = source("mapMusicBaseSource", kMapMusicSeconds);
-  music.mapMusicDrumsSource = source("mapMusicDrumsSource", kMapMusicSeconds);
-  music.mapMusicBattleDrumsSource = source("mapMusicBattleDrumsSource", kMapMusicSeconds);
-  music.bossMusicSource = source("bossMusicSource", kBossMusicSeconds);
+  music.mapMusicBaseSource = source(core::Track::kMapMusicBase);
+  music.mapMusicDrumsSource = source(core::Track::kMapMusicDrums);
+  music.mapMusicBattleDrumsSource = source(core::Track::kMapMusicBattleDrums);
+  music.bossMusicSource = source(core::Track::kBossMusic);
 }
 
 void BuildQuest(platform::Engine& e) {
@@ -438,7 +439,4 @@ void BuildQuest(platform::Engine& e) {
 const bool kRegistered = platform::SceneCatalog::Register("Quest", &BuildQuest);
 
 }  // namespace
-
-int QuestMapCount() { return static_cast<int>(Maps().size()); }
-
 }  // namespace scenes
