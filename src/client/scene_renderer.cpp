@@ -205,6 +205,8 @@ void SceneRenderer::DrawLook(const platform::Engine& engine, const SceneItem& it
     backdrops_.Draw(painter_, piece, x, y, full ? w + 24 : w, full ? h + 24 : h, v.color, clock);
   } else if (StartsWith(look, "fighter.")) {
     DrawFighterItem(engine, item);
+  } else if (StartsWith(look, "quest.")) {
+    DrawQuestItem(engine, item);
   } else if (look == "button" || look == "button.locked") {
     ui::ButtonState s;
     s.locked = look == "button.locked";

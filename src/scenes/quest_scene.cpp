@@ -147,11 +147,12 @@ struct Steps {
   GameObject* rest = nullptr;
 };
 
+// A caption at the left of a row and its number at the right, `half` from its centre.
 platform::TextLabel& Value(platform::Engine& e, const char* name, GameObject* parent, const char* caption, float x,
-                           float y, float size = 30) {
-  auto& cap = Label(e, std::string(name) + "Caption", parent, caption, x - 70, y, size * 0.7f);
+                           float y, float half, float size = 30) {
+  auto& cap = Label(e, std::string(name) + "Caption", parent, caption, x - half, y, size * 0.7f);
   cap.align = platform::TextLabel::Align::kLeft;
-  auto& value = Label(e, name, parent, "0", x + 90, y, size);
+  auto& value = Label(e, name, parent, "0", x + half, y, size);
   value.align = platform::TextLabel::Align::kRight;
   return value;
 }
@@ -216,12 +217,12 @@ void PlaceMapPanel(platform::Engine& e, quest::QuestModeManager& m, quest::Quest
   auto& holder = Hidden(Panel(e, "mapUIHolder", nullptr, "panel", 150, 360, 250, 470, {}, kMapPanelLayer));
   m.mapUIHolder = &holder;
   Label(e, "mapStatsTitle", &holder, "RONIN", 0, -195, 36);
-  m.playerLevelText = &Value(e, "playerLevelText", &holder, "LEVEL", 0, -130);
-  m.playerHealthText = &Value(e, "playerHealthText", &holder, "HEALTH", 0, -80);
-  m.playerMaxHealthText = &Value(e, "playerMaxHealthText", &holder, "MAX HEALTH", 0, -30);
-  m.playerPowerText = &Value(e, "playerPowerText", &holder, "POWER", 0, 20);
-  m.currentEXPText = &Value(e, "currentEXPText", &holder, "EXP", 0, 70);
-  m.expNeededText = &Value(e, "expNeededText", &holder, "NEXT LEVEL", 0, 120);
+  m.playerLevelText = &Value(e, "playerLevelText", &holder, "LEVEL", 0, -130, 100);
+  m.playerHealthText = &Value(e, "playerHealthText", &holder, "HEALTH", 0, -80, 100);
+  m.playerMaxHealthText = &Value(e, "playerMaxHealthText", &holder, "MAX HEALTH", 0, -30, 100);
+  m.playerPowerText = &Value(e, "playerPowerText", &holder, "POWER", 0, 20, 100);
+  m.currentEXPText = &Value(e, "currentEXPText", &holder, "EXP", 0, 70, 100);
+  m.expNeededText = &Value(e, "expNeededText", &holder, "NEXT LEVEL", 0, 120, 100);
   ButtonFor(e, "mapPauseButton", &holder, pause, "PauseButton", "PAUSE", 0, 190, 180, 60);
 
   auto& screen = Hidden(Panel(e, "pauseScreen", &holder, "popup", 640 - 150, 0, 560, 380, {}, kPauseLayer));
@@ -301,13 +302,13 @@ void PlaceBattle(platform::Engine& e, GameObject& battle) {
   timer.countdown = 5.9f;
 
   auto& mine = Panel(e, "playerStats", &battle, "panel", 180, 95, 300, 150, {}, kBattlePanelLayer);
-  c.playerLevelText = &Value(e, "playerLevelText", &mine, "LEVEL", 0, -40);
-  c.playerHealthText = &Value(e, "playerHealthText", &mine, "HEALTH", 0, 0);
-  c.playerPowerText = &Value(e, "playerPowerText", &mine, "POWER", 0, 40);
+  c.playerLevelText = &Value(e, "playerLevelText", &mine, "LEVEL", 0, -40, 115);
+  c.playerHealthText = &Value(e, "playerHealthText", &mine, "HEALTH", 0, 0, 115);
+  c.playerPowerText = &Value(e, "playerPowerText", &mine, "POWER", 0, 40, 115);
   auto& theirs = Panel(e, "opponentStats", &battle, "panel", kScreenWidth - 180, 110, 300, 190, {}, kBattlePanelLayer);
-  c.opponentLevelText = &Value(e, "opponentLevelText", &theirs, "LEVEL", 0, -60);
-  c.opponentHealthText = &Value(e, "opponentHealthText", &theirs, "HEALTH", 0, -20);
-  c.opponentPowerText = &Value(e, "opponentPowerText", &theirs, "POWER", 0, 20);
+  c.opponentLevelText = &Value(e, "opponentLevelText", &theirs, "LEVEL", 0, -60, 115);
+  c.opponentHealthText = &Value(e, "opponentHealthText", &theirs, "HEALTH", 0, -20, 115);
+  c.opponentPowerText = &Value(e, "opponentPowerText", &theirs, "POWER", 0, 20, 115);
   auto& style = Label(e, "opponentStyleText", &theirs, "", 0, 62, 28);
   style.color = {250, 210, 120, 255};
   c.opponentStyleText = &style;
@@ -356,26 +357,29 @@ void PlacePostBattle(platform::Engine& e, GameObject& screen) {
   auto& c = screen.AddComponent<quest::QuestPostBattleScreenController>();
   auto& panel = Panel(e, "postBattlePanel", &screen, "panel", 760, 330, 600, 380, {}, kPostBattleLayer);
   Label(e, "postBattleTitle", &panel, "VICTORY", 0, -140, 56);
-  c.expEarnedText = &Value(e, "expEarnedText", &panel, "EXP EARNED", -40, -50, 40);
-  c.currentExpText = &Value(e, "currentExpText", &panel, "EXP", -40, 10, 40);
-  c.expNeededText = &Value(e, "expNeededText", &panel, "NEXT LEVEL", -40, 70, 40);
+  c.expEarnedText = &Value(e, "expEarnedText", &panel, "EXP EARNED", 0, -50, 220, 40);
+  c.currentExpText = &Value(e, "currentExpText", &panel, "EXP", 0, 10, 220, 40);
+  c.expNeededText = &Value(e, "expNeededText", &panel, "NEXT LEVEL", 0, 70, 220, 40);
   auto& banner = Hidden(Panel(e, "levelUpText", &panel, "quest.banner", 0, 150, 420, 70, {}, kPostBattleLayer + 1));
   banner.AddComponent<platform::TextLabel>("LEVEL UP!", 44, platform::Color{255, 226, 120, 255});
   c.levelUpText = &banner;
-  auto& rewards = Hidden(Panel(e, "levelUpScreen", &screen, "popup", 760, 380, 640, 300, {}, kPostBattleLayer + 4));
+  auto& rewards = Hidden(Panel(e, "levelUpScreen", &screen, "popup", 760, 380, 720, 300, {}, kPostBattleLayer + 4));
   c.levelUpScreen = &rewards;
   Label(e, "levelUpPrompt", &rewards, "Choose your reward", 0, -100, 38);
-  ButtonFor(e, "healButton", &rewards, c, "HealButton", "FULL HEAL", -200, 30, 180, 80);
-  ButtonFor(e, "plusHealthButton", &rewards, c, "PlusHealthButton", "+1 MAX HP", 0, 30, 180, 80);
-  ButtonFor(e, "plusPowButton", &rewards, c, "PlusPowButton", "+1 POWER", 200, 30, 180, 80);
+  ButtonFor(e, "healButton", &rewards, c, "HealButton", "FULL HEAL", -225, 30, 210, 80);
+  ButtonFor(e, "plusHealthButton", &rewards, c, "PlusHealthButton", "+1 MAX HP", 0, 30, 210, 80);
+  ButtonFor(e, "plusPowButton", &rewards, c, "PlusPowButton", "+1 POWER", 225, 30, 210, 80);
 }
 
+// An animated step: the step itself stands at the origin (a node places its
+// steps there), its ribbon in the middle of the screen.
 GameObject& Banner(platform::Engine& e, const char* name, const char* text, const char* clip) {
-  auto& o =
-      Hidden(Panel(e, name, nullptr, "quest.banner", kScreenWidth / 2, kScreenHeight / 2, 760, 140, {}, kBannerLayer));
-  o.AddComponent<platform::TextLabel>(text, 64, platform::Color{255, 230, 190, 255});
-  Animate(o, StepBannerClips(clip, 1.5f));
-  return o;
+  auto& step = Hidden(Place(e, name, nullptr));
+  auto& ribbon = Panel(e, std::string(name) + "Ribbon", &step, "quest.banner", kScreenWidth / 2, kScreenHeight / 2, 760,
+                       140, {}, kBannerLayer);
+  ribbon.AddComponent<platform::TextLabel>(text, 64, platform::Color{255, 230, 190, 255});
+  Animate(step, StepBannerClips(clip, 1.5f));
+  return step;
 }
 
 void PlaceMusic(platform::Engine& e) {
