@@ -57,16 +57,18 @@ enum Layer {
 };
 
 // The starting values of a fresh quest, in one place. A new player has the
-// health to take a dozen of a first-map opponent's blows (power 1-3) and the
-// power to fell one in two or three strikes; every level (4 EXP to the
-// second, then 2 more each) adds a point where the player chooses. The
-// second map's opponents (levels 6-11) hit as hard as a new player's whole
-// stock of power, so its danger is felt; a player who levelled on the way
-// reaches the third.
+// health for seven or eight of a first-map opponent's blows (power 1-3,
+// doubled on a critical hit) and the power to fell one in one to three
+// strikes; every level (4 EXP to the second, then 2 more each) adds a point
+// where the player chooses. The second map's opponents (levels 6-11) strike
+// as hard as a fresh player's whole power and take several blows, so a
+// careless round costs dearly there; a player who levelled on the way reaches
+// the third. The bot's figures over 100 seeds (bench/quest): 95% of runs
+// clear the first map, 86% the second, 68% the third.
 struct StartingValues {
   int level, health, maxHealth, power, exp;
 };
-constexpr StartingValues kFreshQuest = {1, 20, 20, 2, 0};
+constexpr StartingValues kFreshQuest = {1, 15, 15, 2, 0};
 
 // A node of a map, as data: where it stands, its own level and climate, a kind
 // it keeps (-1: rolled), whether it is an entry or the boss, its successors.

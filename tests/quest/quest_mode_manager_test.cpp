@@ -100,6 +100,7 @@ TEST_F(QuestModeManagerTest, ASaveWritesEveryKeyThenFlushesOnce) {
 
 TEST_F(QuestModeManagerTest, LevelUpHelpersAndTheTokensGlide) {
   Open();
+  M().playerMaxHealth = M().playerCurrentHealth = 20;
   M().LevelUpHealth();
   EXPECT_EQ(M().playerLevel, 2);
   EXPECT_EQ(M().playerMaxHealth, 21);

@@ -25,25 +25,6 @@ constexpr const char* kStanceParams[3] = {"idlehigh", "idlemid", "idlelow"};
 constexpr const char* kAttackToggles[3] = {"highAttackToggle", "midAttackToggle", "lowAttackToggle"};
 constexpr Height kHeights[3] = {Height::kHigh, Height::kMid, Height::kLow};
 
-bool Shown(const platform::Engine& engine, const char* name) { return engine.Find(name, false) != nullptr; }
-
-bool Tap(platform::Engine& engine, const char* name) {
-  platform::GameObject* o = engine.Find(name, false);
-  auto* button = o ? o->GetComponent<platform::Button>() : nullptr;
-  return button && button->Press();
-}
-
-std::string TextOf(const platform::Engine& engine, const char* name) {
-  platform::GameObject* o = engine.Find(name, false);
-  auto* label = o ? o->GetComponent<platform::TextLabel>() : nullptr;
-  return label ? label->text : std::string();
-}
-
-int NumberOf(const platform::Engine& engine, const char* name) {
-  const std::string t = TextOf(engine, name);
-  return t.empty() ? 0 : std::atoi(t.c_str());
-}
-
 // The attack a counter-attack stance hides: the inverse of its table.
 Height CounteredBy(Height stance) {
   for (int i = 0; i < 3; ++i) {
@@ -56,16 +37,51 @@ bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefi
 
 }  // namespace
 
+void QuestBot::Learn(platform::Engine& engine) {
+  auto* manager = quest::QuestModeManager::instance.get(engine);
+  if (learnedFor_.get() == manager) return;
+  byName_.clear();
+  engine.ForEachObject([this](platform::GameObject& o) { byName_[o.name()].emplace_back(&o); });
+  learnedFor_ = manager;
+}
+
+platform::GameObject* QuestBot::Shown(const char* name) const {
+  auto it = byName_.find(name);
+  if (it == byName_.end()) return nullptr;
+  for (const auto& ref : it->second) {
+    if (ref && ref->activeInHierarchy()) return ref.get();
+  }
+  return nullptr;
+}
+
+bool QuestBot::Tap(const char* name) {
+  platform::GameObject* o = Shown(name);
+  auto* button = o ? o->GetComponent<platform::Button>() : nullptr;
+  return button && button->Press();
+}
+
+std::string QuestBot::TextOf(const char* name) const {
+  platform::GameObject* o = Shown(name);
+  auto* label = o ? o->GetComponent<platform::TextLabel>() : nullptr;
+  return label ? label->text : std::string();
+}
+
+int QuestBot::NumberOf(const char* name) const {
+  const std::string t = TextOf(name);
+  return t.empty() ? 0 : std::atoi(t.c_str());
+}
+
 bool QuestBot::Chance(float odds) { return std::uniform_real_distribution<float>(0, 1)(rng_) < odds; }
 
 void QuestBot::BeforeFrame(platform::Engine& engine) {
   if (engine.PendingSceneLoad() || engine.timeScale() == 0) return;
-  if (Shown(engine, "gameOverScreen") || Shown(engine, "pauseScreen")) return;
-  if (Shown(engine, "levelUpScreen")) {
-    TakeReward(engine);
+  Learn(engine);
+  if (Shown("gameOverScreen") || Shown("pauseScreen")) return;
+  if (Shown("levelUpScreen")) {
+    TakeReward();
     return;
   }
-  if (Shown(engine, "battle")) {
+  if (Shown("battle")) {
     PlayBattle(engine);
     return;
   }
@@ -73,22 +89,22 @@ void QuestBot::BeforeFrame(platform::Engine& engine) {
   PickNode(engine);
 }
 
-void QuestBot::TakeReward(platform::Engine& engine) {
+void QuestBot::TakeReward() {
   // Low on health: heal; otherwise grow, power while it lags the health.
-  const int health = NumberOf(engine, "playerHealthText");
-  const int maxHealth = NumberOf(engine, "playerMaxHealthText");
-  const int power = NumberOf(engine, "playerPowerText");
+  const int health = NumberOf("playerHealthText");
+  const int maxHealth = NumberOf("playerMaxHealthText");
+  const int power = NumberOf("playerPowerText");
   if (health * 2 < maxHealth)
-    Tap(engine, "healButton");
+    Tap("healButton");
   else if (power * 6 < maxHealth)
-    Tap(engine, "plusPowButton");
+    Tap("plusPowButton");
   else
-    Tap(engine, "plusHealthButton");
+    Tap("plusHealthButton");
 }
 
 void QuestBot::PickNode(platform::Engine& engine) {
   for (const char* step : {"swipeStep", "bossIntro", "postBattle", "newMapBanner", "screenSwipe"}) {
-    if (Shown(engine, step)) return;
+    if (Shown(step)) return;
   }
   auto* manager = quest::QuestModeManager::instance.get(engine);
   auto* token = quest::QuestModePlayer::instance.get(engine);
@@ -99,8 +115,8 @@ void QuestBot::PickNode(platform::Engine& engine) {
   if (!map || !map->activeInHierarchy()) return;
   // What the icons show: the kind and the glow; a careful player rests when
   // hurt, takes the big fights when strong and avoids them when weak.
-  const int health = NumberOf(engine, "playerHealthText");
-  const int maxHealth = std::max(1, NumberOf(engine, "playerMaxHealthText"));
+  const int health = NumberOf("playerHealthText");
+  const int maxHealth = std::max(1, NumberOf("playerMaxHealthText"));
   const float shape = static_cast<float>(health) / static_cast<float>(maxHealth);
   quest::Node* best = nullptr;
   float bestScore = -1e9f;
@@ -123,17 +139,18 @@ void QuestBot::PickNode(platform::Engine& engine) {
 }
 
 void QuestBot::PlayBattle(platform::Engine& engine) {
-  auto* player = engine.FindFirst<quest::QuestBattlePlayer>();
-  auto* opponent = engine.FindFirst<quest::QuestBattleOpponent>();
-  auto* clock = engine.FindFirst<quest::QuestBattleTimer>();
+  auto* battle = quest::QuestBattleController::instance.get(engine);
+  auto* player = battle ? battle->player.get() : nullptr;
+  auto* opponent = battle ? battle->opponent.get() : nullptr;
+  auto* clock = battle ? battle->timer.get() : nullptr;
   if (!player || !opponent || !clock) return;
 
   // The critical-hit window: one press, after a moment to react.
-  const bool critShown = Shown(engine, "critButton");
+  const bool critShown = Shown("critButton");
   if (critShown && !critShown_) critDone_ = Chance(missedCritOdds);
   critShown_ = critShown;
   if (critShown && !critDone_) {
-    if (Tap(engine, "critButton")) critDone_ = true;
+    if (Tap("critButton")) critDone_ = true;
   }
 
   if (platform::Animator* a = player->anim.get()) {
@@ -157,7 +174,7 @@ void QuestBot::PlayBattle(platform::Engine& engine) {
   }
   if (stance != firstStance_) changeSeen_ = true;
 
-  const std::string style = TextOf(engine, "opponentStyleText");
+  const std::string style = TextOf("opponentStyleText");
   const Height s = *stance;
   Height strike;
   if (style == quest::StyleName(0)) {
@@ -172,7 +189,7 @@ void QuestBot::PlayBattle(platform::Engine& engine) {
     strike = s;  // honest or tricky unknown: this draws one and beats the other
   }
   if (slip_) strike = *slip_;
-  if (!player->Attacking(strike)) Tap(engine, kAttackToggles[static_cast<int>(strike)]);
+  if (!player->Attacking(strike)) Tap(kAttackToggles[static_cast<int>(strike)]);
 }
 
 }  // namespace driver::bot

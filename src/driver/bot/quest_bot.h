@@ -3,12 +3,17 @@
 #include <cstdint>
 #include <optional>
 #include <random>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "duel/fighter_flags.h"
+#include "platform/engine/ref.h"
 
 namespace platform {
 class Engine;
-}
+class GameObject;
+}  // namespace platform
 
 namespace driver::bot {
 
@@ -31,8 +36,18 @@ class QuestBot {
  private:
   void PlayBattle(platform::Engine& engine);
   void PickNode(platform::Engine& engine);
-  void TakeReward(platform::Engine& engine);
+  void TakeReward();
   bool Chance(float odds);
+  // The scene's objects by name, looked up once per quest scene: a person
+  // knows the screen's layout, and a frame need not search the scene.
+  void Learn(platform::Engine& engine);
+  platform::GameObject* Shown(const char* name) const;
+  bool Tap(const char* name);
+  std::string TextOf(const char* name) const;
+  int NumberOf(const char* name) const;
+
+  std::unordered_map<std::string, std::vector<platform::Ref<platform::GameObject>>> byName_;
+  platform::Ref<platform::Component> learnedFor_;
 
   std::minstd_rand rng_;
   // The round being read.
