@@ -24,6 +24,7 @@ void ShowAtOrigin(platform::GameObject* step) {
 }  // namespace
 
 void Node::Awake() {
+  trigger_ = gameObject().GetComponent<platform::Collider2D>();
   if (!fightStepsKept_) {
     fightSteps_ = steps;
     fightStepsKept_ = true;
@@ -33,6 +34,12 @@ void Node::Awake() {
 void Node::OnEnable() { Invoke("ResetNode", 0.1f); }
 
 void Node::Update() {
+  // Only a node the token may reach needs its trigger: the one picked or
+  // stood on, a lit one, or any while a resume looks for where it stands.
+  if (platform::Collider2D* t = trigger_.get()) {
+    auto* manager = QuestModeManager::instance.get(engine());
+    t->enabled = selectable || (manager && (manager->loadingIn || manager->currentNode.get() == this));
+  }
   static constexpr const char* kNames[] = {"selectable", "minor", "major", "rest"};
   const bool values[] = {selectable, minor, major, rest};
   icon_.Push(anim.get(), kNames, values);

@@ -8,6 +8,7 @@
 
 namespace platform {
 class Animator;
+class Collider2D;
 class GameObject;
 }  // namespace platform
 
@@ -68,6 +69,7 @@ class Node : public platform::Behaviour<Node> {
   std::vector<platform::Ref<platform::GameObject>> fightSteps_;
   bool fightStepsKept_ = false;
   platform::BoolParams icon_;
+  platform::Ref<platform::Collider2D> trigger_;
 };
 
 // Where the token stands when a map begins; tells the manager which map is active.
