@@ -9,11 +9,10 @@
 #include "platform/storage/stored_settings.h"
 #include "platform/ui/text_label.h"
 #include "quest/quest_mode_manager.h"
+#include "quest/quest_mode_player.h"
 
 namespace quest {
 namespace {
-
-bool IsToken(const platform::Collider2D& other) { return other.gameObject().tag() == "Player"; }
 
 void ShowAtOrigin(platform::GameObject* step) {
   if (!step) return;
@@ -228,69 +227,13 @@ void Node::Bind(platform::Binder<Node>& b) {
       .Field("isFirstNode", &Node::isFirstNode);
 }
 
-void NodeStartingPoint::OnEnable() {
-  if (auto* manager = QuestModeManager::instance.get(engine())) manager->currentMapID = mapID;
-  engine().settings().SetInt("SavedCurrentMapID", mapID);
+Node* CurrentNode(const platform::Engine& engine) {
+  auto* manager = QuestModeManager::instance.get(engine);
+  return manager ? manager->currentNode.get() : nullptr;
 }
 
-void NodeStartingPoint::OnTriggerEnter2D(platform::Collider2D& other) {
-  auto* manager = QuestModeManager::instance.get(engine());
-  if (IsToken(other) && manager && manager->loadingIn) manager->loadingIn = false;
-}
-
-void NodeLevelUp::OnEnable() {
-  auto* manager = QuestModeManager::instance.get(engine());
-  if (!manager) return;
-  const int healed = manager->playerMaxHealth - manager->playerCurrentHealth;
-  manager->playerCurrentHealth = manager->playerMaxHealth;
-  manager->UpdateUI();
-  if (platform::GameObject* text = healText.get()) {
-    if (auto* label = text->GetComponent<platform::TextLabel>()) label->text = "+" + std::to_string(healed) + " HP";
-    text->SetActive(false);
-    text->SetActive(true);
-  }
-  core::PlayRandomCue(engine(), core::Cue::kQuestPoint);
-  NextStep();
-}
-
-void NodeLevelUp::Reward() {
-  if (auto* manager = QuestModeManager::instance.get(engine())) manager->UpdateUI();
-  if (auto* a = anim.get()) a->SetTrigger("slideout");
-  levelUpGiven = true;
-}
-
-void NodeLevelUp::HealButton() {
-  auto* manager = QuestModeManager::instance.get(engine());
-  if (levelUpGiven || !manager) return;
-  manager->playerCurrentHealth = manager->playerMaxHealth;
-  Reward();
-}
-
-void NodeLevelUp::PlusHealthButton() {
-  auto* manager = QuestModeManager::instance.get(engine());
-  if (levelUpGiven || !manager) return;
-  ++manager->playerMaxHealth;
-  Reward();
-}
-
-void NodeLevelUp::PlusPowButton() {
-  auto* manager = QuestModeManager::instance.get(engine());
-  if (levelUpGiven || !manager) return;
-  ++manager->playerPower;
-  Reward();
-}
-
-void NodeLevelUp::NextStep() {
-  auto* manager = QuestModeManager::instance.get(engine());
-  if (Node* node = manager ? manager->currentNode.get() : nullptr) node->NextStep();
-}
-
-void NodeLevelUp::Bind(platform::Binder<NodeLevelUp>& b) {
-  b.Op("HealButton", &NodeLevelUp::HealButton)
-      .Op("PlusHealthButton", &NodeLevelUp::PlusHealthButton)
-      .Op("PlusPowButton", &NodeLevelUp::PlusPowButton)
-      .Op("NextStep", &NodeLevelUp::NextStep);
-  b.Field("levelUpGiven", &NodeLevelUp::levelUpGiven);
+void AdvanceCurrentNode(const platform::Engine& engine) {
+  if (Node* node = CurrentNode(engine)) node->NextStep();
 }
 
 }  // namespace quest

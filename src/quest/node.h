@@ -8,6 +8,7 @@
 
 namespace platform {
 class Animator;
+class Engine;
 class Collider2D;
 class GameObject;
 }  // namespace platform
@@ -72,40 +73,9 @@ class Node : public platform::Behaviour<Node> {
   platform::Ref<platform::Collider2D> trigger_;
 };
 
-// Where the token stands when a map begins; tells the manager which map is active.
-class NodeStartingPoint : public platform::Behaviour<NodeStartingPoint> {
- public:
-  static constexpr const char* kTypeName = "NodeStartingPoint";
-
-  void OnEnable() override;
-  void OnTriggerEnter2D(platform::Collider2D& other) override;
-
-  static void Bind(platform::Binder<NodeStartingPoint>& b) { b.Field("mapID", &NodeStartingPoint::mapID); }
-
-  int mapID = 0;
-};
-
-// The rest step: a full heal the moment it shows, then the node completes.
-class NodeLevelUp : public platform::Behaviour<NodeLevelUp> {
- public:
-  static constexpr const char* kTypeName = "NodeLevelUp";
-
-  void OnEnable() override;
-
-  void HealButton();
-  void PlusHealthButton();
-  void PlusPowButton();
-  void NextStep();
-
-  static void Bind(platform::Binder<NodeLevelUp>& b);
-
-  bool levelUpGiven = false;
-  platform::Ref<platform::Animator> anim;
-  // Shown over the map with the points healed; it rises and hides itself.
-  platform::Ref<platform::GameObject> healText;
-
- private:
-  void Reward();
-};
+// The node the quest's token walks to or stands on, if any.
+Node* CurrentNode(const platform::Engine& engine);
+// The showing step is done: the current node moves on.
+void AdvanceCurrentNode(const platform::Engine& engine);
 
 }  // namespace quest

@@ -11,12 +11,17 @@
 #include "platform/storage/stored_settings.h"
 #include "platform/ui/text_label.h"
 #include "quest/node.h"
-#include "quest/quest_battle_fighters.h"
+#include "quest/quest_battle_opponent.h"
+#include "quest/quest_battle_player.h"
 #include "quest/quest_battle_timer.h"
 #include "quest/quest_mode_manager.h"
 #include "quest/quest_music_manager.h"
-#include "quest/quest_screen_flow.h"
+#include "quest/quest_pause_controller.h"
+#include "quest/quest_screen_swipe.h"
+#include "quest/quest_screen_swipe_trigger.h"
+#include "quest/quest_transition_controller.h"
 #include "quest/quest_ui.h"
+#include "quest/quest_ui_animation_controller.h"
 
 namespace quest {
 namespace {
@@ -25,7 +30,6 @@ using duel::Height;
 
 constexpr Height kHeights[3] = {Height::kHigh, Height::kMid, Height::kLow};
 constexpr const char* kHeightWords[3] = {"high", "mid", "low"};
-constexpr int kMainMenuScene = 1;
 
 std::string TriggerName(const char* prefix, Height h) {
   return prefix + std::string(kHeightWords[static_cast<int>(h)]);
@@ -48,11 +52,6 @@ void ShowOneOf(platform::Engine& e, const std::vector<platform::Ref<platform::Ga
 }
 
 }  // namespace
-
-Node* CurrentNode(const platform::Engine& engine) {
-  auto* manager = QuestModeManager::instance.get(engine);
-  return manager ? manager->currentNode.get() : nullptr;
-}
 
 const char* StyleName(int opponentDifficulty) {
   switch (opponentDifficulty) {

@@ -62,9 +62,6 @@ class QuestBattleController : public platform::Behaviour<QuestBattleController> 
   static void CountDown(platform::TextLabel* label, int damage, int health);
 };
 
-// The current node of the quest, if any.
-Node* CurrentNode(const platform::Engine& engine);
-
 // The style words shown for opponentDifficulty 0-2.
 const char* StyleName(int opponentDifficulty);
 

@@ -4,7 +4,8 @@
 #include "platform/anim/animator.h"
 #include "platform/engine/engine.h"
 #include "quest/quest_battle_controller.h"
-#include "quest/quest_battle_fighters.h"
+#include "quest/quest_battle_opponent.h"
+#include "quest/quest_battle_player.h"
 
 namespace quest {
 void QuestBattleTimer::Awake() {

@@ -1,5 +1,4 @@
 #include "quest/quest_mode_manager.h"
-#include "quest/quest_ui.h"
 
 #include <algorithm>
 #include <string>
@@ -9,15 +8,11 @@
 #include "platform/storage/stored_settings.h"
 #include "platform/ui/text_label.h"
 #include "quest/node.h"
+#include "quest/node_starting_point.h"
+#include "quest/quest_mode_player.h"
+#include "quest/quest_ui.h"
 
 namespace quest {
-namespace {
-
-platform::Vec3 Approach(platform::Vec3 p, platform::Vec3 t, float k) {
-  return {p.x + (t.x - p.x) * k, p.y + (t.y - p.y) * k, p.z + (t.z - p.z) * k};
-}
-
-}  // namespace
 
 void QuestModeManager::Awake() {
   instance.Set(*this);
@@ -199,30 +194,6 @@ void QuestModeManager::Bind(platform::Binder<QuestModeManager>& b) {
       .Field("currentMapID", &QuestModeManager::currentMapID)
       .Field("numberOfLevelNodes", &QuestModeManager::numberOfLevelNodes)
       .Field("questOpponentsDefeated", &QuestModeManager::questOpponentsDefeated);
-}
-
-void QuestModePlayer::Awake() { instance.Set(*this); }
-
-void QuestModePlayer::Start() { targetPoint = gameObject().localPosition; }
-
-void QuestModePlayer::Update() {
-  const float k = std::clamp(moveSpeed * engine().deltaTime(), 0.f, 1.f);
-  gameObject().localPosition = Approach(gameObject().localPosition, targetPoint, k);
-}
-
-void QuestModePlayer::UpdatePosition() {
-  auto* manager = QuestModeManager::instance.get(engine());
-  Node* node = manager ? manager->currentNode.get() : nullptr;
-  if (node) targetPoint = node->gameObject().WorldPosition();
-}
-
-void QuestModePlayer::PlaceAt(platform::Vec3 position) {
-  gameObject().localPosition = position;
-  targetPoint = position;
-}
-
-void QuestModePlayer::Bind(platform::Binder<QuestModePlayer>& b) {
-  b.Op("UpdatePosition", &QuestModePlayer::UpdatePosition).Field("moveSpeed", &QuestModePlayer::moveSpeed);
 }
 
 }  // namespace quest

@@ -75,27 +75,6 @@ class QuestModeManager : public platform::Behaviour<QuestModeManager> {
   void WritePlayerPosition(platform::Vec3 position);
 };
 
-// The player's token on the map: glides toward the node the player picked.
-class QuestModePlayer : public platform::Behaviour<QuestModePlayer> {
- public:
-  static constexpr const char* kTypeName = "QuestModePlayer";
-
-  static inline platform::PerEngine<QuestModePlayer> instance;
-
-  void Awake() override;
-  void Start() override;
-  void Update() override;
-
-  void UpdatePosition();
-  // Places the token at once and keeps it there.
-  void PlaceAt(platform::Vec3 position);
-
-  static void Bind(platform::Binder<QuestModePlayer>& b);
-
-  platform::Vec3 targetPoint;
-  float moveSpeed = 5;
-};
-
 // The exp needed for the level after reaching `level`.
 inline int ExpNeededFor(int level) { return 2 * level + 2; }
 

@@ -23,6 +23,7 @@
 #include "platform/engine/engine.h"
 #include "platform/storage/memory_settings.h"
 #include "quest/node.h"
+#include "quest/node_starting_point.h"
 #include "quest_e2e_support.h"
 
 namespace {

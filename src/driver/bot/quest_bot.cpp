@@ -11,10 +11,14 @@
 #include "platform/ui/button.h"
 #include "platform/ui/text_label.h"
 #include "quest/node.h"
+#include "quest/node_level_up.h"
+#include "quest/node_starting_point.h"
 #include "quest/quest_battle_controller.h"
-#include "quest/quest_battle_fighters.h"
+#include "quest/quest_battle_opponent.h"
+#include "quest/quest_battle_player.h"
 #include "quest/quest_battle_timer.h"
 #include "quest/quest_mode_manager.h"
+#include "quest/quest_mode_player.h"
 
 namespace driver::bot {
 namespace {

@@ -1,6 +1,5 @@
-#include "quest/quest_battle_fighters.h"
+#include "quest/quest_battle_opponent.h"
 
-#include "duel/camera_shake.h"
 #include "platform/anim/animator.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
@@ -19,14 +18,6 @@ using duel::Height;
 
 constexpr Height kHeights[3] = {Height::kHigh, Height::kMid, Height::kLow};
 
-core::RelayProfile PlayerProfile() {
-  core::RelayProfile p;
-  p.floor = core::Floor::kSoft;
-  p.clash.vibrate = p.clash.shake = true;
-  p.hit.vibrate = p.hit.shake = true;
-  return p;
-}
-
 core::RelayProfile OpponentProfile() {
   core::RelayProfile p;
   p.floor = core::Floor::kSoft;
@@ -38,123 +29,7 @@ QuestBattleController* Controller(const platform::Engine& engine) {
   return QuestBattleController::instance.get(engine);
 }
 
-void SetOnly(bool& high, bool& mid, bool& low, Height h) {
-  high = h == Height::kHigh;
-  mid = h == Height::kMid;
-  low = h == Height::kLow;
-}
-
-// A fighter shown for a new battle forgets any exchange the last one left pending.
-void ClearExchangeTriggers(platform::Animator* a) {
-  static constexpr const char* kTriggers[] = {"drawhigh", "drawmid",    "drawlow",   "hithigh",  "hitmid",
-                                              "hitlow",   "attackhigh", "attackmid", "attacklow"};
-  if (!a) return;
-  for (const char* t : kTriggers) a->ResetTrigger(t);
-}
-
-bool FlagAt(bool high, bool mid, bool low, Height h) {
-  return h == Height::kHigh ? high : h == Height::kMid ? mid : low;
-}
-
 }  // namespace
-
-void QuestFighterRelays::ShakeCamera() {
-  if (duel::CameraShake* shaker = duel::CameraShake::instance.get(CueOwner().engine())) {
-    CueOwner().StartCoroutine(shaker->Shake(0.15f, 0.2f));
-  }
-}
-
-// ---- player ----
-
-QuestBattlePlayer::QuestBattlePlayer() : QuestFighterRelays(PlayerProfile()) {}
-
-void QuestBattlePlayer::OnEnable() {
-  if (auto* c = Controller(engine())) c->player = this;
-  // A fighter shown for a new battle starts it clean and attacks mid
-  // unless the player chooses.
-  dead = false;
-  attackHigh = attackLow = false;
-  attackMid = true;
-  criticalHit = critButtonPressed = false;
-  if (auto* button = critButton.get()) button->SetActive(false);
-  ClearExchangeTriggers(anim.get());
-}
-
-void QuestBattlePlayer::Update() {
-  static constexpr const char* kNames[] = {"dead"};
-  const bool values[] = {dead};
-  params_.Push(anim.get(), kNames, values);
-}
-
-void QuestBattlePlayer::Attack(Height h) { SetOnly(attackHigh, attackMid, attackLow, h); }
-
-bool QuestBattlePlayer::Attacking(Height h) const { return FlagAt(attackHigh, attackMid, attackLow, h); }
-
-void QuestBattlePlayer::CritButton() {
-  if (criticalHit || critButtonPressed) {
-    criticalHit = false;
-  } else {
-    criticalHit = true;
-    critButtonPressed = true;
-  }
-}
-
-void QuestBattlePlayer::ActivateCritButton() {
-  if (auto* button = critButton.get()) button->SetActive(true);
-}
-
-void QuestBattlePlayer::DeactivateCritButton() {
-  if (auto* button = critButton.get()) button->SetActive(false);
-}
-
-void QuestBattlePlayer::DealDamage() {
-  DeactivateCritButton();
-  auto* manager = QuestModeManager::instance.get(engine());
-  auto* controller = Controller(engine());
-  int damage = manager ? manager->playerPower : 0;
-  if (criticalHit) {
-    if (controller) Replay(controller->playerCrit.get());
-    damage *= 2;
-  }
-  if (controller) controller->OpponentTakesDamage(damage);
-  criticalHit = false;
-  critButtonPressed = false;
-}
-
-void QuestBattlePlayer::ResetTimer() {
-  auto* controller = Controller(engine());
-  if (QuestBattleTimer* t = controller ? controller->timer.get() : nullptr) t->ResetTimer();
-}
-
-void QuestBattlePlayer::EndBattle() {
-  if (Node* node = CurrentNode(engine())) node->playerWon = false;
-  if (auto* controller = Controller(engine())) controller->EndBattle();
-}
-
-void QuestBattlePlayer::Bind(platform::Binder<QuestBattlePlayer>& b) {
-  b.Op("AttackHigh", &QuestBattlePlayer::AttackHigh)
-      .Op("AttackMid", &QuestBattlePlayer::AttackMid)
-      .Op("AttackLow", &QuestBattlePlayer::AttackLow)
-      .Op("CritButton", &QuestBattlePlayer::CritButton)
-      .Op("ActivateCritButton", &QuestBattlePlayer::ActivateCritButton)
-      .Op("DeactivateCritButton", &QuestBattlePlayer::DeactivateCritButton)
-      .Op("DealDamage", &QuestBattlePlayer::DealDamage)
-      .Op("ResetTimer", &QuestBattlePlayer::ResetTimer)
-      .Op("EndBattle", &QuestBattlePlayer::EndBattle);
-  BindRelays(b);
-  b.Field("dead", &QuestBattlePlayer::dead)
-      .Field("attackHigh", &QuestBattlePlayer::attackHigh)
-      .Field("attackMid", &QuestBattlePlayer::attackMid)
-      .Field("attackLow", &QuestBattlePlayer::attackLow)
-      .Field("criticalHit", &QuestBattlePlayer::criticalHit)
-      .Field("critButtonPressed", &QuestBattlePlayer::critButtonPressed);
-  // The attack toggles light from these, as the duel's do.
-  b.Field("highAttackSelected", &QuestBattlePlayer::attackHigh)
-      .Field("midAttackSelected", &QuestBattlePlayer::attackMid)
-      .Field("lowAttackSelected", &QuestBattlePlayer::attackLow);
-}
-
-// ---- opponent ----
 
 QuestBattleOpponent::QuestBattleOpponent() : QuestFighterRelays(OpponentProfile()) {}
 

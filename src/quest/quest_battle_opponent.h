@@ -1,10 +1,9 @@
 #pragma once
 
-#include "core/sound_cue_relays.h"
-#include "duel/fighter_flags.h"
 #include "platform/anim/bool_params.h"
 #include "platform/engine/component.h"
 #include "platform/engine/ref.h"
+#include "quest/quest_fighter_relays.h"
 
 namespace platform {
 class Animator;
@@ -12,58 +11,6 @@ class GameObject;
 }  // namespace platform
 
 namespace quest {
-
-// The quest fighters' soft-floor relays; a clash or hit that shakes does so
-// through the scene's one camera shaker, run on the fighter.
-class QuestFighterRelays : public core::SoundCueRelays {
- protected:
-  explicit QuestFighterRelays(core::RelayProfile profile) : core::SoundCueRelays(profile) {}
-  virtual platform::Component& CueOwner() = 0;
-  void ShakeCamera() override;
-};
-
-// The player's fighter in a quest battle: picks an attack, arms a critical
-// hit in the window its strike clip opens, deals its power on impact.
-class QuestBattlePlayer : public platform::Behaviour<QuestBattlePlayer>, public QuestFighterRelays {
- public:
-  static constexpr const char* kTypeName = "QuestBattlePlayer";
-
-  QuestBattlePlayer();
-  QuestBattlePlayer(const QuestBattlePlayer&) = default;
-  ~QuestBattlePlayer() override = default;
-
-  void OnEnable() override;
-  void Update() override;
-
-  void AttackHigh() { Attack(duel::Height::kHigh); }
-  void AttackMid() { Attack(duel::Height::kMid); }
-  void AttackLow() { Attack(duel::Height::kLow); }
-  void CritButton();
-  void ActivateCritButton();
-  void DeactivateCritButton();
-  void DealDamage();
-  void ResetTimer();
-  void EndBattle();
-
-  // The chosen attack (the first flag set, high to low); none without one.
-  bool Attacking(duel::Height h) const;
-
-  static void Bind(platform::Binder<QuestBattlePlayer>& b);
-
-  platform::Ref<platform::Animator> anim;
-  bool dead = false;
-  bool attackHigh = false, attackMid = false, attackLow = false;
-  bool criticalHit = false;
-  platform::Ref<platform::GameObject> critButton;
-  bool critButtonPressed = false;
-
- protected:
-  platform::Component& CueOwner() override { return *this; }
-
- private:
-  void Attack(duel::Height h);
-  platform::BoolParams params_;
-};
 
 // The opponent: shows a stance that may or may not be its attack, by its style
 // (0 honest, 1 tricky, 2 adaptive).
