@@ -142,8 +142,11 @@ TEST_F(WindowShotsTest, EveryQuestScreenHasItsShot) {
                            "call Node@map1Node01 ResetNode\ntap map1Node01\nframes 6\n" +
                            shot("02_token") + "until active battle 5\nwait 3.2\n" + shot("03_battle") +
                            "call QuestBattlePlayer ActivateCritButton\nframes 2\n" + shot("04_crit") +
-                           "tap critButton\ncall QuestBattlePlayer DealDamage\nframes 12\n" + shot("05_critlabel") +
-                           "call QuestBattleController PauseButton\nframes 2\n" + shot("06_battlepause") +
+                           "tap critButton\ncall QuestBattlePlayer DealDamage\nset Node@map1Node01 nodeType 1\n"
+                           "call QuestBattleOpponent DealDamage\ncall QuestBattleOpponent DealDamage\n"
+                           "call QuestBattleOpponent DealDamage\nframes 12\n" +
+                           shot("05_critlabel") + "call QuestBattleController PauseButton\nframes 2\n" +
+                           shot("06_battlepause") +
                            "call QuestBattleController ResumeButton\nset QuestBattleController opponentHealth 1\n"
                            "set Node@map1Node01 expToGive 9\ncall QuestBattlePlayer DealDamage\n"
                            "until active postBattle 5\nwait 1.45\n" +
