@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <random>
 #include <sstream>
 #include <string>
@@ -136,12 +137,25 @@ TEST(QuestKillResume, AKilledQuestResumesOnASavedPlaceWithThatSavesStatistics) {
   std::uniform_int_distribution<int> delayMs(static_cast<int>(run.count() / 10), static_cast<int>(run.count()));
   int resumed = 0;
   for (int k = 0; k < kills; ++k) {
-    TempDir data;
-    const int delay = delayMs(rng);
-    PlayAndKill(data.path(), std::chrono::milliseconds(delay), k + 1);
-    const Stored stored = ReadStore(data.path() / "settings.json");
+    // A kill that finds no quest to resume (none saved yet, or the run was
+    // already lost) checks only that the next opening starts afresh; it is
+    // tried again earlier in a new run, twice at most.
+    std::unique_ptr<TempDir> data;
+    Stored stored;
+    int delay = delayMs(rng);
+    for (int attempt = 0; attempt < 3; ++attempt, delay /= 2) {
+      data = std::make_unique<TempDir>();
+      PlayAndKill(data->path(), std::chrono::milliseconds(delay), k + 1);
+      stored = ReadStore(data->path() / "settings.json");
+      if (stored.ints.count("QuestResume") && stored.ints.at("QuestResume") == "1") break;
+      const auto fresh = RunScript(
+          "scene Quest\nframes 30\nprint field QuestModeManager loadingIn\n"
+          "print field QuestModeManager playerLevel\nquit\n",
+          {"--data", data->path().string(), "--backend", quest_e2e::kNoBackend});
+      EXPECT_EQ(fresh.lines, (std::vector<std::string>{"false", "1"})) << quest_e2e::Joined(fresh.lines);
+    }
     SCOPED_TRACE("kill " + std::to_string(k) + " after " + std::to_string(delay) + " ms");
-    if (stored.ints.count("QuestResume") == 0 || stored.ints.at("QuestResume") != "1") continue;  // no save yet
+    if (stored.ints.count("QuestResume") == 0 || stored.ints.at("QuestResume") != "1") continue;
     ++resumed;
     const std::pair<float, float> at{std::stof(stored.floats.at("PlayerPositionX")),
                                      std::stof(stored.floats.at("PlayerPositionY"))};
@@ -163,7 +177,7 @@ TEST(QuestKillResume, AKilledQuestResumesOnASavedPlaceWithThatSavesStatistics) {
                              "playerPower", "currentEXP",      "expNeeded"};
     for (const char* f : fields) script += std::string("print field QuestModeManager ") + f + "\n";
     for (const auto& n : place.opens) script += "print field Node@" + n + " selectable\n";
-    const auto r = RunScript(script + "quit\n", {"--data", data.path().string(), "--backend", quest_e2e::kNoBackend});
+    const auto r = RunScript(script + "quit\n", {"--data", data->path().string(), "--backend", quest_e2e::kNoBackend});
     ASSERT_EQ(r.lines.size(), 8 + place.opens.size()) << quest_e2e::Joined(r.lines);
     EXPECT_EQ(r.lines[0], "false") << "the token never settled";
     EXPECT_EQ(r.lines[1], std::to_string(mapId));
