@@ -44,6 +44,30 @@ std::vector<std::string> ScenesToShoot() {
   return names;
 }
 
+// Reads every shot: each a whole 1280x720 screen with content, no two alike.
+std::map<std::string, client::Image> ReadDistinctShots(const std::map<std::string, std::filesystem::path>& files) {
+  std::map<std::string, client::Image> images;
+  for (const auto& [name, path] : files) {
+    client::Image image;
+    std::string error;
+    if (!client::ReadPng(path.string(), image, &error)) {
+      ADD_FAILURE() << name << ": " << error;
+      continue;
+    }
+    EXPECT_EQ(image.width, 1280) << name;
+    EXPECT_EQ(image.height, 720) << name;
+    EXPECT_GT(client_test::DistinctColours(image), 40) << name << " looks blank";
+    images[name] = std::move(image);
+  }
+  for (auto a = images.begin(); a != images.end(); ++a) {
+    for (auto b = std::next(a); b != images.end(); ++b) {
+      EXPECT_GT(DifferentShare(a->second, b->second, 0, 0, 1280, 720, 12), 0.002)
+          << a->first << " and " << b->first << " look the same";
+    }
+  }
+  return images;
+}
+
 class WindowShotsTest : public testing_support::GameTest {
  protected:
   void SetUp() override {
@@ -78,22 +102,7 @@ TEST_F(WindowShotsTest, EveryScenesShotHasContentAndDiffersFromTheOthers) {
         << name << "\n"
         << result.out;
   }
-  std::map<std::string, client::Image> images;
-  for (const auto& [name, path] : files) {
-    client::Image image;
-    std::string error;
-    ASSERT_TRUE(client::ReadPng(path.string(), image, &error)) << error;
-    EXPECT_EQ(image.width, 1280) << name;
-    EXPECT_EQ(image.height, 720) << name;
-    EXPECT_GT(client_test::DistinctColours(image), 40) << name << " looks blank";
-    images[name] = std::move(image);
-  }
-  for (auto a = images.begin(); a != images.end(); ++a) {
-    for (auto b = std::next(a); b != images.end(); ++b) {
-      EXPECT_GT(DifferentShare(a->second, b->second, 0, 0, 1280, 720, 12), 0.002)
-          << a->first << " and " << b->first << " look the same";
-    }
-  }
+  const auto images = ReadDistinctShots(files);
 
   // The arena: fighters and the countdown where the backdrop alone shows neither.
   if (!images.count("Arena")) return;
@@ -107,7 +116,7 @@ TEST_F(WindowShotsTest, EveryScenesShotHasContentAndDiffersFromTheOthers) {
   });
   client_test::Offscreen offscreen;
   const client::Image backdrop = offscreen.Draw(E());
-  const client::Image& shot = images["Arena"];
+  const client::Image& shot = images.at("Arena");
   EXPECT_GT(DifferentShare(shot, backdrop, 370, 320, 120, 260), 0.25) << "no player fighter in the arena shot";
   EXPECT_GT(DifferentShare(shot, backdrop, 790, 320, 120, 260), 0.25) << "no opponent in the arena shot";
   EXPECT_GT(DifferentShare(shot, backdrop, 600, 30, 80, 80), 0.3) << "no countdown in the arena shot";
@@ -173,22 +182,12 @@ TEST_F(WindowShotsTest, EveryQuestScreenHasItsShot) {
     const auto r = testing_support::RunScript(*script, {"--script", "--seed", "3"});
     EXPECT_EQ(r.exitCode, 0) << r.out;
   }
-  std::map<std::string, client::Image> images;
-  for (const auto& name : names) {
-    client::Image image;
-    std::string error;
-    ASSERT_TRUE(client::ReadPng((dir / ("quest_" + name + ".png")).string(), image, &error)) << name << error;
-    EXPECT_GT(client_test::DistinctColours(image), 40) << name << " looks blank";
-    images[name] = std::move(image);
-  }
-  for (auto a = images.begin(); a != images.end(); ++a) {
-    for (auto b = std::next(a); b != images.end(); ++b) {
-      EXPECT_GT(DifferentShare(a->second, b->second, 0, 0, 1280, 720, 12), 0.002)
-          << a->first << " and " << b->first << " look the same";
-    }
-  }
+  std::map<std::string, std::filesystem::path> files;
+  for (const auto& name : names) files[name] = dir / ("quest_" + name + ".png");
+  const auto images = ReadDistinctShots(files);
+  ASSERT_EQ(images.size(), names.size());
   // The crit button shows in its window, over the battle as it was.
-  EXPECT_GT(DifferentShare(images["04_crit"], images["03_battle"], 560, 270, 160, 60, 12), 0.3);
+  EXPECT_GT(DifferentShare(images.at("04_crit"), images.at("03_battle"), 560, 270, 160, 60, 12), 0.3);
 }
 
 TEST_F(WindowShotsTest, ClicksAndKeysPressTheArenasControls) {
