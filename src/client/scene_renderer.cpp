@@ -8,6 +8,7 @@
 
 #include "client/fighter_painter.h"
 #include "client/fighter_pose.h"
+#include "client/quest_looks.h"
 #include "client/ui_painter.h"
 #include "duel/vocabulary.h"
 #include "platform/anim/animator.h"
@@ -206,7 +207,7 @@ void SceneRenderer::DrawLook(const platform::Engine& engine, const SceneItem& it
   } else if (StartsWith(look, "fighter.")) {
     DrawFighterItem(engine, item);
   } else if (StartsWith(look, "quest.")) {
-    DrawQuestItem(engine, item);
+    DrawQuestLook(painter_, pieces_, engine, item);
   } else if (look == "button" || look == "button.locked") {
     ui::ButtonState s;
     s.locked = look == "button.locked";

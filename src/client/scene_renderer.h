@@ -53,8 +53,6 @@ class SceneRenderer {
   void DrawLook(const platform::Engine& engine, const SceneItem& item, std::optional<SDL_FPoint> hover);
   void DrawCountdown(const platform::Engine& engine, const SceneItem& item);
   void DrawFighterItem(const platform::Engine& engine, const SceneItem& item);
-  // The quest's looks ("quest.*"), in quest_looks.cpp.
-  void DrawQuestItem(const platform::Engine& engine, const SceneItem& item);
   void DrawLabel(const SceneItem& item);
   void DrawInput(const platform::Engine& engine, const SceneItem& item);
   platform::Vec3 ShakeOffset(const platform::Engine& engine);
