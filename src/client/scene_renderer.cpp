@@ -8,6 +8,7 @@
 
 #include "client/fighter_painter.h"
 #include "client/fighter_pose.h"
+#include "client/quest_looks.h"
 #include "client/ui_painter.h"
 #include "duel/vocabulary.h"
 #include "platform/anim/animator.h"
@@ -237,6 +238,8 @@ void BannerLook(const LookContext& c) {
   ui::AdBanner(c.painter, c.text, c.item.position.x, c.item.position.y, c.v.width, c.v.height);
 }
 
+void QuestLook(const LookContext& c) { DrawQuestLook(c.painter, c.pieces, c.engine, c.item); }
+
 struct Look {
   std::string_view name;  // a family ("backdrop.*") when it ends in a dot
   void (*draw)(const LookContext&);
@@ -263,6 +266,7 @@ constexpr Look kLooks[] = {
     {"swipe", SwipeLook, false},
     {"ad.interstitial", InterstitialLook, false},
     {"ad.banner", BannerLook, false},
+    {"quest.", QuestLook, false},
 };
 constexpr Look kUnknownLook = {"", UnknownLook, false};
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "driver/component_lookup.h"
 #include "driver/script_driver.h"
 #include "leaderboard/leaderboard_rows.h"
 #include "platform/anim/animator.h"
@@ -136,19 +137,19 @@ bool UntilCondition(ScriptDriver& d, const Args& a, const std::string&) {
   }
   if (a.size() == 6 && a[1] == "field" && ParseFloat(a[5], seconds)) {
     const std::string type = a[2], field = a[3], value = a[4];
-    platform::Component* probe = engine.FindFirstOfTypeName(type);
+    platform::Component* probe = FindComponent(engine, type);
     if (probe && !probe->Type().FindField(field)) {
       d.Error("no field " + field + " on " + type);
       return false;
     }
     return d.Until("field " + type + " " + field + " " + value, seconds, [&engine, type, field, value] {
-      platform::Component* c = engine.FindFirstOfTypeName(type);
+      platform::Component* c = FindComponent(engine, type);
       if (!c) return false;
       const auto* f = c->Type().FindField(field);
       return f && f->read(*c) == value;
     });
   }
-  d.Error("usage: until scene NAME SECONDS | until active OBJECT SECONDS | until field TYPE FIELD VALUE SECONDS");
+  d.Error("usage: until scene NAME SECONDS | until active OBJECT SECONDS | until field TYPE[@OBJECT] FIELD VALUE SECONDS");
   return false;
 }
 
@@ -193,11 +194,11 @@ bool Input(ScriptDriver& d, const Args& a, const std::string& rest) {
 
 bool CallOp(ScriptDriver& d, const Args& a, const std::string&) {
   if (a.size() != 3) {
-    d.Error("usage: call TYPE OP");
+    d.Error("usage: call TYPE[@OBJECT] OP");
     return false;
   }
   auto& engine = d.host().engine();
-  platform::Component* c = engine.FindFirstOfTypeName(a[1]);
+  platform::Component* c = FindComponent(engine, a[1]);
   if (!c) {
     d.Error("no active component " + a[1]);
     return false;
@@ -207,10 +208,10 @@ bool CallOp(ScriptDriver& d, const Args& a, const std::string&) {
 
 bool SetField(ScriptDriver& d, const Args& a, const std::string&) {
   if (a.size() != 4) {
-    d.Error("usage: set TYPE FIELD VALUE");
+    d.Error("usage: set TYPE[@OBJECT] FIELD VALUE");
     return false;
   }
-  platform::Component* c = d.host().engine().FindFirstOfTypeName(a[1]);
+  platform::Component* c = FindComponent(d.host().engine(), a[1]);
   const auto* f = c ? c->Type().FindField(a[2]) : nullptr;
   if (!f) {
     d.Error(c ? "no field " + a[2] + " on " + a[1] : "no active component " + a[1]);
@@ -274,6 +275,8 @@ bool PrintText(ScriptDriver& d, const Args& a, const std::string&) {
 
 bool PrintParam(ScriptDriver& d, const Args& a, const std::string&) {
   platform::GameObject* o = FindAny(d.host().engine(), a[2]);
+  // Or the object of a component: the one fighter a battle shows of many.
+  if (platform::Component* c = o ? nullptr : FindComponent(d.host().engine(), a[2])) o = &c->gameObject();
   auto* anim = o ? o->GetComponent<platform::Animator>() : nullptr;
   if (!anim || !anim->HasParam(a[3])) {
     d.Error(!o      ? "no object named " + a[2]
@@ -286,7 +289,7 @@ bool PrintParam(ScriptDriver& d, const Args& a, const std::string&) {
 }
 
 bool PrintField(ScriptDriver& d, const Args& a, const std::string&) {
-  platform::Component* c = d.host().engine().FindFirstOfTypeName(a[2]);
+  platform::Component* c = FindComponent(d.host().engine(), a[2]);
   const auto* f = c ? c->Type().FindField(a[3]) : nullptr;
   if (!f) {
     d.Error(c ? "no field " + a[3] + " on " + a[2] : "no active component " + a[2]);
@@ -371,8 +374,8 @@ constexpr PrintWhat kPrints[] = {
     {"scene", "", 2, PrintScene},
     {"active", " OBJECT", 3, PrintActive},
     {"text", " OBJECT", 3, PrintText},
-    {"param", " OBJECT PARAM", 4, PrintParam},
-    {"field", " TYPE FIELD", 4, PrintField},
+    {"param", " OBJECT|TYPE[@OBJECT] PARAM", 4, PrintParam},
+    {"field", " TYPE[@OBJECT] FIELD", 4, PrintField},
     {"key", " KEY", 3, PrintKey},
     {"log", "", 2, PrintLog},
     {"sounds", "", 2, PrintSounds},

@@ -1,5 +1,5 @@
-// The quest and online duels are not open yet. Their entry screens say so and
-// lead back to the main menu, so a player who taps Quest or Online is never
+// The online duels are not open yet. Their entry screens say so and
+// lead back to the main menu, so a player who taps Online is never
 // left on a loading screen. Each is replaced by the real screen when it lands.
 #include <string>
 
@@ -26,12 +26,6 @@ void BuildClosed(platform::Engine& e, const std::string& title, const std::strin
   leave.backButton = &ButtonFor(e, "backButton", nullptr, leave, "Back", "MAIN MENU", 640, 620, 300).gameObject();
   leave.screenSwipe = &SwipeOverlay(e);
 }
-
-const bool kQuest = platform::SceneCatalog::Register("Quest", [](platform::Engine& e) {
-  BuildClosed(e, "QUEST",
-              "The quest's maps are still being drawn.\nUntil they open, sharpen your blade in the dojo "
-              "and the local duels.");
-});
 
 const bool kOnline = platform::SceneCatalog::Register("OnlinePlayerSelect", [](platform::Engine& e) {
   BuildClosed(e, "ONLINE DUELS",

@@ -45,6 +45,10 @@ void PlayerBot::BeforeFrame(platform::Engine& engine) {
     dojo_.BeforeFrame(engine);
     return;
   }
+  if (engine.CurrentSceneName() == "Quest") {
+    quest_.BeforeFrame(engine);
+    return;
+  }
   // Every match meets a fresh opponent with no memory of draws.
   drawnAt_.reset();
   if (engine.CurrentSceneName() == "MatchResults") PressNext(engine);

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "driver/bot/dojo_bot.h"
+#include "driver/bot/quest_bot.h"
 #include "duel/fighter_flags.h"
 
 namespace platform {
@@ -34,6 +35,7 @@ class PlayerBot {
   std::optional<duel::Height> drawnAt_;
   long taps_ = 0;
   DojoBot dojo_;  // the tutorial's lessons and sparring
+  QuestBot quest_;
 };
 
 }  // namespace driver::bot

@@ -202,12 +202,14 @@ void Animator::Advance(float dt) {
     return;
   }
   // A looping clip fires its events again on every pass.
+  // Passes are counted, not found again from the time: floor(t / len) of a
+  // pass's own end can round back into that pass and never move on.
   float from = before;
   bool includeFrom = fresh;
-  while (true) {
+  for (float pass = std::floor(from / len);; ++pass) {
     const int stateNow = state_;
-    float cycleStart = std::floor(from / len) * len;
-    float cycleEnd = cycleStart + len;
+    const float cycleStart = pass * len;
+    const float cycleEnd = cycleStart + len;
     if (stateTime_ < cycleEnd) {
       FireEvents(from - cycleStart, stateTime_ - cycleStart, includeFrom);
       break;

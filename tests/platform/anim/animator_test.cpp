@@ -72,6 +72,16 @@ TEST_F(AnimatorTest, LoopingClipsFireTheirEventsOnEveryPass) {
   EXPECT_GT(anim.NormalizedTime(), 5.9f) << "a loop's normalised time keeps growing";
 }
 
+TEST_F(AnimatorTest, ALoopWhoseLengthFloatsCannotHoldExactlyKeepsPassing) {
+  // 1.2 s and 1/60 s frames: a pass's end, divided by the length, can round
+  // back into that pass; the clip must still move on, once a pass.
+  auto c = std::make_shared<platform::AnimController>("Glow");
+  c->State("Glow", 1.2f, true).Event("Glow", 0.6f, "Ping");
+  Make(c);
+  Run(12.0f);
+  EXPECT_EQ(Calls(log).size(), 10u);
+}
+
 TEST_F(AnimatorTest, TransitionsFollowConditionsExitTimesAndAnyState) {
   auto c = std::make_shared<platform::AnimController>("Fighter");
   c->State("Idle", 1.0f, true).State("Clash", 0.6f).State("Dead", 1.0f, true);

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string_view>
+
+#include "client/painter.h"
+#include "platform/engine/math.h"
+
+// The quest's own looks: the map's ground, its paths and node icons, the
+// starting point and the player's token, the critical-hit button and the
+// step banners. Each takes the object's centre and logical size.
+namespace client::quest_look {
+
+// What a node's icon shows, from its animator's state ("Minor", "MajorGlow", ...).
+struct NodeIcon {
+  enum class Kind { kMinor, kMajor, kRest } kind = Kind::kMinor;
+  bool glowing = false;
+};
+NodeIcon IconFromState(std::string_view state);
+
+void MapGround(Painter& p, float x, float y, float w, float h, platform::Color tint);
+// A path between two nodes: an object `w` long, turned by `degrees`.
+void Edge(Painter& p, float x, float y, float w, float h, float degrees);
+void Node(Painter& p, float x, float y, float size, const NodeIcon& icon, bool boss, double clock);
+void StartingPoint(Painter& p, float x, float y, float size);
+void Token(Painter& p, float x, float y, float size, double clock);
+void CritButton(Painter& p, float x, float y, float w, float h, double clock, bool pressed);
+void Banner(Painter& p, float x, float y, float w, float h, platform::Color tint);
+
+}  // namespace client::quest_look
