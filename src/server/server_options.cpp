@@ -26,7 +26,8 @@ long ParseNumber(const std::string& option, const std::string& text, long min, l
 const char* const kServerUsage =
     "usage: duel-backend [--listen HOST:PORT] [--database PATH | --database postgresql://...]\n"
     "                    [--threads N] [--statistic NAME=best|latest|sum]...\n"
-    "                    [--session-seconds N] [--logins-per-minute N] [--max-body-bytes N]\n";
+    "                    [--session-seconds N] [--logins-per-minute N] [--max-body-bytes N]\n"
+    "                    [--store-timeout-ms N]\n";
 
 std::map<std::string, StatisticPolicy> DefaultStatistics() {
   std::map<std::string, StatisticPolicy> stats;
@@ -87,6 +88,8 @@ ServerOptions ParseServerOptions(const std::vector<std::string>& args) {
       options.loginsPerMinute = static_cast<double>(ParseNumber(option, value(), 0, 1000000));
     } else if (option == "--max-body-bytes") {
       options.maxBodyBytes = static_cast<std::size_t>(ParseNumber(option, value(), 256, 1 << 24));
+    } else if (option == "--store-timeout-ms") {
+      options.storeTimeoutMs = static_cast<int>(ParseNumber(option, value(), 50, 600000));
     } else {
       throw std::invalid_argument("unknown option \"" + option + "\"");
     }

@@ -19,6 +19,9 @@ struct ServerOptions {
   std::int64_t sessionSeconds = 7 * 24 * 3600;
   double loginsPerMinute = 30;
   std::size_t maxBodyBytes = 16 * 1024;
+  // The longest any store call may wait: to connect, for an answer, for a
+  // lock or a free connection. Past it the request gets 503.
+  int storeTimeoutMs = 2000;
 };
 
 // The five statistics the game reports, each keeping its best by default.

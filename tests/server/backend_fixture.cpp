@@ -31,6 +31,7 @@ Reply ToReply(const httplib::Result& result) {
   }
   reply.status = result->status;
   reply.text = result->body;
+  reply.retryAfter = result->get_header_value("Retry-After");
   reply.body = json::parse(result->body, nullptr, false);
   return reply;
 }
@@ -66,14 +67,14 @@ Reply ApiClient::Post(const std::string& path, const json& body, const std::stri
 
 Reply ApiClient::PostRaw(const std::string& path, const std::string& body, const std::string& token) const {
   httplib::Client client("127.0.0.1", port_);
-  client.set_read_timeout(10);
+  client.set_read_timeout(readTimeout_);
   client.set_tcp_nodelay(true);
   return ToReply(client.Post(path.c_str(), AuthHeaders(token), body, "application/json"));
 }
 
 Reply ApiClient::Get(const std::string& path, const std::string& token) const {
   httplib::Client client("127.0.0.1", port_);
-  client.set_read_timeout(10);
+  client.set_read_timeout(readTimeout_);
   client.set_tcp_nodelay(true);
   return ToReply(client.Get(path.c_str(), AuthHeaders(token)));
 }

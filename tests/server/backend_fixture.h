@@ -20,6 +20,7 @@ struct Reply {
   int status = 0;
   json body;
   std::string text;
+  std::string retryAfter;
   std::string ErrorName() const { return body.is_object() ? body["error"].value("name", "") : ""; }
   std::string ErrorMessage() const { return body.is_object() ? body["error"].value("message", "") : ""; }
 };
@@ -35,13 +36,14 @@ struct Player {
 // Plain HTTP calls against a server on loopback.
 class ApiClient {
  public:
-  explicit ApiClient(int port) : port_(port) {}
+  explicit ApiClient(int port, int readTimeoutSeconds = 10) : port_(port), readTimeout_(readTimeoutSeconds) {}
   Reply Post(const std::string& path, const json& body, const std::string& token = "") const;
   Reply PostRaw(const std::string& path, const std::string& body, const std::string& token = "") const;
   Reply Get(const std::string& path, const std::string& token = "") const;
 
  private:
   int port_;
+  int readTimeout_;
 };
 
 // One fresh store per test (a temporary SQLite file, or a PostgreSQL schema of

@@ -1,6 +1,7 @@
 #include "server/backend_process.h"
 
 #include <fcntl.h>
+#include <httplib.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
@@ -15,7 +16,7 @@ extern char** environ;
 
 namespace server_test {
 
-BackendProcess::BackendProcess(const std::vector<std::string>& args) {
+BackendProcess::BackendProcess(const std::vector<std::string>& args, bool waitUntilStarted) {
   int pipeFds[2];
   if (pipe2(pipeFds, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
   posix_spawn_file_actions_t actions;
@@ -54,6 +55,22 @@ BackendProcess::BackendProcess(const std::vector<std::string>& args) {
     output.append(buffer, static_cast<std::size_t>(n));
   }
   port_ = std::stoi(output.substr(readyAt + ready.size()));
+  if (waitUntilStarted && !WaitUntilStarted(std::chrono::seconds(60))) {
+    Stop(SIGKILL);
+    throw std::runtime_error("duel-backend did not finish starting");
+  }
+}
+
+bool BackendProcess::WaitUntilStarted(std::chrono::milliseconds limit) const {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  httplib::Client client("127.0.0.1", port_);
+  client.set_read_timeout(5);
+  while (std::chrono::steady_clock::now() < deadline) {
+    auto reply = client.Get("/healthz");
+    if (reply && reply->body.rfind("starting", 0) != 0) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return false;
 }
 
 int BackendProcess::Stop(int signal) {
