@@ -280,7 +280,7 @@ void BackendServer::ApiWrite(const std::string& path, const std::string& name, b
                          }
                        });
   };
-  routes_.push_back({"POST", path, false, "", Runs::kCommitted, nullptr, commit});
+  routes_.push_back({"POST", path, false, "", Runs::kCommitted, nullptr, commit, authenticated});
 }
 
 HttpReply BackendServer::Refusal(const HttpRequest& req, std::exception_ptr error) {
@@ -364,6 +364,8 @@ void BackendServer::Handle(HttpRequest req, HttpRespond respond) {
                                         respond = std::move(respond)] { respond(route->run(req, param, false)); });
       return;
     case Runs::kCommitted:
+      // Checking a write only waits when its session must be looked up.
+      if (!route->authenticated || SessionNeedsNoStore(req)) return route->commit(req, param, respond);
       boost::asio::post(storeThreads_, [route, req = std::move(req), param = std::move(param),
                                         respond = std::move(respond)] { route->commit(req, param, respond); });
       return;
@@ -453,23 +455,39 @@ HttpReply BackendServer::MetricsText() {
   return {200, "text/plain; version=0.0.4", std::move(text)};
 }
 
-SessionAccount BackendServer::RequireSession(const HttpRequest& req) {
+std::optional<std::string> BackendServer::WellFormedToken(const HttpRequest& req) {
   const std::string& header = req.authorization;
   const std::string prefix = "Bearer ";
-  if (header.rfind(prefix, 0) != 0) throw ApiError::NotAuthenticated("missing \"Authorization: Bearer\" header");
-  const std::string token = header.substr(prefix.size());
+  if (header.rfind(prefix, 0) != 0) return std::nullopt;
+  std::string token = header.substr(prefix.size());
   // Our tokens are 64 hex digits; anything else cannot be one.
-  bool wellFormed = token.size() == 64 && token.find_first_not_of("0123456789abcdef") == std::string::npos;
+  if (token.size() != 64 || token.find_first_not_of("0123456789abcdef") != std::string::npos) return std::nullopt;
+  return token;
+}
+
+bool BackendServer::SessionNeedsNoStore(const HttpRequest& req) {
+  auto token = WellFormedToken(req);
+  if (!token) return true;
+  bool known = false;
+  store_->Remembered(*token, NowSeconds(), known);
+  return known;
+}
+
+SessionAccount BackendServer::RequireSession(const HttpRequest& req) {
+  if (req.authorization.rfind("Bearer ", 0) != 0) {
+    throw ApiError::NotAuthenticated("missing \"Authorization: Bearer\" header");
+  }
+  auto token = WellFormedToken(req);
   std::optional<SessionAccount> who;
-  if (wellFormed) {
+  if (token) {
     const std::int64_t now = NowSeconds();
     // Most requests come with a session this copy has seen: no store connection for those.
     bool known = false;
-    who = store_->Remembered(token, now, known);
+    who = store_->Remembered(*token, now, known);
     if (!known) {
       if (health_.Away()) throw ApiError::StoreUnavailable();
       auto db = pool_->Acquire();
-      who = store_->Authenticate(*db, token, now);
+      who = store_->Authenticate(*db, *token, now);
     }
   }
   if (!who) throw ApiError::NotAuthenticated("the session token is not valid or has expired; log in again");

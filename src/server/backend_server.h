@@ -80,6 +80,7 @@ class BackendServer {
     std::function<HttpReply(const HttpRequest&, const std::string&, bool caughtUp)> run;
     // For kCommitted: answers through `respond` once the write is durable.
     std::function<void(const HttpRequest&, const std::string&, HttpRespond)> commit;
+    bool authenticated = false;
   };
   struct Pending {
     const Route* route;
@@ -115,6 +116,11 @@ class BackendServer {
   std::string TopList(const Call& call);
   std::string AroundMe(const Call& call);
   SessionAccount RequireSession(const HttpRequest& req);
+  // The bearer token when it has our form (64 hex digits).
+  static std::optional<std::string> WellFormedToken(const HttpRequest& req);
+  // True when the request's session is checked without the store: no token,
+  // one not of our form, or one this copy remembers.
+  bool SessionNeedsNoStore(const HttpRequest& req);
   void RequireStatistic(const std::string& stat) const;
   HttpReply Health();
   HttpReply MetricsText();

@@ -60,6 +60,9 @@ SqliteConnection::SqliteConnection(const std::string& path, std::chrono::millise
   Simple("PRAGMA journal_mode=WAL");
   Simple("PRAGMA synchronous=FULL");
   Simple("PRAGMA foreign_keys=ON");
+  // Reads through a mapping of the file share the system's page cache
+  // instead of copying pages into each connection's own cache.
+  Simple("PRAGMA mmap_size=4294967296");
 }
 
 SqliteConnection::~SqliteConnection() {
