@@ -4,7 +4,7 @@
 // docs/backend.md.
 //
 //   duel_backend_bench [--players N] [--seconds S] [--threads T] [--concurrency 1,16,64]
-//                      [--database postgresql://...]
+//                      [--database postgresql://...] [--startup-only]
 #include <httplib.h>
 #include <netinet/in.h>
 #include <signal.h>
@@ -16,6 +16,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <random>
@@ -52,12 +53,23 @@ struct Settings {
   int threads = 4;
   std::vector<int> concurrency = {1, 16, 64};
   std::string database;  // empty: SQLite in a temporary folder
+  bool startupOnly = false;
 };
 
 Settings ParseArgs(int argc, char** argv) {
   Settings s;
-  for (int i = 1; i + 1 < argc; i += 2) {
-    std::string option = argv[i], value = argv[i + 1];
+  for (int i = 1; i < argc; i += 2) {
+    std::string option = argv[i];
+    if (option == "--startup-only") {
+      s.startupOnly = true;
+      --i;
+      continue;
+    }
+    if (i + 1 >= argc) {
+      std::fprintf(stderr, "%s needs a value\n", option.c_str());
+      std::exit(2);
+    }
+    std::string value = argv[i + 1];
     if (option == "--players")
       s.players = std::stoul(value);
     else if (option == "--seconds")
@@ -128,6 +140,14 @@ std::unique_ptr<httplib::Client> NewClient(int port) {
   return client;
 }
 
+double ResidentMegabytes(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+  }
+  return 0;
+}
+
 // `durable`: every write appended to the log and synced before the reply.
 pid_t StartRedis(int port, bool durable, const std::string& dir) {
   std::string portText = std::to_string(port);
@@ -171,10 +191,19 @@ int main(int argc, char** argv) {
 
   auto bootStart = std::chrono::steady_clock::now();
   server_test::BackendProcess backend(
-      {"--database", database, "--threads", std::to_string(settings.threads), "--logins-per-minute", "0"});
-  std::printf("server ready (rankings loaded) in %.1f s\n",
-              std::chrono::duration<double>(std::chrono::steady_clock::now() - bootStart).count());
+      {"--database", database, "--threads", std::to_string(settings.threads), "--logins-per-minute", "0"}, false);
+  const double listening = std::chrono::duration<double>(std::chrono::steady_clock::now() - bootStart).count();
+  backend.WaitUntilStarted(std::chrono::minutes(30));
+  std::printf("server listening in %.2f s, started (rankings loaded) in %.1f s, resident %.0f MB\n", listening,
+              std::chrono::duration<double>(std::chrono::steady_clock::now() - bootStart).count(),
+              ResidentMegabytes(backend.pid()));
   const int port = backend.port();
+  if (settings.startupOnly) {
+    std::error_code ec;
+    backend.Stop(SIGTERM);
+    std::filesystem::remove_all(dir, ec);
+    return 0;
+  }
 
   std::vector<bench::LoadFigures> figures;
   std::mutex tokensMutex;

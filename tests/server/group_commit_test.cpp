@@ -1,6 +1,5 @@
 #include <atomic>
 #include <set>
-#include <regex>
 #include <thread>
 
 #include "server/backend_fixture.h"
@@ -11,9 +10,8 @@ namespace {
 using GroupCommitTest = BackendTest;
 
 std::uint64_t Counter(const std::string& metrics, const std::string& name) {
-  std::smatch match;
-  if (!std::regex_search(metrics, match, std::regex("\n" + name + " ([0-9]+)\n"))) return 0;
-  return std::stoull(match[1]);
+  const auto at = metrics.find("\n" + name + " ");
+  return at == std::string::npos ? 0 : std::stoull(metrics.substr(at + name.size() + 2));
 }
 
 // Concurrent writes share commits, and each still lands exactly once; a

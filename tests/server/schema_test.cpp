@@ -1,7 +1,5 @@
 #include <libpq-fe.h>
 
-#include <regex>
-
 #include "server/backend_fixture.h"
 
 namespace server_test {
@@ -44,9 +42,9 @@ TEST_P(SchemaTest, AStoreLoadedInBulkIsPlannedByItsIndexes) {
                                " FROM scores s JOIN accounts a ON a.id = s.account_id"
                                " WHERE s.stat = 'SHIKATSUwins' AND s.seq > 200000"
                                " UNION ALL SELECT 1, a.id, a.public_id, 0, 0 FROM accounts a WHERE a.name_seq > 0");
-  std::smatch rows;
-  ASSERT_TRUE(std::regex_search(plan, rows, std::regex("rows=([0-9]+)"))) << plan;
-  EXPECT_LT(std::stol(rows[1]), 1000) << plan;
+  const auto rows = plan.find("rows=");
+  ASSERT_NE(rows, std::string::npos) << plan;
+  EXPECT_LT(std::stol(plan.substr(rows + 5)), 1000) << plan;
   EXPECT_EQ(plan.find("Parallel"), std::string::npos) << plan;
 }
 

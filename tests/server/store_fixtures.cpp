@@ -101,20 +101,10 @@ void StallingProxy::Loop() {
       }
     }
     if (poll(fds.data(), fds.size(), 20) <= 0) continue;
-    if (fds[0].revents & POLLIN) {
-      int client = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
-      if (client >= 0) {
-        int server = ConnectUnix(target_);
-        if (server < 0) {
-          close(client);
-        } else {
-          pairs.push_back({client, server});
-        }
-      }
-    }
-    if (stalled) continue;
+    // Pairs accepted below were not polled this round.
+    const std::size_t polled = (fds.size() - 1) / 2;
     std::vector<Pair> alive;
-    for (std::size_t i = 0; i < pairs.size(); ++i) {
+    for (std::size_t i = 0; i < polled; ++i) {
       const pollfd& c = fds[1 + 2 * i];
       const pollfd& s = fds[2 + 2 * i];
       bool ok = true;
@@ -127,7 +117,19 @@ void StallingProxy::Loop() {
         close(pairs[i].server);
       }
     }
+    for (std::size_t i = polled; i < pairs.size(); ++i) alive.push_back(pairs[i]);
     pairs.swap(alive);
+    if (fds[0].revents & POLLIN) {
+      int client = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+      if (client >= 0) {
+        int server = ConnectUnix(target_);
+        if (server < 0) {
+          close(client);
+        } else {
+          pairs.push_back({client, server});
+        }
+      }
+    }
   }
   for (const Pair& p : pairs) {
     close(p.client);
