@@ -128,7 +128,7 @@ void Seed(server::DatabaseConnection& db, const std::vector<std::int32_t>& value
 
 std::unique_ptr<server::DatabaseConnection> Open(const std::string& database) {
   const std::chrono::milliseconds timeout(600000);
-  if (server::IsPostgresUrl(database)) return std::make_unique<server::PostgresConnection>(database, timeout);
+  if (server::IsPostgresUrl(database)) return std::make_unique<server::PostgresConnection>(database, timeout, timeout);
   return std::make_unique<server::SqliteConnection>(database, timeout);
 }
 

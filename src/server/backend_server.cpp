@@ -29,6 +29,7 @@ constexpr std::size_t kMaxCustomIdLength = 100;
 constexpr std::size_t kMaxReportsPerRequest = 32;
 // Writes of one group commit; more wait for the next.
 constexpr std::size_t kMaxWritesPerCommit = 256;
+constexpr auto kStartUpAnswerTimeout = std::chrono::minutes(10);
 // How often the watcher looks at a store that is away, full or read-only.
 constexpr auto kProbeInterval = std::chrono::milliseconds(250);
 // An embedded store's folder with less free space than this cannot promise
@@ -71,13 +72,8 @@ LeaderboardCache::Visitor Into(ListJson& entries) {
 
 BackendServer::BackendServer(const ServerOptions& options)
     : options_(options), logins_(options.loginsPerMinute), storeThreads_(static_cast<std::size_t>(options.threads)) {
-  const std::string database = options_.database;
   const std::chrono::milliseconds timeout(options_.storeTimeoutMs);
-  if (IsPostgresUrl(database)) {
-    factory_ = [database, timeout] { return std::make_unique<PostgresConnection>(database, timeout); };
-  } else {
-    factory_ = [database, timeout] { return std::make_unique<SqliteConnection>(database, timeout); };
-  }
+  factory_ = [this, timeout] { return OpenStore(timeout); };
   // Each event loop, each store thread and the committer hold at most one
   // connection at a time, so a loop never waits for one.
   pool_ = std::make_unique<ConnectionPool>(factory_, 2 * static_cast<std::size_t>(options_.threads) + 2, timeout);
@@ -132,6 +128,14 @@ bool BackendServer::Run() {
 
 void BackendServer::Stop() { http_->Stop(); }
 
+std::unique_ptr<DatabaseConnection> BackendServer::OpenStore(std::chrono::milliseconds answer) const {
+  const std::chrono::milliseconds timeout(options_.storeTimeoutMs);
+  if (IsPostgresUrl(options_.database)) {
+    return std::make_unique<PostgresConnection>(options_.database, timeout, answer);
+  }
+  return std::make_unique<SqliteConnection>(options_.database, answer);
+}
+
 bool BackendServer::Pause(std::chrono::milliseconds wait) {
   std::unique_lock lock(watchMutex_);
   return !watchWake_.wait_for(lock, wait, [&] { return stopping_; });
@@ -147,7 +151,8 @@ bool BackendServer::StartUp() {
   const auto started = std::chrono::steady_clock::now();
   for (;;) {
     try {
-      auto db = pool_->Acquire();
+      // Loading a large ranking may compute a while before its first row.
+      auto db = OpenStore(kStartUpAnswerTimeout);
       MigrateSchema(*db);
       std::vector<std::string> names;
       for (const auto& [name, policy] : options_.statistics) names.push_back(name);

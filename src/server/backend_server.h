@@ -99,6 +99,9 @@ class BackendServer {
   // Brings the rankings of `stat` up to date unless that was done for this
   // request or the store is away (then the trees answer as they are).
   void Freshen(const std::string& stat, bool caughtUp);
+  // A new store connection that waits up to `answer` for each answer (and
+  // --store-timeout-ms to connect).
+  std::unique_ptr<DatabaseConnection> OpenStore(std::chrono::milliseconds answer) const;
   // The watcher thread: start-up, then probes.
   void Watch();
   bool StartUp();

@@ -43,17 +43,19 @@ bool AwaitSocket(PGconn* conn, short events, Clock::time_point deadline) {
 
 }  // namespace
 
-PostgresConnection::PostgresConnection(const std::string& url, std::chrono::milliseconds timeout) : timeout_(timeout) {
+PostgresConnection::PostgresConnection(const std::string& url, std::chrono::milliseconds timeout,
+                                       std::chrono::milliseconds answerTimeout)
+    : answerTimeout_(answerTimeout) {
   const char* keywords[] = {"dbname", nullptr};
   const char* values[] = {url.c_str(), nullptr};
   conn_ = PQconnectStartParams(keywords, values, 1);
-  const auto deadline = Clock::now() + timeout_;
+  const auto deadline = Clock::now() + timeout;
   PostgresPollingStatusType polling = PGRES_POLLING_WRITING;
   while (conn_ && PQstatus(conn_) != CONNECTION_BAD && polling != PGRES_POLLING_OK && polling != PGRES_POLLING_FAILED) {
     if (!AwaitSocket(conn_, polling == PGRES_POLLING_READING ? POLLIN : POLLOUT, deadline)) {
       PQfinish(conn_);
       conn_ = nullptr;
-      throw DatabaseError("cannot connect to PostgreSQL: no answer within " + std::to_string(timeout_.count()) + " ms",
+      throw DatabaseError("cannot connect to PostgreSQL: no answer within " + std::to_string(timeout.count()) + " ms",
                           false, StoreFault::kUnavailable);
     }
     polling = PQconnectPoll(conn_);
@@ -97,8 +99,8 @@ void PostgresConnection::AwaitResult() {
   // The time-out counts from the last sign of life, so that a long stream
   // of rows (loading a ranking) is not cut short.
   while (PQisBusy(conn_)) {
-    if (!AwaitSocket(conn_, POLLIN, Clock::now() + timeout_)) {
-      Lost("PostgreSQL did not answer within " + std::to_string(timeout_.count()) + " ms");
+    if (!AwaitSocket(conn_, POLLIN, Clock::now() + answerTimeout_)) {
+      Lost("PostgreSQL did not answer within " + std::to_string(answerTimeout_.count()) + " ms");
     }
     if (!PQconsumeInput(conn_)) Fail("receive", nullptr);
   }

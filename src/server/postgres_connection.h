@@ -11,12 +11,14 @@
 namespace server {
 
 // A connection to the shared PostgreSQL store that several server copies may use.
-// No call waits longer than `timeout` for the server to say something: a
-// store that stopped answering, or a network that dropped it, fails the call
-// instead of holding the thread, and the connection is given up.
+// No call waits longer than `timeout` to connect, nor `answerTimeout` for the
+// server to say something: a store that stopped answering, or a network that
+// dropped it, fails the call instead of holding the thread, and the
+// connection is given up.
 class PostgresConnection : public DatabaseConnection {
  public:
-  PostgresConnection(const std::string& url, std::chrono::milliseconds timeout);
+  PostgresConnection(const std::string& url, std::chrono::milliseconds timeout,
+                     std::chrono::milliseconds answerTimeout);
   ~PostgresConnection() override;
   PostgresConnection(const PostgresConnection&) = delete;
   PostgresConnection& operator=(const PostgresConnection&) = delete;
@@ -38,7 +40,7 @@ class PostgresConnection : public DatabaseConnection {
   [[noreturn]] void Fail(const std::string& what, const PGresult* result);
 
   PGconn* conn_ = nullptr;
-  std::chrono::milliseconds timeout_;
+  std::chrono::milliseconds answerTimeout_;
   bool broken_ = false;
   std::unordered_map<std::string, std::string> statementNames_;
 };
