@@ -105,9 +105,35 @@ int FreeLoopbackPort() {
 
 // The players, written straight into the store the server will open: the
 // same rows the service itself writes, in one transaction.
+// PostgreSQL takes the values in slices as an array, and makes the rows
+// itself: one round trip per row would make seeding take many minutes.
+void SeedPostgres(server::DatabaseConnection& db, const std::vector<std::int32_t>& values) {
+  constexpr std::size_t kSlice = 100000;
+  for (std::size_t from = 0; from < values.size(); from += kSlice) {
+    const std::size_t to = std::min(values.size(), from + kSlice);
+    std::string array = "{";
+    for (std::size_t i = from; i < to; ++i) {
+      if (i > from) array += ',';
+      array += std::to_string(values[i]);
+    }
+    array += '}';
+    // Ids from 1; names as the loop below makes them (ASCII, so the key is the lower case).
+    db.Exec(
+        "INSERT INTO accounts (id, public_id, custom_id, display_name, name_key, name_seq, created_at)"
+        " SELECT i, 'b' || (i - 1), 'bench-' || (i - 1), 'Player ' || (i - 1), 'player ' || (i - 1), 0, 0"
+        " FROM generate_series($1::bigint, $2::bigint) AS i",
+        {static_cast<std::int64_t>(from + 1), static_cast<std::int64_t>(to)});
+    db.Exec(
+        "INSERT INTO scores (stat, account_id, value, seq)"
+        " SELECT $1, $2::bigint + n - 1, v, $2::bigint + n - 1 FROM unnest($3::int[]) WITH ORDINALITY AS t(v, n)",
+        {kStat, static_cast<std::int64_t>(from + 1), array});
+  }
+}
+
 void Seed(server::DatabaseConnection& db, const std::vector<std::int32_t>& values) {
   server::InTransaction(db, true, [&] {
-    for (std::size_t i = 0; i < values.size(); ++i) {
+    if (db.Dialect() == server::SqlDialect::kPostgres) SeedPostgres(db, values);
+    for (std::size_t i = 0; i < values.size() && db.Dialect() == server::SqlDialect::kSqlite; ++i) {
       auto id = static_cast<std::int64_t>(i + 1);
       std::string name = Named("Player ", i);
       db.Exec(

@@ -1,10 +1,12 @@
 #include "server/backend_process.h"
 
+#include <arpa/inet.h>
 #include <fcntl.h>
-#include <httplib.h>
+#include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,6 +17,36 @@
 extern char** environ;
 
 namespace server_test {
+namespace {
+
+// The body of GET `path` on the loopback port, or empty when there is no
+// reply within a second. A plain socket: the programs that start the server
+// need no HTTP library for this.
+std::string GetBody(int port, const std::string& path) {
+  int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return "";
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_port = htons(static_cast<std::uint16_t>(port));
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  std::string reply;
+  const std::string request = "GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n";
+  if (connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 &&
+      write(fd, request.data(), request.size()) == static_cast<ssize_t>(request.size())) {
+    char buffer[1024];
+    pollfd p{fd, POLLIN, 0};
+    while (poll(&p, 1, 1000) == 1) {
+      ssize_t n = read(fd, buffer, sizeof buffer);
+      if (n <= 0) break;
+      reply.append(buffer, static_cast<std::size_t>(n));
+    }
+  }
+  close(fd);
+  auto body = reply.find("\r\n\r\n");
+  return body == std::string::npos ? "" : reply.substr(body + 4);
+}
+
+}  // namespace
 
 BackendProcess::BackendProcess(const std::vector<std::string>& args, bool waitUntilStarted) {
   int pipeFds[2];
@@ -63,11 +95,9 @@ BackendProcess::BackendProcess(const std::vector<std::string>& args, bool waitUn
 
 bool BackendProcess::WaitUntilStarted(std::chrono::milliseconds limit) const {
   const auto deadline = std::chrono::steady_clock::now() + limit;
-  httplib::Client client("127.0.0.1", port_);
-  client.set_read_timeout(5);
   while (std::chrono::steady_clock::now() < deadline) {
-    auto reply = client.Get("/healthz");
-    if (reply && reply->body.rfind("starting", 0) != 0) return true;
+    const std::string body = GetBody(port_, "/healthz");
+    if (!body.empty() && body.rfind("starting", 0) != 0) return true;
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   return false;
