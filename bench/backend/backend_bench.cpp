@@ -1,8 +1,10 @@
-// Load test of duel-backend on loopback, with a Redis sorted set doing the
-// same around-me work for comparison. Run by hand; see docs/backend.md.
+// Load test of duel-backend on loopback, with Redis doing the same work for
+// comparison: a plain Redis and one with appendfsync always, which like the
+// service answers a write only once it is on disk. Run by hand; see
+// docs/backend.md.
 //
-//   duel_backend_bench [--players N] [--seconds S] [--threads T] [--concurrency 1,4,16,64]
-//                      [--database postgresql://...]
+//   duel_backend_bench [--players N] [--seconds S] [--threads T] [--concurrency 1,16,64]
+//                      [--database postgresql://...] [--startup-only]
 #include <httplib.h>
 #include <netinet/in.h>
 #include <signal.h>
@@ -14,6 +16,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <random>
@@ -48,14 +51,25 @@ struct Settings {
   std::size_t players = 1000000;
   int seconds = 5;
   int threads = 4;
-  std::vector<int> concurrency = {1, 4, 16, 64};
+  std::vector<int> concurrency = {1, 16, 64};
   std::string database;  // empty: SQLite in a temporary folder
+  bool startupOnly = false;
 };
 
 Settings ParseArgs(int argc, char** argv) {
   Settings s;
-  for (int i = 1; i + 1 < argc; i += 2) {
-    std::string option = argv[i], value = argv[i + 1];
+  for (int i = 1; i < argc; i += 2) {
+    std::string option = argv[i];
+    if (option == "--startup-only") {
+      s.startupOnly = true;
+      --i;
+      continue;
+    }
+    if (i + 1 >= argc) {
+      std::fprintf(stderr, "%s needs a value\n", option.c_str());
+      std::exit(2);
+    }
+    std::string value = argv[i + 1];
     if (option == "--players")
       s.players = std::stoul(value);
     else if (option == "--seconds")
@@ -91,9 +105,35 @@ int FreeLoopbackPort() {
 
 // The players, written straight into the store the server will open: the
 // same rows the service itself writes, in one transaction.
+// PostgreSQL takes the values in slices as an array, and makes the rows
+// itself: one round trip per row would make seeding take many minutes.
+void SeedPostgres(server::DatabaseConnection& db, const std::vector<std::int32_t>& values) {
+  constexpr std::size_t kSlice = 100000;
+  for (std::size_t from = 0; from < values.size(); from += kSlice) {
+    const std::size_t to = std::min(values.size(), from + kSlice);
+    std::string array = "{";
+    for (std::size_t i = from; i < to; ++i) {
+      if (i > from) array += ',';
+      array += std::to_string(values[i]);
+    }
+    array += '}';
+    // Ids from 1; names as the loop below makes them (ASCII, so the key is the lower case).
+    db.Exec(
+        "INSERT INTO accounts (id, public_id, custom_id, display_name, name_key, name_seq, created_at)"
+        " SELECT i, 'b' || (i - 1), 'bench-' || (i - 1), 'Player ' || (i - 1), 'player ' || (i - 1), 0, 0"
+        " FROM generate_series($1::bigint, $2::bigint) AS i",
+        {static_cast<std::int64_t>(from + 1), static_cast<std::int64_t>(to)});
+    db.Exec(
+        "INSERT INTO scores (stat, account_id, value, seq)"
+        " SELECT $1, $2::bigint + n - 1, v, $2::bigint + n - 1 FROM unnest($3::int[]) WITH ORDINALITY AS t(v, n)",
+        {kStat, static_cast<std::int64_t>(from + 1), array});
+  }
+}
+
 void Seed(server::DatabaseConnection& db, const std::vector<std::int32_t>& values) {
   server::InTransaction(db, true, [&] {
-    for (std::size_t i = 0; i < values.size(); ++i) {
+    if (db.Dialect() == server::SqlDialect::kPostgres) SeedPostgres(db, values);
+    for (std::size_t i = 0; i < values.size() && db.Dialect() == server::SqlDialect::kSqlite; ++i) {
       auto id = static_cast<std::int64_t>(i + 1);
       std::string name = Named("Player ", i);
       db.Exec(
@@ -113,8 +153,9 @@ void Seed(server::DatabaseConnection& db, const std::vector<std::int32_t>& value
 }
 
 std::unique_ptr<server::DatabaseConnection> Open(const std::string& database) {
-  if (server::IsPostgresUrl(database)) return std::make_unique<server::PostgresConnection>(database);
-  return std::make_unique<server::SqliteConnection>(database);
+  const std::chrono::milliseconds timeout(600000);
+  if (server::IsPostgresUrl(database)) return std::make_unique<server::PostgresConnection>(database, timeout, timeout);
+  return std::make_unique<server::SqliteConnection>(database, timeout);
 }
 
 std::unique_ptr<httplib::Client> NewClient(int port) {
@@ -125,10 +166,24 @@ std::unique_ptr<httplib::Client> NewClient(int port) {
   return client;
 }
 
-pid_t StartRedis(int port) {
+double ResidentMegabytes(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind("VmRSS:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+  }
+  return 0;
+}
+
+// `durable`: every write appended to the log and synced before the reply.
+pid_t StartRedis(int port, bool durable, const std::string& dir) {
   std::string portText = std::to_string(port);
-  std::vector<std::string> args = {"redis-server", "--port", portText,           "--bind", "127.0.0.1",  "--save", "",
-                                   "--appendonly", "no",     "--protected-mode", "yes",    "--loglevel", "warning"};
+  std::vector<std::string> args = {"redis-server",     "--port", portText,     "--bind",  "127.0.0.1", "--save", "",
+                                   "--protected-mode", "yes",    "--loglevel", "warning", "--dir",     dir};
+  if (durable) {
+    args.insert(args.end(), {"--appendonly", "yes", "--appendfsync", "always"});
+  } else {
+    args.insert(args.end(), {"--appendonly", "no"});
+  }
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
@@ -162,10 +217,19 @@ int main(int argc, char** argv) {
 
   auto bootStart = std::chrono::steady_clock::now();
   server_test::BackendProcess backend(
-      {"--database", database, "--threads", std::to_string(settings.threads), "--logins-per-minute", "0"});
-  std::printf("server ready (rankings loaded) in %.1f s\n",
-              std::chrono::duration<double>(std::chrono::steady_clock::now() - bootStart).count());
+      {"--database", database, "--threads", std::to_string(settings.threads), "--logins-per-minute", "0"}, {}, false);
+  const double listening = std::chrono::duration<double>(std::chrono::steady_clock::now() - bootStart).count();
+  backend.WaitUntilStarted(std::chrono::minutes(30));
+  std::printf("server listening in %.2f s, started (rankings loaded) in %.1f s, resident %.0f MB\n", listening,
+              std::chrono::duration<double>(std::chrono::steady_clock::now() - bootStart).count(),
+              ResidentMegabytes(backend.pid()));
   const int port = backend.port();
+  if (settings.startupOnly) {
+    std::error_code ec;
+    backend.Stop(SIGTERM);
+    std::filesystem::remove_all(dir, ec);
+    return 0;
+  }
 
   std::vector<bench::LoadFigures> figures;
   std::mutex tokensMutex;
@@ -178,7 +242,7 @@ int main(int argc, char** argv) {
 
   for (int c : settings.concurrency) {
     report(bench::WithServerCpu(backend.pid(), [&] {
-      return bench::RunLoad("login", c, duration, 20000, [&](int worker) {
+      return bench::RunLoad("login", c, duration, 5000000, [&](int worker) {
         auto client = std::shared_ptr<httplib::Client>(NewClient(port));
         auto rng = std::make_shared<std::mt19937>(worker * 7919 + c);
         return [&, client, rng]() {
@@ -240,12 +304,17 @@ int main(int argc, char** argv) {
   });
   backend.Stop(SIGTERM);
 
-  // Redis: the same players in one sorted set, the same window.
-  const int redisPort = FreeLoopbackPort();
-  pid_t redis = StartRedis(redisPort);
-  if (redis <= 0) {
-    std::fprintf(stderr, "cannot start redis-server\n");
-  } else {
+  // Redis: the same players in one sorted set, the same window, the same writes.
+  auto runRedis = [&](bool durable) {
+    const std::string label = durable ? "durable redis " : "redis ";
+    const int redisPort = FreeLoopbackPort();
+    const auto redisDir = dir / (durable ? "redis-durable" : "redis-plain");
+    std::filesystem::create_directories(redisDir);
+    pid_t redis = StartRedis(redisPort, durable, redisDir.string());
+    if (redis <= 0) {
+      std::fprintf(stderr, "cannot start redis-server\n");
+      return;
+    }
     std::unique_ptr<bench::RedisLeaderboard> loader;
     for (int attempt = 0; attempt < 100 && !loader; ++attempt) {
       try {
@@ -256,44 +325,84 @@ int main(int argc, char** argv) {
     }
     if (loader) {
       loader->Load(kStat, values);
-      std::printf("redis loaded\n");
-      for (int c : settings.concurrency) {
-        report(bench::WithServerCpu(redis, [&] {
-          return bench::RunLoad("redis ZREVRANK+ZREVRANGE", c, duration, 5000000, [&](int worker) {
-            auto redisClient = std::make_shared<bench::RedisLeaderboard>("127.0.0.1", redisPort, settings.players);
-            auto rng = std::make_shared<std::mt19937>(worker * 15485863 + c);
-            return
-                [&, redisClient, rng]() { return redisClient->AroundMe(kStat, (*rng)() % settings.players, 10) == 10; };
-          });
-        }));
+      std::printf("%sloaded\n", label.c_str());
+      auto redisScenario = [&](const std::string& name,
+                               std::function<bool(bench::RedisLeaderboard&, std::mt19937&)> op) {
+        for (int c : settings.concurrency) {
+          report(bench::WithServerCpu(redis, [&] {
+            return bench::RunLoad(label + name, c, duration, 5000000, [&](int worker) {
+              auto client = std::make_shared<bench::RedisLeaderboard>("127.0.0.1", redisPort, settings.players);
+              auto rng = std::make_shared<std::mt19937>(worker * 15485863 + c);
+              return [&, client, rng]() { return op(*client, *rng); };
+            });
+          }));
+        }
+      };
+      // Reads do not touch the disk: the durable server's would be the same.
+      if (!durable) {
+        redisScenario("around-me", [&](bench::RedisLeaderboard& r, std::mt19937& rng) {
+          return r.AroundMe(kStat, rng() % settings.players, 10) == 10;
+        });
       }
+      redisScenario("update", [&](bench::RedisLeaderboard& r, std::mt19937& rng) {
+        return r.Update(kStat, rng() % settings.players, static_cast<std::int32_t>(rng() % 100000));
+      });
+      redisScenario("login", [&](bench::RedisLeaderboard& r, std::mt19937& rng) {
+        char token[65];
+        std::snprintf(token, sizeof token, "%016llx%016llx", static_cast<unsigned long long>(rng()),
+                      static_cast<unsigned long long>(rng()));
+        return r.Login(rng() % settings.players, token);
+      });
     }
     kill(redis, SIGTERM);
     waitpid(redis, nullptr, 0);
-  }
+  };
+  runRedis(false);
+  runRedis(true);
 
-  // The service's goals for around-me at every concurrency.
-  constexpr double kGoalP99Ms = 5.0;
-  constexpr double kGoalPerSecond = 40000;
-  constexpr double kGoalRatio = 1.5;
-  auto verdict = [](bool met) { return met ? "met" : "MISSED"; };
-  std::printf(
-      "\naround-me: duel-backend (wrk) vs redis (hiredis), same concurrency; goals p99 < %.0f ms, >= %.0f req/s,"
-      " >= %.1fx redis\n",
-      kGoalP99Ms, kGoalPerSecond, kGoalRatio);
-  for (int c : settings.concurrency) {
-    const bench::LoadFigures *ours = nullptr, *theirs = nullptr;
+  // The goals, at 16 connections: writes at least as fast as the durable
+  // Redis with p99 under 10 ms; around-me at least 3 times Redis with p99
+  // under 5 ms. Around-me is driven by wrk, Redis by hiredis threads.
+  auto find = [&](const std::string& scenario, int c) -> const bench::LoadFigures* {
     for (const auto& f : figures) {
-      if (f.concurrency != c) continue;
-      if (f.scenario == "around-me (max 10) wrk") ours = &f;
-      if (f.scenario.rfind("redis", 0) == 0) theirs = &f;
+      if (f.scenario == scenario && f.concurrency == c) return &f;
     }
-    if (ours && theirs && theirs->PerSecond() > 0) {
+    return nullptr;
+  };
+  struct Comparison {
+    const char* name;
+    std::string ours;
+    std::string theirs;
+    double goalRatio;
+    double goalP99Ms;
+  };
+  const std::vector<Comparison> comparisons = {
+      {"update", "statistic update", "durable redis update", 1.0, 10.0},
+      {"login", "login", "durable redis login", 1.0, 10.0},
+      {"around-me", "around-me (max 10) wrk", "redis around-me", 3.0, 5.0},
+  };
+  constexpr int kGoalConcurrency = 16;
+  std::printf("\nduel-backend against redis (writes: appendfsync always; around-me: plain), goals at c=%d\n",
+              kGoalConcurrency);
+  std::printf("%-10s %4s %12s %9s %12s %9s %7s  %s\n", "work", "c", "backend/s", "p99 ms", "redis/s", "p99 ms", "ratio",
+              "goal");
+  for (const auto& comparison : comparisons) {
+    for (int c : settings.concurrency) {
+      const bench::LoadFigures* ours = find(comparison.ours, c);
+      const bench::LoadFigures* theirs = find(comparison.theirs, c);
+      if (!ours || !theirs || theirs->PerSecond() <= 0) continue;
       const double ratio = ours->PerSecond() / theirs->PerSecond();
-      std::printf("c=%-3d %10.0f vs %10.0f req/s  ratio %.2f   p99 %.3f vs %.3f ms   p99 %s, rate %s, ratio %s\n", c,
-                  ours->PerSecond(), theirs->PerSecond(), ratio, ours->p99Ms, theirs->p99Ms,
-                  verdict(ours->p99Ms < kGoalP99Ms), verdict(ours->PerSecond() >= kGoalPerSecond),
-                  verdict(ratio >= kGoalRatio));
+      std::string goal = "-";
+      if (c == kGoalConcurrency) {
+        char text[96];
+        std::snprintf(text, sizeof text, ">= %.0fx, p99 < %.0f ms: %s", comparison.goalRatio, comparison.goalP99Ms,
+                      ratio >= comparison.goalRatio && ours->p99Ms < comparison.goalP99Ms && ours->failures == 0
+                          ? "met"
+                          : "MISSED");
+        goal = text;
+      }
+      std::printf("%-10s %4d %12.0f %9.3f %12.0f %9.3f %7.2f  %s\n", comparison.name, c, ours->PerSecond(), ours->p99Ms,
+                  theirs->PerSecond(), theirs->p99Ms, ratio, goal.c_str());
     }
   }
   std::error_code ec;

@@ -62,4 +62,30 @@ std::size_t RedisLeaderboard::AroundMe(const std::string& key, std::size_t index
   return entries;
 }
 
+bool RedisLeaderboard::Update(const std::string& key, std::size_t index, std::int32_t value) {
+  std::string member = Named("p", index);
+  std::string score = std::to_string(value);
+  auto* reply = static_cast<redisReply*>(redisCommand(context_, "ZADD %b %b %b", key.data(), key.size(), score.data(),
+                                                      score.size(), member.data(), member.size()));
+  bool ok = reply && reply->type == REDIS_REPLY_INTEGER;
+  if (reply) freeReplyObject(reply);
+  return ok;
+}
+
+bool RedisLeaderboard::Login(std::size_t index, const std::string& token) {
+  std::string device = Named("bench-", index);
+  std::string account = Named("p", index);
+  auto* found = static_cast<redisReply*>(
+      redisCommand(context_, "HSETNX devices %b %b", device.data(), device.size(), account.data(), account.size()));
+  bool ok = found && found->type == REDIS_REPLY_INTEGER;
+  if (found) freeReplyObject(found);
+  if (!ok) return false;
+  std::string session = "session:" + token;
+  auto* stored = static_cast<redisReply*>(
+      redisCommand(context_, "SET %b %b EX 604800", session.data(), session.size(), account.data(), account.size()));
+  ok = stored && stored->type == REDIS_REPLY_STATUS;
+  if (stored) freeReplyObject(stored);
+  return ok;
+}
+
 }  // namespace bench

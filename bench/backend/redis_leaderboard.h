@@ -9,7 +9,9 @@
 namespace bench {
 
 // The usual leaderboard on a Redis sorted set, for comparison: the rank by
-// ZREVRANK, then the window by ZREVRANGE.
+// ZREVRANK, then the window by ZREVRANGE; a statistic update is one ZADD; a
+// login finds or makes the device's account (HSETNX) and stores a session
+// that expires (SET ... EX), the same writes the service makes.
 class RedisLeaderboard {
  public:
   RedisLeaderboard(const std::string& host, int port, std::size_t size = 0);
@@ -21,6 +23,10 @@ class RedisLeaderboard {
   void Load(const std::string& key, const std::vector<std::int32_t>& values);
   // Around-me for member "p<index>": returns the number of entries (0 on failure).
   std::size_t AroundMe(const std::string& key, std::size_t index, int max);
+  // Sets member "p<index>" to `value`; false on failure.
+  bool Update(const std::string& key, std::size_t index, std::int32_t value);
+  // Logs device "bench-<index>" in with a new session token; false on failure.
+  bool Login(std::size_t index, const std::string& token);
 
  private:
   redisContext* context_ = nullptr;

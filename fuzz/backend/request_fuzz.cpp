@@ -70,6 +70,7 @@ class Service {
     options_ = server::ParseServerOptions({"--database", (dir_ / "store.sqlite3").string(), "--threads", "2",
                                            "--logins-per-minute", "0", "--statistic", "T_sum=sum"});
     server_ = std::make_unique<server::BackendServer>(options_, clock_);
+    if (!server_->AwaitStarted(std::chrono::seconds(60))) Broken("the store never opened", HttpReply{});
     HttpRequest login;
     login.method = "POST";
     login.path = "/v1/login";

@@ -32,7 +32,8 @@ struct StatisticReport {
 };
 
 // Accounts, sessions, display names and statistic writes, all in the store.
-// Times are seconds since the epoch, given by the caller.
+// Times are seconds since the epoch, given by the caller. The writes run in
+// the caller's transaction (several requests may share one).
 class AccountStore {
  public:
   AccountStore(std::map<std::string, StatisticPolicy> policies, std::int64_t sessionSeconds);

@@ -14,6 +14,13 @@ class ApiError : public std::runtime_error {
   int status() const { return status_; }
   int code() const { return code_; }
   const std::string& name() const { return name_; }
+  // Seconds for a Retry-After header; 0: none.
+  int retryAfter() const { return retryAfter_; }
+  ApiError RetryAfter(int seconds) const {
+    ApiError copy = *this;
+    copy.retryAfter_ = seconds;
+    return copy;
+  }
 
   static ApiError InvalidRequest(const std::string& message) { return {400, 1000, "InvalidRequest", message}; }
   static ApiError InvalidParameter(const std::string& message) { return {400, 1001, "InvalidParameter", message}; }
@@ -34,11 +41,27 @@ class ApiError : public std::runtime_error {
   static ApiError PayloadTooLarge() { return {413, 1060, "PayloadTooLarge", "the request body is too large"}; }
   static ApiError NotFound() { return {404, 1070, "NotFound", "no such route"}; }
   static ApiError Internal() { return {500, 1099, "InternalError", "the server could not complete the request"}; }
+  // The store could not do the work now; nothing was changed.
+  static ApiError StoreUnavailable() {
+    return ApiError(503, 1080, "StoreUnavailable", "the store cannot be reached at the moment; try again shortly")
+        .RetryAfter(1);
+  }
+  static ApiError StoreReadOnly() {
+    return ApiError(503, 1081, "StoreReadOnly", "the store cannot be written at the moment; try again shortly")
+        .RetryAfter(5);
+  }
+  static ApiError InsufficientStorage() {
+    return {507, 1082, "InsufficientStorage", "the store's disk is full; the change was not made"};
+  }
+  static ApiError Starting() {
+    return ApiError(503, 1083, "Starting", "the service is starting; try again shortly").RetryAfter(1);
+  }
 
  private:
   int status_;
   int code_;
   std::string name_;
+  int retryAfter_ = 0;
 };
 
 }  // namespace server

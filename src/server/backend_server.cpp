@@ -1,11 +1,15 @@
 #include "server/backend_server.h"
 
+#include <sys/statvfs.h>
+
 #include <boost/asio/post.hpp>
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <limits>
 #include <set>
+#include <thread>
 
 #include "server/api_error.h"
 #include "server/descriptor_limit.h"
@@ -25,6 +29,14 @@ using nlohmann::json;
 constexpr std::int64_t kMaxResults = 100;
 constexpr std::size_t kMaxCustomIdLength = 100;
 constexpr std::size_t kMaxReportsPerRequest = 32;
+// Writes of one group commit; more wait for the next.
+constexpr std::size_t kMaxWritesPerCommit = 256;
+constexpr auto kStartUpAnswerTimeout = std::chrono::minutes(10);
+// How often the watcher looks at a store that is away, full or read-only.
+constexpr auto kProbeInterval = std::chrono::milliseconds(250);
+// An embedded store's folder with less free space than this cannot promise
+// to commit (a WAL checkpoint alone may need a few megabytes).
+constexpr unsigned long long kMinFreeBytes = 1ull << 20;
 
 // Lists are the hot path: an ordered object (a small vector) costs fewer
 // allocations than a sorted one, and keys go in sorted order so the text is
@@ -61,27 +73,24 @@ BackendServer::BackendServer(const ServerOptions& options, const Clock& clock)
       clock_(clock),
       logins_(options.loginsPerMinute),
       storeThreads_(static_cast<std::size_t>(options.threads)) {
-  const std::string database = options_.database;
-  ConnectionPool::Factory factory;
-  if (IsPostgresUrl(database)) {
-    factory = [database] { return std::make_unique<PostgresConnection>(database); };
-  } else {
-    factory = [database] { return std::make_unique<SqliteConnection>(database); };
-  }
-  // Each event loop and each store thread holds at most one connection at a
-  // time, so a loop never waits for one.
-  const std::size_t storeConnections = 2 * static_cast<std::size_t>(options_.threads) + 1;
-  pool_ = std::make_unique<ConnectionPool>(factory, storeConnections);
+  const std::chrono::milliseconds timeout(options_.storeTimeoutMs);
+  factory_ = [this, timeout] { return OpenStore(timeout); };
+  // Each event loop, each store thread and the committer hold at most one
+  // connection at a time, so a loop never waits for one.
+  const std::size_t pooled = 2 * static_cast<std::size_t>(options_.threads) + 2;
+  pool_ = std::make_unique<ConnectionPool>(factory_, pooled, timeout);
+  // The watcher's probe holds one more while the store is away.
+  const std::size_t storeConnections = pooled + 1;
   std::vector<std::string> names;
   for (const auto& [name, policy] : options_.statistics) names.push_back(name);
-  {
-    auto db = pool_->Acquire();
-    MigrateSchema(*db);
-    EnsureStatisticCounters(*db, names);
-    cache_ = std::make_unique<LeaderboardCache>(names);
-    for (const auto& name : names) cache_->CatchUp(*db, name);
-  }
+  cache_ = std::make_unique<LeaderboardCache>(names);
   store_ = std::make_unique<AccountStore>(options_.statistics, options_.sessionSeconds);
+  committer_ = std::make_unique<GroupCommitter>(*pool_, kMaxWritesPerCommit,
+                                                [this](std::size_t writes, const std::exception_ptr& failure) {
+                                                  if (failure) return;
+                                                  health_.CountCommit(writes);
+                                                  health_.Wrote();
+                                                });
   Register();
   HttpLimits limits;
   limits.maxBodyBytes = options_.maxBodyBytes;
@@ -92,11 +101,21 @@ BackendServer::BackendServer(const ServerOptions& options, const Clock& clock)
   http_ = std::make_unique<HttpServer>(options_.threads, limits, [this](HttpRequest req, HttpRespond respond) {
     Serve(std::move(req), std::move(respond));
   });
+  // The store opens while the caller binds and runs; a caller that serves
+  // requests itself (the fuzz target) needs no Run for it.
+  watcher_ = std::thread([this] { Watch(); });
 }
 
 BackendServer::~BackendServer() {
   if (http_) http_->Stop();
   storeThreads_.join();
+  committer_->Stop();
+  {
+    std::lock_guard lock(watchMutex_);
+    stopping_ = true;
+  }
+  watchWake_.notify_all();
+  if (watcher_.joinable()) watcher_.join();
 }
 
 int BackendServer::Bind() { return http_->Bind(options_.host, options_.port); }
@@ -106,10 +125,127 @@ bool BackendServer::Run() {
   // The loops are stopped, so no new store task comes; the queued ones
   // finish, each committing whole or not at all.
   storeThreads_.join();
-  return true;
+  committer_->Stop();
+  {
+    std::lock_guard lock(watchMutex_);
+    stopping_ = true;
+  }
+  watchWake_.notify_all();
+  if (watcher_.joinable()) watcher_.join();
+  std::lock_guard lock(watchMutex_);
+  return !fatal_;
 }
 
 void BackendServer::Stop() { http_->Stop(); }
+
+std::unique_ptr<DatabaseConnection> BackendServer::OpenStore(std::chrono::milliseconds answer) const {
+  const std::chrono::milliseconds timeout(options_.storeTimeoutMs);
+  if (IsPostgresUrl(options_.database)) {
+    return std::make_unique<PostgresConnection>(options_.database, timeout, answer);
+  }
+  return std::make_unique<SqliteConnection>(options_.database, answer);
+}
+
+bool BackendServer::Pause(std::chrono::milliseconds wait) {
+  std::unique_lock lock(watchMutex_);
+  return !watchWake_.wait_for(lock, wait, [&] { return stopping_; });
+}
+
+bool BackendServer::AwaitStarted(std::chrono::milliseconds limit) const {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  while (health_.Starting()) {
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
+}
+
+void BackendServer::Watch() {
+  if (!StartUp()) return;
+  while (Pause(kProbeInterval)) Probe();
+}
+
+bool BackendServer::StartUp() {
+  std::string lastProblem;
+  const auto started = std::chrono::steady_clock::now();
+  for (;;) {
+    try {
+      // Loading a large ranking may compute a while before its first row.
+      auto db = OpenStore(kStartUpAnswerTimeout);
+      MigrateSchema(*db);
+      std::vector<std::string> names;
+      for (const auto& [name, policy] : options_.statistics) names.push_back(name);
+      EnsureStatisticCounters(*db, names);
+      RefreshPlannerStatistics(*db);
+      for (const auto& name : names) cache_->CatchUp(*db, name);
+      health_.Reached();
+      health_.Started();
+      std::size_t players = 0;
+      for (const auto& name : names) players += cache_->Size(name);
+      std::fprintf(stderr, "duel-backend: store open, %zu scores loaded in %.1f s\n", players,
+                   std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+      return true;
+    } catch (const std::exception& e) {
+      health_.Failed(e);
+      if (FaultOf(e) == StoreFault::kNone) {
+        // Waiting will not mend this one (a schema newer than this server).
+        std::fprintf(stderr, "duel-backend: cannot open the store: %s\n", e.what());
+        {
+          std::lock_guard lock(watchMutex_);
+          fatal_ = true;
+        }
+        http_->Stop();
+        return false;
+      }
+      if (lastProblem != e.what()) {
+        lastProblem = e.what();
+        std::fprintf(stderr, "duel-backend: store not ready, trying again: %s\n", e.what());
+      }
+    }
+    if (!Pause(kProbeInterval)) return false;
+  }
+}
+
+void BackendServer::Probe() {
+  if (!IsPostgresUrl(options_.database)) ProbeFolder();
+  if (health_.Away()) {
+    try {
+      // A connection of its own: the question is whether a new one can be made.
+      auto db = factory_();
+      db->Exec("SELECT 1");
+      // Connections made before the outage may be dead: start afresh.
+      if (health_.Reached()) pool_->DropIdle();
+    } catch (const std::exception& e) {
+      health_.Failed(e);
+    }
+    return;
+  }
+  const StoreFault fault = health_.RecordedWriteFault();
+  if (fault != StoreFault::kDiskFull && fault != StoreFault::kReadOnly) return;
+  // Is there room, and a writable file, again? A write that changes nothing
+  // still has to reach the disk.
+  try {
+    auto db = pool_->Acquire();
+    InTransaction(*db, true, [&] { db->Exec("UPDATE counters SET value = value WHERE name = 'names'"); });
+    health_.Wrote();
+  } catch (const std::exception& e) {
+    health_.Failed(e);
+  }
+}
+
+void BackendServer::ProbeFolder() {
+  std::filesystem::path folder = std::filesystem::path(options_.database).parent_path();
+  if (folder.empty()) folder = ".";
+  struct statvfs info {};
+  if (statvfs(folder.c_str(), &info) != 0) return;
+  StoreFault state = StoreFault::kNone;
+  if (info.f_flag & ST_RDONLY) {
+    state = StoreFault::kReadOnly;
+  } else if (static_cast<unsigned long long>(info.f_bavail) * info.f_frsize < kMinFreeBytes) {
+    state = StoreFault::kDiskFull;
+  }
+  health_.SetFolderState(state);
+}
 
 thread_local std::weak_ptr<BackendServer::Batch> BackendServer::pending_;
 
@@ -121,40 +257,102 @@ void BackendServer::Api(const std::string& method, const std::string& prefix, bo
     const auto started = clock_.Steady();
     HttpReply reply;
     try {
+      if (health_.Starting()) throw ApiError::Starting();
       std::optional<SessionAccount> who;
       if (authenticated) who = RequireSession(req);
       reply = {200, "application/json", handler(Call{req, param, who ? &*who : nullptr, caughtUp})};
-    } catch (const ApiError& e) {
-      reply = ErrorReply(e);
-    } catch (const std::exception& e) {
-      std::fprintf(stderr, "duel-backend: %s %s failed: %s\n", req.method.c_str(), req.path.c_str(), e.what());
-      reply = ErrorReply(ApiError::Internal());
+    } catch (...) {
+      reply = Refusal(req, std::current_exception());
     }
     metrics_.Record(counters, reply.status, std::chrono::duration<double>(clock_.Steady() - started).count());
     return reply;
   };
-  routes_.push_back({method, prefix, hasParam, suffix, runs, run});
+  routes_.push_back({method, prefix, hasParam, suffix, runs, run, nullptr});
+}
+
+void BackendServer::ApiWrite(const std::string& path, const std::string& name, bool authenticated,
+                             WriteHandler handler) {
+  Metrics::Route& counters = metrics_.Register(name);
+  auto commit = [this, &counters, authenticated, handler](const HttpRequest& req, const std::string& param,
+                                                          HttpRespond respond) {
+    const auto started = clock_.Steady();
+    auto answer = [this, &counters, started, respond](HttpReply reply) {
+      metrics_.Record(counters, reply.status, std::chrono::duration<double>(clock_.Steady() - started).count());
+      respond(std::move(reply));
+    };
+    Write write;
+    try {
+      if (health_.Starting()) throw ApiError::Starting();
+      std::optional<SessionAccount> who;
+      if (authenticated) who = RequireSession(req);
+      write = handler(Call{req, param, who ? &*who : nullptr, false});
+      // Fail at once rather than wait out the time-out again; the watcher
+      // tells when the store is back.
+      if (health_.Away()) throw ApiError::StoreUnavailable();
+    } catch (...) {
+      return answer(Refusal(req, std::current_exception()));
+    }
+    committer_->Submit(std::move(write.work),
+                       [this, req, answer, reply = std::move(write.reply)](std::exception_ptr failure) {
+                         if (failure) return answer(Refusal(req, failure));
+                         try {
+                           answer({200, "application/json", reply()});
+                         } catch (...) {
+                           answer(Refusal(req, std::current_exception()));
+                         }
+                       });
+  };
+  routes_.push_back({"POST", path, false, "", Runs::kCommitted, nullptr, commit, authenticated});
+}
+
+HttpReply BackendServer::Refusal(const HttpRequest& req, std::exception_ptr error) {
+  try {
+    std::rethrow_exception(error);
+  } catch (const ApiError& e) {
+    return ErrorReply(e);
+  } catch (const std::exception& e) {
+    const bool store = dynamic_cast<const DatabaseError*>(&e) != nullptr;
+    if (store) health_.Failed(e);
+    switch (FaultOf(e)) {
+      case StoreFault::kUnavailable:
+        return ErrorReply(ApiError::StoreUnavailable());
+      case StoreFault::kDiskFull:
+        return ErrorReply(ApiError::InsufficientStorage());
+      case StoreFault::kReadOnly:
+        return ErrorReply(ApiError::StoreReadOnly());
+      case StoreFault::kNone:
+        break;
+    }
+    std::fprintf(stderr, "duel-backend: %s %s failed: %s\n", req.method.c_str(), req.path.c_str(), e.what());
+  } catch (...) {
+    std::fprintf(stderr, "duel-backend: %s %s failed\n", req.method.c_str(), req.path.c_str());
+  }
+  return ErrorReply(ApiError::Internal());
 }
 
 void BackendServer::Register() {
-  Api("POST", "/v1/login", false, "", "login", false, Runs::kOnStoreThread,
-      [this](const Call& call) { return Login(call.req).dump(); });
-  Api("POST", "/v1/display-name", false, "", "display-name", true, Runs::kOnStoreThread,
-      [this](const Call& call) { return DisplayName(call.req, *call.who).dump(); });
+  ApiWrite("/v1/login", "login", false, [this](const Call& call) { return Login(call.req); });
+  ApiWrite("/v1/display-name", "display-name", true,
+           [this](const Call& call) { return DisplayName(call.req, *call.who); });
+  ApiWrite("/v1/statistics", "statistics", true, [this](const Call& call) { return Statistics(call.req, *call.who); });
   // For duel-relay: whose session a token is, and the display name it starts with.
   Api("GET", "/v1/session", false, "", "session", true, Runs::kOnStoreThread,
       [this](const Call& call) { return Session(*call.who).dump(); });
-  Api("POST", "/v1/statistics", false, "", "statistics", true, Runs::kOnStoreThread,
-      [this](const Call& call) { return Statistics(call.req, *call.who).dump(); });
   Api("GET", "/v1/leaderboards/", true, "", "leaderboard", true, Runs::kAfterFreshnessCheck,
       [this](const Call& call) { return TopList(call); });
   Api("GET", "/v1/leaderboards/", true, "/around-me", "around-me", true, Runs::kAfterFreshnessCheck,
       [this](const Call& call) { return AroundMe(call); });
-  // A store that cannot be reached may take a while to say so.
-  routes_.push_back({"GET", "/healthz", false, "", Runs::kOnStoreThread,
-                     [this](const HttpRequest&, const std::string&, bool) { return Health(); }});
+  // Readiness and liveness read what the watcher and the requests learnt:
+  // neither waits on the store.
+  routes_.push_back({"GET", "/healthz", false, "", Runs::kOnLoop,
+                     [this](const HttpRequest&, const std::string&, bool) { return Health(); }, nullptr});
+  routes_.push_back({"GET", "/healthz/live", false, "", Runs::kOnLoop,
+                     [](const HttpRequest&, const std::string&, bool) {
+                       return HttpReply{200, "text/plain", "alive\n"};
+                     },
+                     nullptr});
   routes_.push_back({"GET", "/metrics", false, "", Runs::kOnLoop,
-                     [this](const HttpRequest&, const std::string&, bool) { return MetricsText(); }});
+                     [this](const HttpRequest&, const std::string&, bool) { return MetricsText(); }, nullptr});
 }
 
 const BackendServer::Route* BackendServer::Find(const HttpRequest& req, std::string& param) const {
@@ -200,6 +398,12 @@ void BackendServer::Serve(HttpRequest req, HttpRespond respond) {
       boost::asio::post(storeThreads_, [route, req = std::move(req), param = std::move(param),
                                         respond = std::move(respond)] { respond(Answer(*route, req, param, false)); });
       return;
+    case Runs::kCommitted:
+      // Checking a write only waits when its session must be looked up.
+      if (!route->authenticated || SessionNeedsNoStore(req)) return route->commit(req, param, respond);
+      boost::asio::post(storeThreads_, [route, req = std::move(req), param = std::move(param),
+                                        respond = std::move(respond)] { route->commit(req, param, respond); });
+      return;
     case Runs::kAfterFreshnessCheck: {
       std::shared_ptr<Batch> batch = pending_.lock();
       const bool first = !batch;
@@ -222,36 +426,58 @@ void BackendServer::Serve(HttpRequest req, HttpRespond respond) {
 void BackendServer::AnswerAfterCheck(Batch& batch) {
   // Every request of the batch arrived before this check starts, so one
   // check per statistic brings in every change committed before any of them.
+  // Starting or away, there is no check: the routes answer 503, or from what
+  // the trees held when the store went away.
   bool caughtUp = true;
-  try {
-    std::vector<const std::string*> stats;
-    for (const Pending& pending : batch) {
-      if (!options_.statistics.count(pending.param)) continue;
-      bool seen = false;
-      for (const std::string* stat : stats) seen = seen || *stat == pending.param;
-      if (!seen) stats.push_back(&pending.param);
+  if (!health_.Starting() && !health_.Away()) {
+    try {
+      std::vector<const std::string*> stats;
+      for (const Pending& pending : batch) {
+        if (!options_.statistics.count(pending.param)) continue;
+        bool seen = false;
+        for (const std::string* stat : stats) seen = seen || *stat == pending.param;
+        if (!seen) stats.push_back(&pending.param);
+      }
+      if (!stats.empty()) {
+        auto db = pool_->Acquire();
+        for (const std::string* stat : stats) cache_->CatchUp(*db, *stat);
+      }
+    } catch (const std::exception& e) {
+      if (FaultOf(e) == StoreFault::kUnavailable) {
+        health_.Failed(e);
+      } else {
+        // Each request then checks on its own and reports the failure.
+        caughtUp = false;
+      }
     }
-    if (!stats.empty()) {
-      auto db = pool_->Acquire();
-      for (const std::string* stat : stats) cache_->CatchUp(*db, *stat);
-    }
-  } catch (const std::exception&) {
-    // Each request then checks on its own and reports the failure.
-    caughtUp = false;
   }
   // Each request is answered on its own: one that fails, however it fails,
   // costs the others of the batch nothing.
   for (Pending& pending : batch) pending.respond(Answer(*pending.route, pending.req, pending.param, caughtUp));
 }
 
-HttpReply BackendServer::Health() {
+void BackendServer::Freshen(const std::string& stat, bool caughtUp) {
+  if (caughtUp || health_.Away()) return;
   try {
     auto db = pool_->Acquire();
-    db->Exec("SELECT 1");
-    return {200, "text/plain", "ok\n"};
+    cache_->CatchUp(*db, stat);
   } catch (const std::exception& e) {
-    return {503, "text/plain", std::string("store unavailable: ") + e.what() + "\n"};
+    if (FaultOf(e) != StoreFault::kUnavailable) throw;
+    health_.Failed(e);
   }
+}
+
+HttpReply BackendServer::Health() {
+  const std::string problem = health_.Problem();
+  HttpReply reply{503, "text/plain", "", {{"Retry-After", "1"}}};
+  if (health_.Starting()) {
+    reply.body = problem.empty() ? "starting\n" : "starting: " + problem + "\n";
+  } else if (!problem.empty()) {
+    reply.body = "unavailable: " + problem + "\n";
+  } else {
+    reply = {200, "text/plain", "ok\n"};
+  }
+  return reply;
 }
 
 HttpReply BackendServer::MetricsText() {
@@ -261,33 +487,51 @@ HttpReply BackendServer::MetricsText() {
     for (const auto& [name, policy] : options_.statistics) {
       out += "duel_leaderboard_players{statistic=\"" + name + "\"} " + std::to_string(cache_->Size(name)) + "\n";
     }
+    health_.RenderMetrics(out);
   });
   return {200, "text/plain; version=0.0.4", std::move(text)};
 }
 
-SessionAccount BackendServer::RequireSession(const HttpRequest& req) {
+std::optional<std::string> BackendServer::WellFormedToken(const HttpRequest& req) {
   const std::string& header = req.authorization;
   const std::string prefix = "Bearer ";
-  if (header.rfind(prefix, 0) != 0) throw ApiError::NotAuthenticated("missing \"Authorization: Bearer\" header");
-  const std::string token = header.substr(prefix.size());
+  if (header.rfind(prefix, 0) != 0) return std::nullopt;
+  std::string token = header.substr(prefix.size());
   // Our tokens are 64 hex digits; anything else cannot be one.
-  bool wellFormed = token.size() == 64 && token.find_first_not_of("0123456789abcdef") == std::string::npos;
+  if (token.size() != 64 || token.find_first_not_of("0123456789abcdef") != std::string::npos) return std::nullopt;
+  return token;
+}
+
+bool BackendServer::SessionNeedsNoStore(const HttpRequest& req) {
+  auto token = WellFormedToken(req);
+  if (!token) return true;
+  bool known = false;
+  store_->Remembered(*token, clock_.NowSeconds(), known);
+  return known;
+}
+
+SessionAccount BackendServer::RequireSession(const HttpRequest& req) {
+  if (req.authorization.rfind("Bearer ", 0) != 0) {
+    throw ApiError::NotAuthenticated("missing \"Authorization: Bearer\" header");
+  }
+  auto token = WellFormedToken(req);
   std::optional<SessionAccount> who;
-  if (wellFormed) {
+  if (token) {
     const std::int64_t now = clock_.NowSeconds();
     // Most requests come with a session this copy has seen: no store connection for those.
     bool known = false;
-    who = store_->Remembered(token, now, known);
+    who = store_->Remembered(*token, now, known);
     if (!known) {
+      if (health_.Away()) throw ApiError::StoreUnavailable();
       auto db = pool_->Acquire();
-      who = store_->Authenticate(*db, token, now);
+      who = store_->Authenticate(*db, *token, now);
     }
   }
   if (!who) throw ApiError::NotAuthenticated("the session token is not valid or has expired; log in again");
   return *who;
 }
 
-json BackendServer::Login(const HttpRequest& req) {
+BackendServer::Write BackendServer::Login(const HttpRequest& req) {
   if (!logins_.Allow(req.remoteAddress, clock_.Steady())) throw ApiError::TooManyRequests();
   json body = ParseJsonObject(req.body);
   std::string customId = RequireString(body, "customId");
@@ -300,24 +544,32 @@ json BackendServer::Login(const HttpRequest& req) {
   // "X\u0000other" must not log into "X" where the store's text ends at a NUL,
   // nor may two devices' identifiers differ only by what nobody can see.
   if (HasControlCharacter(customId)) throw ApiError::InvalidParameter("customId may not contain control characters");
-  auto db = pool_->Acquire();
-  LoginOutcome outcome = store_->Login(*db, customId, create, clock_.NowSeconds());
-  json out = {
-      {"accountId", outcome.publicId}, {"sessionToken", outcome.sessionToken}, {"newlyCreated", outcome.newlyCreated}};
-  if (profile) {
-    out["profile"] = json::object();
-    if (outcome.displayName) out["profile"]["displayName"] = *outcome.displayName;
-  }
-  return out;
+  auto outcome = std::make_shared<LoginOutcome>();
+  const std::int64_t now = clock_.NowSeconds();
+  return {[this, outcome, customId, create, now](DatabaseConnection& db) {
+            *outcome = store_->Login(db, customId, create, now);
+          },
+          [outcome, profile] {
+            json out = {{"accountId", outcome->publicId},
+                        {"sessionToken", outcome->sessionToken},
+                        {"newlyCreated", outcome->newlyCreated}};
+            if (profile) {
+              out["profile"] = json::object();
+              if (outcome->displayName) out["profile"]["displayName"] = *outcome->displayName;
+            }
+            return out.dump();
+          }};
 }
 
-json BackendServer::DisplayName(const HttpRequest& req, const SessionAccount& who) {
+BackendServer::Write BackendServer::DisplayName(const HttpRequest& req, const SessionAccount& who) {
   json body = ParseJsonObject(req.body);
   std::string name = RequireString(body, "displayName");
   if (auto problem = DisplayNameProblem(name)) throw ApiError::InvalidDisplayName(*problem);
-  auto db = pool_->Acquire();
-  store_->SetDisplayName(*db, who.account, name);
-  return {{"displayName", name}};
+  const std::int64_t account = who.account;
+  return {[this, account, name](DatabaseConnection& db) { store_->SetDisplayName(db, account, name); },
+          [name] {
+            return json{{"displayName", name}}.dump();
+          }};
 }
 
 json BackendServer::Session(const SessionAccount& who) {
@@ -327,7 +579,7 @@ json BackendServer::Session(const SessionAccount& who) {
   return out;
 }
 
-json BackendServer::Statistics(const HttpRequest& req, const SessionAccount& who) {
+BackendServer::Write BackendServer::Statistics(const HttpRequest& req, const SessionAccount& who) {
   json body = ParseJsonObject(req.body);
   auto it = body.find("statistics");
   if (it == body.end() || !it->is_array()) throw ApiError::InvalidParameter("field \"statistics\" must be a list");
@@ -349,9 +601,11 @@ json BackendServer::Statistics(const HttpRequest& req, const SessionAccount& who
     }
     reports.push_back(report);
   }
-  auto db = pool_->Acquire();
-  store_->UpdateStatistics(*db, who.account, std::move(reports));
-  return json::object();
+  const std::int64_t account = who.account;
+  return {[this, account, reports = std::move(reports)](DatabaseConnection& db) {
+            store_->UpdateStatistics(db, account, reports);
+          },
+          [] { return json::object().dump(); }};
 }
 
 void BackendServer::RequireStatistic(const std::string& stat) const {
@@ -365,10 +619,7 @@ std::string BackendServer::TopList(const Call& call) {
   RequireStatistic(stat);
   std::int64_t start = QueryInteger(call.req.params, "start", 0, 0, std::numeric_limits<std::int32_t>::max());
   std::int64_t max = QueryInteger(call.req.params, "max", 10, 1, kMaxResults);
-  if (!call.caughtUp) {
-    auto db = pool_->Acquire();
-    cache_->CatchUp(*db, stat);
-  }
+  Freshen(stat, call.caughtUp);
   ListJson entries = ListJson::array();
   entries.get_ref<ListJson::array_t&>().reserve(static_cast<std::size_t>(max));
   cache_->Top(stat, start, max, Into(entries));
@@ -380,14 +631,13 @@ std::string BackendServer::AroundMe(const Call& call) {
   const SessionAccount& who = *call.who;
   RequireStatistic(stat);
   std::int64_t max = QueryInteger(call.req.params, "max", 10, 1, kMaxResults);
-  if (!call.caughtUp) {
-    auto db = pool_->Acquire();
-    cache_->CatchUp(*db, stat);
-  }
+  Freshen(stat, call.caughtUp);
   ListJson entries = ListJson::array();
   entries.get_ref<ListJson::array_t&>().reserve(static_cast<std::size_t>(max));
   LeaderboardCache::CallerPlace place = cache_->Around(stat, who.account, max, Into(entries));
   if (!place.listed) {
+    // The caller's name is in no tree: only the store can tell it.
+    if (health_.Away()) throw ApiError::StoreUnavailable();
     auto db = pool_->Acquire();
     AddEntry(entries, place.position, who.publicId, store_->DisplayNameOf(*db, who.account), 0);
   }

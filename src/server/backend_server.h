@@ -4,28 +4,38 @@
 
 #include <nlohmann/json.hpp>
 
+#include <condition_variable>
+#include <exception>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "server/account_store.h"
 #include "server/clock.h"
 #include "server/connection_pool.h"
+#include "server/group_commit.h"
 #include "server/http_server.h"
 #include "server/leaderboard_cache.h"
 #include "server/metrics.h"
 #include "server/rate_limiter.h"
 #include "server/server_options.h"
+#include "server/store_health.h"
 
 namespace server {
 
 // The HTTP face of the service: routes, authentication, input checks and the
-// error format. Opening the store migrates it and loads the rankings.
+// error format. It listens at once; a watcher thread opens the store (migrates
+// it, loads the rankings) meanwhile and then probes it while it is away, full
+// or read-only. Until the start-up is done the routes that need the store
+// answer 503 and the readiness check says "starting".
 //
 // List requests are answered on the event loops (a freshness check and the
-// in-memory trees); requests that write, and may wait on a commit, run on a
-// pool of store threads so that they never hold up a loop.
+// in-memory trees; from the trees alone while the store is away); requests
+// that write are checked on a pool of store threads and committed in groups
+// by one committer, so that a slow commit never holds up a loop.
 class BackendServer {
  public:
   // `clock` is read for every expiry and rate limit; it must outlive the server.
@@ -34,9 +44,13 @@ class BackendServer {
 
   // Binds the listening socket; returns the port (useful with port 0), -1 on failure.
   int Bind();
-  // Serves until Stop(); returns false when serving failed.
+  // Serves until Stop(); returns false when serving failed (also when the
+  // store can never be opened by this server, as when its schema is newer).
   bool Run();
   void Stop();
+  // Waits up to `limit` for the start-up to open the store; false if it has not.
+  // For callers in this process (tests, the fuzz target) that must not meet 503 Starting.
+  bool AwaitStarted(std::chrono::milliseconds limit) const;
 
   // Answers one request: `respond` is called exactly once, whatever the
   // request holds, at once or later from another thread. The HTTP server
@@ -45,8 +59,9 @@ class BackendServer {
 
  private:
   // Where a route runs: on the event loop at once, on the event loop after
-  // the turn's freshness check of the rankings, or on a store thread.
-  enum class Runs { kOnLoop, kAfterFreshnessCheck, kOnStoreThread };
+  // the turn's freshness check of the rankings, on a store thread, or
+  // checked on a store thread and then committed with other writes.
+  enum class Runs { kOnLoop, kAfterFreshnessCheck, kOnStoreThread, kCommitted };
   // What a handler gets; `caughtUp` tells that the rankings of the statistic
   // in the path were brought up to date after the request arrived.
   struct Call {
@@ -57,6 +72,13 @@ class BackendServer {
   };
   // Returns the JSON text of the reply.
   using ApiHandler = std::function<std::string(const Call&)>;
+  // A checked write: `work` runs in the group's transaction, `reply` makes
+  // the JSON text once it is durable.
+  struct Write {
+    GroupCommitter::Work work;
+    std::function<std::string()> reply;
+  };
+  using WriteHandler = std::function<Write(const Call&)>;
   // Paths are `prefix`, then (when `hasParam`) one segment handed to the
   // handler decoded, then `suffix`.
   struct Route {
@@ -66,6 +88,9 @@ class BackendServer {
     std::string suffix;
     Runs runs;
     std::function<HttpReply(const HttpRequest&, const std::string&, bool caughtUp)> run;
+    // For kCommitted: answers through `respond` once the write is durable.
+    std::function<void(const HttpRequest&, const std::string&, HttpRespond)> commit;
+    bool authenticated = false;
   };
   struct Pending {
     const Route* route;
@@ -78,23 +103,46 @@ class BackendServer {
   void Api(const std::string& method, const std::string& prefix, bool hasParam, const std::string& suffix,
            const std::string& name, bool authenticated, Runs runs, ApiHandler handler);
   static HttpReply Answer(const Route& route, const HttpRequest& req, const std::string& param, bool caughtUp);
+  void ApiWrite(const std::string& path, const std::string& name, bool authenticated, WriteHandler handler);
+  // The reply for a request that threw `error`; store faults are named.
+  HttpReply Refusal(const HttpRequest& req, std::exception_ptr error);
   void AnswerAfterCheck(Batch& batch);
+  // Brings the rankings of `stat` up to date unless that was done for this
+  // request or the store is away (then the trees answer as they are).
+  void Freshen(const std::string& stat, bool caughtUp);
+  // A new store connection that waits up to `answer` for each answer (and
+  // --store-timeout-ms to connect).
+  std::unique_ptr<DatabaseConnection> OpenStore(std::chrono::milliseconds answer) const;
+  // The watcher thread: start-up, then probes.
+  void Watch();
+  bool StartUp();
+  void Probe();
+  void ProbeFolder();
+  // Sleeps up to `wait`; false once stopping.
+  bool Pause(std::chrono::milliseconds wait);
   void Register();
   const Route* Find(const HttpRequest& req, std::string& param) const;
 
-  nlohmann::json Login(const HttpRequest& req);
-  nlohmann::json DisplayName(const HttpRequest& req, const SessionAccount& who);
+  Write Login(const HttpRequest& req);
+  Write DisplayName(const HttpRequest& req, const SessionAccount& who);
   nlohmann::json Session(const SessionAccount& who);
-  nlohmann::json Statistics(const HttpRequest& req, const SessionAccount& who);
+  Write Statistics(const HttpRequest& req, const SessionAccount& who);
   std::string TopList(const Call& call);
   std::string AroundMe(const Call& call);
   SessionAccount RequireSession(const HttpRequest& req);
+  // The bearer token when it has our form (64 hex digits).
+  static std::optional<std::string> WellFormedToken(const HttpRequest& req);
+  // True when the request's session is checked without the store: no token,
+  // one not of our form, or one this copy remembers.
+  bool SessionNeedsNoStore(const HttpRequest& req);
   void RequireStatistic(const std::string& stat) const;
   HttpReply Health();
   HttpReply MetricsText();
 
   ServerOptions options_;
   const Clock& clock_;
+  ConnectionPool::Factory factory_;
+  StoreHealth health_;
   std::unique_ptr<ConnectionPool> pool_;
   std::unique_ptr<AccountStore> store_;
   std::unique_ptr<LeaderboardCache> cache_;
@@ -104,7 +152,13 @@ class BackendServer {
   // The list requests of this thread's loop waiting for the check of the
   // current turn; the task that answers them owns the batch.
   static thread_local std::weak_ptr<Batch> pending_;
+  std::mutex watchMutex_;
+  std::condition_variable watchWake_;
+  bool stopping_ = false;
+  bool fatal_ = false;
+  std::thread watcher_;
   // Declared last: stopped first, before what their tasks use.
+  std::unique_ptr<GroupCommitter> committer_;
   std::unique_ptr<HttpServer> http_;
   boost::asio::thread_pool storeThreads_;
 };

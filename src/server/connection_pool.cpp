@@ -6,12 +6,14 @@ ConnectionPool::Lease::~Lease() {
   if (conn_) pool_->Release(std::move(conn_));
 }
 
-ConnectionPool::ConnectionPool(Factory factory, std::size_t maxConnections)
-    : factory_(std::move(factory)), maxConnections_(maxConnections < 1 ? 1 : maxConnections) {}
+ConnectionPool::ConnectionPool(Factory factory, std::size_t maxConnections, std::chrono::milliseconds wait)
+    : factory_(std::move(factory)), maxConnections_(maxConnections < 1 ? 1 : maxConnections), wait_(wait) {}
 
 ConnectionPool::Lease ConnectionPool::Acquire() {
   std::unique_lock lock(mutex_);
-  available_.wait(lock, [&] { return !idle_.empty() || opened_ < maxConnections_; });
+  if (!available_.wait_for(lock, wait_, [&] { return !idle_.empty() || opened_ < maxConnections_; })) {
+    throw DatabaseError("no store connection became free in time", false, StoreFault::kUnavailable);
+  }
   if (!idle_.empty()) {
     auto conn = std::move(idle_.back());
     idle_.pop_back();
@@ -30,11 +32,27 @@ ConnectionPool::Lease ConnectionPool::Acquire() {
 }
 
 void ConnectionPool::Release(std::unique_ptr<DatabaseConnection> conn) {
+  const bool usable = conn->Usable();
+  if (!usable) conn.reset();
   {
     std::lock_guard lock(mutex_);
-    idle_.push_back(std::move(conn));
+    if (usable) {
+      idle_.push_back(std::move(conn));
+    } else {
+      --opened_;
+    }
   }
   available_.notify_one();
+}
+
+void ConnectionPool::DropIdle() {
+  std::vector<std::unique_ptr<DatabaseConnection>> dropped;
+  {
+    std::lock_guard lock(mutex_);
+    dropped.swap(idle_);
+    opened_ -= dropped.size();
+  }
+  available_.notify_all();
 }
 
 }  // namespace server

@@ -27,14 +27,26 @@ class SqlRow {
   std::vector<std::optional<std::string>> columns_;
 };
 
+// Why a store operation failed where the request itself was not at fault:
+// the reply and the readiness check depend on it.
+enum class StoreFault {
+  kNone,
+  // Not reached in time: down, partitioned, stalled or busy.
+  kUnavailable,
+  kDiskFull,
+  kReadOnly,
+};
+
 class DatabaseError : public std::runtime_error {
  public:
-  DatabaseError(const std::string& what, bool uniqueViolation)
-      : std::runtime_error(what), uniqueViolation_(uniqueViolation) {}
+  DatabaseError(const std::string& what, bool uniqueViolation, StoreFault fault = StoreFault::kNone)
+      : std::runtime_error(what), uniqueViolation_(uniqueViolation), fault_(fault) {}
   bool uniqueViolation() const { return uniqueViolation_; }
+  StoreFault fault() const { return fault_; }
 
  private:
   bool uniqueViolation_;
+  StoreFault fault_;
 };
 
 enum class SqlDialect { kSqlite, kPostgres };
@@ -53,6 +65,9 @@ class DatabaseConnection {
   virtual void Begin(bool write) = 0;
   virtual void Commit() = 0;
   virtual void Rollback() = 0;
+  // False once the connection cannot be trusted again (lost, timed out, opened
+  // read-only): the pool then drops it and opens a fresh one.
+  virtual bool Usable() const = 0;
 
   std::vector<SqlRow> Query(const std::string& sql, const std::vector<SqlParam>& params = {});
   std::optional<SqlRow> QueryOne(const std::string& sql, const std::vector<SqlParam>& params = {});

@@ -8,7 +8,10 @@ HttpReply ErrorReply(const ApiError& error) {
   nlohmann::json body = {{"error", {{"code", error.code()}, {"name", error.name()}, {"message", error.what()}}}};
   // A message may quote what the client sent; bytes that are no UTF-8 become
   // U+FFFD rather than an exception that would leave the request unanswered.
-  return {error.status(), "application/json", body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)};
+  HttpReply reply{
+      error.status(), "application/json", body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace), {}};
+  if (error.retryAfter() > 0) reply.headers.emplace_back("Retry-After", std::to_string(error.retryAfter()));
+  return reply;
 }
 
 }  // namespace server

@@ -145,6 +145,7 @@ void HttpConnection::Send(HttpReply reply, bool keepAlive, bool headOnly) {
   response_.version(11);
   response_.result(static_cast<unsigned>(reply.status));
   if (!reply.contentType.empty()) response_.set(http::field::content_type, reply.contentType);
+  for (const auto& [field, value] : reply.headers) response_.set(field, value);
   response_.keep_alive(keepAlive);
   const std::size_t length = reply.body.size();
   if (!headOnly) response_.body() = std::move(reply.body);

@@ -2,6 +2,8 @@
 
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace server {
 
@@ -20,6 +22,8 @@ struct HttpReply {
   int status = 200;
   std::string contentType;
   std::string body;
+  // Further header fields (Retry-After and the like).
+  std::vector<std::pair<std::string, std::string>> headers{};
 };
 
 }  // namespace server

@@ -16,6 +16,8 @@ const char* const kChangesSql =
     " SELECT 1, a.id, a.public_id, a.display_name, a.name_seq, 0, 0"
     " FROM accounts a WHERE a.name_seq > $3";
 
+constexpr std::size_t kSortedApplyFrom = 4096;
+
 }  // namespace
 
 LeaderboardCache::LeaderboardCache(const std::vector<std::string>& statistics) {
@@ -39,10 +41,28 @@ void LeaderboardCache::CatchUp(DatabaseConnection& db, const std::string& stat) 
   });
   if (changes.empty()) return;
 
+  // A large catch-up (the load at start) goes in rank order: each insert then
+  // follows the path of the one before, which stays in the cache, instead of
+  // a random walk through a tree of millions.
+  std::vector<const Change*> order;
+  order.reserve(changes.size());
+  for (const Change& change : changes) order.push_back(&change);
+  if (changes.size() > kSortedApplyFrom) {
+    std::sort(order.begin(), order.end(), [](const Change* a, const Change* b) {
+      if (a->isName != b->isName) return a->isName;
+      return RankKeyOrder()(RankKey{a->value, a->seq, a->account}, RankKey{b->value, b->seq, b->account});
+    });
+  }
+
   std::unique_lock lock(mutex_);
+  if (changes.size() > kSortedApplyFrom) {
+    board.byAccount.reserve(board.byAccount.size() + changes.size());
+    accounts_.reserve(accounts_.size() + changes.size());
+  }
   std::int64_t statTo = statFrom;
   std::int64_t namesTo = namesFrom;
-  for (const Change& change : changes) {
+  for (const Change* applied : order) {
+    const Change& change = *applied;
     if (change.isName) {
       namesTo = std::max(namesTo, change.nameSeq);
       // Kept even for a player on no board yet: that player's first score

@@ -1,4 +1,5 @@
 // duel-backend: accounts, display names, statistics and leaderboards over HTTP/JSON.
+#include <malloc.h>
 #include <pthread.h>
 #include <signal.h>
 
@@ -24,6 +25,12 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "duel-backend: %s\n%s", e.what(), server::kServerUsage);
     return 2;
   }
+  // glibc hands memory back to the system as soon as the top of a thread's
+  // heap is free, and each time stops every thread for a flush of their
+  // address translations: many times a second under a steady write load.
+  // Keep up to 256 MiB instead.
+  mallopt(M_TRIM_THRESHOLD, 256 << 20);
+
   const bool postgres = server::IsPostgresUrl(options.database);
   if (!postgres) {
     std::error_code ec;

@@ -1,5 +1,8 @@
 #include "server/postgres_connection.h"
 
+#include <poll.h>
+
+#include <cerrno>
 #include <cstring>
 #include <exception>
 #include <memory>
@@ -11,35 +14,116 @@ struct ResultDeleter {
   void operator()(PGresult* r) const { PQclear(r); }
 };
 using Result = std::unique_ptr<PGresult, ResultDeleter>;
+using Clock = std::chrono::steady_clock;
 
-[[noreturn]] void Fail(const std::string& what, PGconn* conn, const PGresult* result) {
-  const char* state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
-  bool unique = state && std::strcmp(state, "23505") == 0;
-  std::string message = result ? PQresultErrorMessage(result) : PQerrorMessage(conn);
-  throw DatabaseError(what + ": " + message, unique);
+StoreFault FaultOf(const char* state) {
+  if (!state) return StoreFault::kNone;
+  if (std::strcmp(state, "53100") == 0) return StoreFault::kDiskFull;  // disk_full
+  if (std::strcmp(state, "25006") == 0) return StoreFault::kReadOnly;  // read_only_sql_transaction
+  // Connection failures, the server shutting down or refusing connections,
+  // cancelled statements and lock time-outs.
+  if (std::strncmp(state, "08", 2) == 0 || std::strncmp(state, "57", 2) == 0 || std::strcmp(state, "55P03") == 0 ||
+      std::strcmp(state, "53300") == 0) {
+    return StoreFault::kUnavailable;
+  }
+  return StoreFault::kNone;
+}
+
+// Waits for `events` on the connection's socket until `deadline`; false on time-out.
+bool AwaitSocket(PGconn* conn, short events, Clock::time_point deadline) {
+  for (;;) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    if (left <= 0) return false;
+    pollfd p{PQsocket(conn), events, 0};
+    const int ready = poll(&p, 1, static_cast<int>(left));
+    if (ready > 0) return true;
+    if (ready < 0 && errno != EINTR) return false;
+  }
 }
 
 }  // namespace
 
-PostgresConnection::PostgresConnection(const std::string& url) : conn_(PQconnectdb(url.c_str())) {
-  if (PQstatus(conn_) != CONNECTION_OK) {
+PostgresConnection::PostgresConnection(const std::string& url, std::chrono::milliseconds timeout,
+                                       std::chrono::milliseconds answerTimeout)
+    : answerTimeout_(answerTimeout) {
+  const char* keywords[] = {"dbname", nullptr};
+  const char* values[] = {url.c_str(), nullptr};
+  conn_ = PQconnectStartParams(keywords, values, 1);
+  const auto deadline = Clock::now() + timeout;
+  PostgresPollingStatusType polling = PGRES_POLLING_WRITING;
+  while (conn_ && PQstatus(conn_) != CONNECTION_BAD && polling != PGRES_POLLING_OK && polling != PGRES_POLLING_FAILED) {
+    if (!AwaitSocket(conn_, polling == PGRES_POLLING_READING ? POLLIN : POLLOUT, deadline)) {
+      PQfinish(conn_);
+      conn_ = nullptr;
+      throw DatabaseError("cannot connect to PostgreSQL: no answer within " + std::to_string(timeout.count()) + " ms",
+                          false, StoreFault::kUnavailable);
+    }
+    polling = PQconnectPoll(conn_);
+  }
+  if (!conn_ || PQstatus(conn_) != CONNECTION_OK) {
     // The message may quote the host but never the password.
-    std::string message = PQerrorMessage(conn_);
+    std::string message = conn_ ? PQerrorMessage(conn_) : "out of memory";
     PQfinish(conn_);
     conn_ = nullptr;
-    throw DatabaseError("cannot connect to PostgreSQL: " + message, false);
+    throw DatabaseError("cannot connect to PostgreSQL: " + message, false, StoreFault::kUnavailable);
   }
   Simple("SET client_min_messages = warning");
+  // A copy that loses the network mid-transaction must not hold its row
+  // locks, and so every other copy's writes, until the server notices.
+  Simple("SET idle_in_transaction_session_timeout = '10s'");
 }
 
 PostgresConnection::~PostgresConnection() {
   if (conn_) PQfinish(conn_);
 }
 
+void PostgresConnection::Lost(const std::string& what) {
+  // A connection that missed an answer is out of step with the server for good.
+  broken_ = true;
+  throw DatabaseError(what, false, StoreFault::kUnavailable);
+}
+
+void PostgresConnection::Fail(const std::string& what, const PGresult* result) {
+  const char* state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
+  bool unique = state && std::strcmp(state, "23505") == 0;
+  std::string message = result ? PQresultErrorMessage(result) : PQerrorMessage(conn_);
+  StoreFault fault = FaultOf(state);
+  if (PQstatus(conn_) != CONNECTION_OK) {
+    broken_ = true;
+    fault = StoreFault::kUnavailable;
+  }
+  throw DatabaseError(what + ": " + message, unique, fault);
+}
+
+void PostgresConnection::AwaitResult() {
+  // The time-out counts from the last sign of life, so that a long stream
+  // of rows (loading a ranking) is not cut short.
+  while (PQisBusy(conn_)) {
+    if (!AwaitSocket(conn_, POLLIN, Clock::now() + answerTimeout_)) {
+      Lost("PostgreSQL did not answer within " + std::to_string(answerTimeout_.count()) + " ms");
+    }
+    if (!PQconsumeInput(conn_)) Fail("receive", nullptr);
+  }
+}
+
 void PostgresConnection::Simple(const char* sql) {
-  Result result(PQexec(conn_, sql));
-  ExecStatusType status = PQresultStatus(result.get());
-  if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) Fail(sql, conn_, result.get());
+  if (broken_) Lost("the connection to PostgreSQL was lost");
+  if (!PQsendQuery(conn_, sql)) Fail(sql, nullptr);
+  std::exception_ptr error;
+  for (;;) {
+    AwaitResult();
+    Result result(PQgetResult(conn_));
+    if (!result) break;
+    ExecStatusType status = PQresultStatus(result.get());
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK && !error) {
+      try {
+        Fail(sql, result.get());
+      } catch (...) {
+        error = std::current_exception();
+      }
+    }
+  }
+  if (error) std::rethrow_exception(error);
 }
 
 const std::string& PostgresConnection::Prepare(const std::string& sql) {
@@ -47,13 +131,27 @@ const std::string& PostgresConnection::Prepare(const std::string& sql) {
   if (it != statementNames_.end()) return it->second;
   std::string name = "s";
   name += std::to_string(statementNames_.size());
-  Result result(PQprepare(conn_, name.c_str(), sql.c_str(), 0, nullptr));
-  if (PQresultStatus(result.get()) != PGRES_COMMAND_OK) Fail("prepare", conn_, result.get());
+  if (!PQsendPrepare(conn_, name.c_str(), sql.c_str(), 0, nullptr)) Fail("prepare", nullptr);
+  std::exception_ptr error;
+  for (;;) {
+    AwaitResult();
+    Result result(PQgetResult(conn_));
+    if (!result) break;
+    if (PQresultStatus(result.get()) != PGRES_COMMAND_OK && !error) {
+      try {
+        Fail("prepare", result.get());
+      } catch (...) {
+        error = std::current_exception();
+      }
+    }
+  }
+  if (error) std::rethrow_exception(error);
   return statementNames_.emplace(sql, name).first->second;
 }
 
 void PostgresConnection::ForEach(const std::string& sql, const std::vector<SqlParam>& params,
                                  const std::function<void(const SqlRow&)>& onRow) {
+  if (broken_) Lost("the connection to PostgreSQL was lost");
   const std::string& name = Prepare(sql);
   std::vector<std::string> texts(params.size());
   std::vector<const char*> values(params.size(), nullptr);
@@ -66,13 +164,16 @@ void PostgresConnection::ForEach(const std::string& sql, const std::vector<SqlPa
     }
   }
   if (!PQsendQueryPrepared(conn_, name.c_str(), static_cast<int>(params.size()), values.data(), nullptr, nullptr, 0)) {
-    Fail("send", conn_, nullptr);
+    Fail("send", nullptr);
   }
   // Row by row, so that loading a large ranking never holds it twice.
   PQsetSingleRowMode(conn_);
   std::vector<std::optional<std::string>> columns;
   std::exception_ptr error;
-  while (PGresult* raw = PQgetResult(conn_)) {
+  for (;;) {
+    AwaitResult();
+    PGresult* raw = PQgetResult(conn_);
+    if (!raw) break;
     Result result(raw);
     ExecStatusType status = PQresultStatus(raw);
     if (status == PGRES_SINGLE_TUPLE) {
@@ -92,16 +193,11 @@ void PostgresConnection::ForEach(const std::string& sql, const std::vector<SqlPa
       }
     } else if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK && !error) {
       try {
-        Fail("query", conn_, raw);
+        Fail("query", raw);
       } catch (...) {
         error = std::current_exception();
       }
     }
-  }
-  if (PQstatus(conn_) != CONNECTION_OK) {
-    // A lost connection loses its prepared statements too.
-    PQreset(conn_);
-    statementNames_.clear();
   }
   if (error) std::rethrow_exception(error);
 }
@@ -109,7 +205,7 @@ void PostgresConnection::ForEach(const std::string& sql, const std::vector<SqlPa
 void PostgresConnection::Begin(bool) { Simple("BEGIN"); }
 void PostgresConnection::Commit() { Simple("COMMIT"); }
 void PostgresConnection::Rollback() {
-  if (PQtransactionStatus(conn_) != PQTRANS_IDLE) Simple("ROLLBACK");
+  if (!broken_ && PQtransactionStatus(conn_) != PQTRANS_IDLE) Simple("ROLLBACK");
 }
 
 }  // namespace server

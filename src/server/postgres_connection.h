@@ -2,6 +2,7 @@
 
 #include <libpq-fe.h>
 
+#include <chrono>
 #include <string>
 #include <unordered_map>
 
@@ -10,9 +11,14 @@
 namespace server {
 
 // A connection to the shared PostgreSQL store that several server copies may use.
+// No call waits longer than `timeout` to connect, nor `answerTimeout` for the
+// server to say something: a store that stopped answering, or a network that
+// dropped it, fails the call instead of holding the thread, and the
+// connection is given up.
 class PostgresConnection : public DatabaseConnection {
  public:
-  explicit PostgresConnection(const std::string& url);
+  PostgresConnection(const std::string& url, std::chrono::milliseconds timeout,
+                     std::chrono::milliseconds answerTimeout);
   ~PostgresConnection() override;
   PostgresConnection(const PostgresConnection&) = delete;
   PostgresConnection& operator=(const PostgresConnection&) = delete;
@@ -23,12 +29,19 @@ class PostgresConnection : public DatabaseConnection {
   void Begin(bool write) override;
   void Commit() override;
   void Rollback() override;
+  bool Usable() const override { return !broken_; }
 
  private:
   const std::string& Prepare(const std::string& sql);
   void Simple(const char* sql);
+  // Waits until a whole result can be taken without blocking.
+  void AwaitResult();
+  [[noreturn]] void Lost(const std::string& what);
+  [[noreturn]] void Fail(const std::string& what, const PGresult* result);
 
   PGconn* conn_ = nullptr;
+  std::chrono::milliseconds answerTimeout_;
+  bool broken_ = false;
   std::unordered_map<std::string, std::string> statementNames_;
 };
 

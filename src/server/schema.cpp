@@ -52,6 +52,20 @@ std::string ForDialect(std::string sql, SqlDialect dialect) {
 }  // namespace
 
 void MigrateSchema(DatabaseConnection& db) {
+  // A store that is up to date is only read, so a server can start (and
+  // serve reads) over a store it cannot write at the moment.
+  const bool current = InTransaction(db, false, [&] {
+    bool exists = false;
+    const char* sql = db.Dialect() == SqlDialect::kPostgres
+                          ? "SELECT 1 FROM information_schema.tables WHERE table_schema = current_schema()"
+                            " AND table_name = 'schema_version'"
+                          : "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'schema_version'";
+    exists = db.QueryOne(sql).has_value();
+    if (!exists) return false;
+    auto row = db.QueryOne("SELECT version FROM schema_version");
+    return row && row->Int(0) == static_cast<std::int64_t>(Migrations().size());
+  });
+  if (current) return;
   InTransaction(db, true, [&] {
     if (db.Dialect() == SqlDialect::kPostgres) {
       // Any fixed key: only our own start-up takes this lock.
@@ -74,12 +88,27 @@ void MigrateSchema(DatabaseConnection& db) {
 }
 
 void EnsureStatisticCounters(DatabaseConnection& db, const std::vector<std::string>& statistics) {
-  InTransaction(db, true, [&] {
+  std::vector<std::string> missing;
+  InTransaction(db, false, [&] {
     for (const auto& name : statistics) {
+      if (!db.QueryOne("SELECT 1 FROM counters WHERE name = $1", {std::string("stat:") + name})) {
+        missing.push_back(name);
+      }
+    }
+  });
+  if (missing.empty()) return;
+  InTransaction(db, true, [&] {
+    for (const auto& name : missing) {
       db.Exec("INSERT INTO counters (name, value) VALUES ($1, 0) ON CONFLICT (name) DO NOTHING",
               {std::string("stat:") + name});
     }
   });
+}
+
+void RefreshPlannerStatistics(DatabaseConnection& db) {
+  // A sample of each table, so the cost does not grow with the store. SQLite
+  // plans by its indexes without statistics and needs none.
+  if (db.Dialect() == SqlDialect::kPostgres) db.Exec("ANALYZE accounts, scores, sessions");
 }
 
 }  // namespace server

@@ -29,7 +29,8 @@ const char* const kServerUsage =
     "usage: duel-backend [--listen HOST:PORT] [--database PATH | --database postgresql://...]\n"
     "                    [--threads N] [--statistic NAME=best|latest|sum]...\n"
     "                    [--session-seconds N] [--logins-per-minute N] [--max-body-bytes N]\n"
-    "                    [--max-connections N] [--max-connections-per-address N]\n";
+    "                    [--max-connections N] [--max-connections-per-address N]\n"
+    "                    [--store-timeout-ms N]\n";
 
 std::map<std::string, StatisticPolicy> DefaultStatistics() {
   std::map<std::string, StatisticPolicy> stats;
@@ -99,6 +100,8 @@ ServerOptions ParseServerOptions(const std::vector<std::string>& args) {
       options.maxConnections = static_cast<std::size_t>(ParseNumber(option, value(), 1, 1 << 24));
     } else if (option == "--max-connections-per-address") {
       options.maxConnectionsPerAddress = static_cast<std::size_t>(ParseNumber(option, value(), 1, 1 << 24));
+    } else if (option == "--store-timeout-ms") {
+      options.storeTimeoutMs = static_cast<int>(ParseNumber(option, value(), 50, 600000));
     } else {
       throw std::invalid_argument("unknown option \"" + option + "\"");
     }

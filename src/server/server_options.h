@@ -22,6 +22,9 @@ struct ServerOptions {
   // 0: as many as the descriptor limit leaves room for.
   std::size_t maxConnections = 0;
   std::size_t maxConnectionsPerAddress = 128;
+  // The longest any store call may wait: to connect, for an answer, for a
+  // lock or a free connection. Past it the request gets 503.
+  int storeTimeoutMs = 2000;
 };
 
 // The five statistics the game reports, each keeping its best by default.

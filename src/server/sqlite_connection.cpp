@@ -1,38 +1,68 @@
 #include "server/sqlite_connection.h"
 
+#include <cerrno>
+
 namespace server {
 namespace {
 
-std::shared_ptr<std::mutex> WriterLockFor(const std::string& path) {
+std::shared_ptr<std::timed_mutex> WriterLockFor(const std::string& path) {
   static std::mutex guard;
-  static std::unordered_map<std::string, std::weak_ptr<std::mutex>> locks;
+  static std::unordered_map<std::string, std::weak_ptr<std::timed_mutex>> locks;
   std::lock_guard lock(guard);
   auto& slot = locks[path];
   auto existing = slot.lock();
   if (!existing) {
-    existing = std::make_shared<std::mutex>();
+    existing = std::make_shared<std::timed_mutex>();
     slot = existing;
   }
   return existing;
 }
 
+// The OS error is only looked at for I/O failures: it is not reset between calls.
+StoreFault FaultOf(int rc, int systemError) {
+  switch (rc & 0xff) {
+    case SQLITE_FULL:
+      return StoreFault::kDiskFull;
+    case SQLITE_READONLY:
+      return StoreFault::kReadOnly;
+    case SQLITE_IOERR:
+    case SQLITE_CANTOPEN:
+      if (systemError == ENOSPC || systemError == EDQUOT) return StoreFault::kDiskFull;
+      if (systemError == EROFS) return StoreFault::kReadOnly;
+      return StoreFault::kUnavailable;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+      return StoreFault::kUnavailable;
+    default:
+      return StoreFault::kNone;
+  }
+}
+
 }  // namespace
 
-SqliteConnection::SqliteConnection(const std::string& path) {
+SqliteConnection::SqliteConnection(const std::string& path, std::chrono::milliseconds timeout) : timeout_(timeout) {
   int rc =
       sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
   if (rc != SQLITE_OK) {
     std::string message = db_ ? sqlite3_errmsg(db_) : "out of memory";
     sqlite3_close(db_);
     db_ = nullptr;
-    throw DatabaseError("cannot open " + path + ": " + message, false);
+    throw DatabaseError("cannot open " + path + ": " + message, false, FaultOf(rc, errno));
   }
   writers_ = WriterLockFor(path);
   sqlite3_extended_result_codes(db_, 1);
-  sqlite3_busy_timeout(db_, 10000);
+  sqlite3_busy_timeout(db_, static_cast<int>(timeout_.count()));
+  readOnly_ = sqlite3_db_readonly(db_, "main") == 1;
+  // Keeping the -wal and -shm files after the last connection closes lets a
+  // server open the store while its folder cannot be written (and serve reads).
+  int persist = 1;
+  sqlite3_file_control(db_, "main", SQLITE_FCNTL_PERSIST_WAL, &persist);
   Simple("PRAGMA journal_mode=WAL");
   Simple("PRAGMA synchronous=FULL");
   Simple("PRAGMA foreign_keys=ON");
+  // Reads through a mapping of the file share the system's page cache
+  // instead of copying pages into each connection's own cache.
+  Simple("PRAGMA mmap_size=4294967296");
 }
 
 SqliteConnection::~SqliteConnection() {
@@ -46,13 +76,17 @@ void SqliteConnection::Simple(const char* sql) {
   if (rc != SQLITE_OK) {
     std::string message = error ? error : sqlite3_errstr(rc);
     sqlite3_free(error);
-    throw DatabaseError(std::string(sql) + ": " + message, false);
+    const StoreFault fault = FaultOf(rc, sqlite3_system_errno(db_));
+    if (fault == StoreFault::kReadOnly) readOnly_ = true;
+    throw DatabaseError(std::string(sql) + ": " + message, false, fault);
   }
 }
 
 void SqliteConnection::Fail(const std::string& what, int rc) {
   bool unique = rc == SQLITE_CONSTRAINT_UNIQUE || rc == SQLITE_CONSTRAINT_PRIMARYKEY;
-  throw DatabaseError(what + ": " + sqlite3_errmsg(db_), unique);
+  const StoreFault fault = FaultOf(rc, sqlite3_system_errno(db_));
+  if (fault == StoreFault::kReadOnly) readOnly_ = true;
+  throw DatabaseError(what + ": " + sqlite3_errmsg(db_), unique, fault);
 }
 
 sqlite3_stmt* SqliteConnection::Prepare(const std::string& sql) {
@@ -119,7 +153,12 @@ void SqliteConnection::ForEach(const std::string& sql, const std::vector<SqlPara
 }
 
 void SqliteConnection::Begin(bool write) {
-  if (write) writing_ = std::unique_lock(*writers_);
+  if (write) {
+    writing_ = std::unique_lock(*writers_, std::defer_lock);
+    if (!writing_.try_lock_for(timeout_)) {
+      throw DatabaseError("timed out waiting for the store's write lock", false, StoreFault::kUnavailable);
+    }
+  }
   try {
     Simple(write ? "BEGIN IMMEDIATE" : "BEGIN");
   } catch (...) {

@@ -36,6 +36,7 @@ Reply ToReply(const httplib::Result& result) {
   }
   reply.status = result->status;
   reply.text = result->body;
+  reply.retryAfter = result->get_header_value("Retry-After");
   reply.body = json::parse(result->body, nullptr, false);
   return reply;
 }
@@ -71,14 +72,14 @@ Reply ApiClient::Post(const std::string& path, const json& body, const std::stri
 
 Reply ApiClient::PostRaw(const std::string& path, const std::string& body, const std::string& token) const {
   httplib::Client client("127.0.0.1", port_);
-  client.set_read_timeout(10);
+  client.set_read_timeout(readTimeout_);
   client.set_tcp_nodelay(true);
   return ToReply(client.Post(path.c_str(), AuthHeaders(token), body, "application/json"));
 }
 
 Reply ApiClient::Get(const std::string& path, const std::string& token) const {
   httplib::Client client("127.0.0.1", port_);
-  client.set_read_timeout(10);
+  client.set_read_timeout(readTimeout_);
   client.set_tcp_nodelay(true);
   return ToReply(client.Get(path.c_str(), AuthHeaders(token)));
 }
@@ -117,8 +118,11 @@ FreshStore::~FreshStore() {
 }
 
 std::unique_ptr<server::DatabaseConnection> FreshStore::Connect() const {
-  if (server::IsPostgresUrl(database_)) return std::make_unique<server::PostgresConnection>(database_);
-  return std::make_unique<server::SqliteConnection>(database_);
+  // A test's own connection waits as long as a server's does by default.
+  const std::chrono::milliseconds timeout(server::ServerOptions{}.storeTimeoutMs);
+  if (server::IsPostgresUrl(database_))
+    return std::make_unique<server::PostgresConnection>(database_, timeout, timeout);
+  return std::make_unique<server::SqliteConnection>(database_, timeout);
 }
 
 void BackendTest::SetUp() {

@@ -23,6 +23,7 @@ struct Reply {
   int status = 0;
   json body;
   std::string text;
+  std::string retryAfter;
   std::string ErrorName() const { return ErrorField("name"); }
   std::string ErrorMessage() const { return ErrorField("message"); }
   // Empty when the body holds no error (a reply that was not refused).
@@ -43,13 +44,14 @@ struct Player {
 // Plain HTTP calls against a server on loopback.
 class ApiClient {
  public:
-  explicit ApiClient(int port) : port_(port) {}
+  explicit ApiClient(int port, int readTimeoutSeconds = 10) : port_(port), readTimeout_(readTimeoutSeconds) {}
   Reply Post(const std::string& path, const json& body, const std::string& token = "") const;
   Reply PostRaw(const std::string& path, const std::string& body, const std::string& token = "") const;
   Reply Get(const std::string& path, const std::string& token = "") const;
 
  private:
   int port_;
+  int readTimeout_;
 };
 
 // A store of its own for one test: a temporary SQLite file, or a schema of its
@@ -64,6 +66,11 @@ class FreshStore {
   bool available() const { return !database_.empty(); }
   // The --database argument of the server.
   const std::string& database() const { return database_; }
+  // Points the servers elsewhere (a relay in front of the store, a folder of
+  // its own); what this store made is still removed after.
+  void UseDatabase(std::string database) { database_ = std::move(database); }
+  // The PostgreSQL schema of the store; empty on SQLite.
+  const std::string& pgSchema() const { return pgSchema_; }
   std::unique_ptr<server::DatabaseConnection> Connect() const;
 
  private:

@@ -1,9 +1,12 @@
 #include "server/backend_process.h"
 
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,6 +20,33 @@ namespace server_test {
 namespace {
 
 const std::string kReady = "ready on http://127.0.0.1:";
+
+// The body of GET `path` on the loopback port, or empty when there is no
+// reply within a second. A plain socket: the programs that start the server
+// need no HTTP library for this.
+std::string GetBody(int port, const std::string& path) {
+  int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return "";
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_port = htons(static_cast<std::uint16_t>(port));
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  std::string reply;
+  const std::string request = "GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n";
+  if (connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 &&
+      write(fd, request.data(), request.size()) == static_cast<ssize_t>(request.size())) {
+    char buffer[1024];
+    pollfd p{fd, POLLIN, 0};
+    while (poll(&p, 1, 1000) == 1) {
+      ssize_t n = read(fd, buffer, sizeof buffer);
+      if (n <= 0) break;
+      reply.append(buffer, static_cast<std::size_t>(n));
+    }
+  }
+  close(fd);
+  auto body = reply.find("\r\n\r\n");
+  return body == std::string::npos ? "" : reply.substr(body + 4);
+}
 
 }  // namespace
 
@@ -91,13 +121,28 @@ std::vector<std::string> BackendProcess::Argv(const std::vector<std::string>& ar
   return argv;
 }
 
-BackendProcess::BackendProcess(const std::vector<std::string>& args, const std::vector<std::string>& launcher)
+BackendProcess::BackendProcess(const std::vector<std::string>& args, const std::vector<std::string>& launcher,
+                               bool waitUntilStarted)
     : process_(Argv(args, launcher), [](const std::string& output) {
         // The port is complete once the line after it has begun.
         auto at = output.find(kReady);
         return at != std::string::npos && output.find(' ', at + kReady.size()) != std::string::npos;
       }) {
   port_ = std::stoi(process_.output().substr(process_.output().find(kReady) + kReady.size()));
+  if (waitUntilStarted && !WaitUntilStarted(std::chrono::seconds(60))) {
+    Stop(SIGKILL);
+    throw std::runtime_error("duel-backend did not finish starting");
+  }
+}
+
+bool BackendProcess::WaitUntilStarted(std::chrono::milliseconds limit) const {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  while (std::chrono::steady_clock::now() < deadline) {
+    const std::string body = GetBody(port_, "/healthz");
+    if (!body.empty() && body.rfind("starting", 0) != 0) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return false;
 }
 
 }  // namespace server_test

@@ -2,6 +2,7 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
@@ -39,7 +40,10 @@ class BackendProcess {
   // Starts the program and waits for its ready line; throws when it never
   // comes. A `launcher` (a program and its arguments, found on PATH) runs the
   // service in its place, as `prlimit --nofile=...` does.
-  explicit BackendProcess(const std::vector<std::string>& args, const std::vector<std::string>& launcher = {});
+  // Then, when `waitUntilStarted`, waits for its readiness check to stop
+  // saying "starting" (the store is open).
+  explicit BackendProcess(const std::vector<std::string>& args, const std::vector<std::string>& launcher = {},
+                          bool waitUntilStarted = true);
 
   // False in a build without duel-backend: the tests that need it skip.
   static bool Built();
@@ -47,6 +51,8 @@ class BackendProcess {
   int port() const { return port_; }
   pid_t pid() const { return process_.pid(); }
   int Stop(int signal) { return process_.Stop(signal); }
+  // Waits until the readiness check no longer says "starting"; false on time-out.
+  bool WaitUntilStarted(std::chrono::milliseconds limit) const;
 
  private:
   static std::vector<std::string> Argv(const std::vector<std::string>& args, const std::vector<std::string>& launcher);

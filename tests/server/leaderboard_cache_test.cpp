@@ -26,6 +26,7 @@ class InterleavedConnection : public server::DatabaseConnection {
   void Begin(bool write) override { inner_.Begin(write); }
   void Commit() override { inner_.Commit(); }
   void Rollback() override { inner_.Rollback(); }
+  bool Usable() const override { return inner_.Usable(); }
   std::function<void()> afterRead;
 
  private:

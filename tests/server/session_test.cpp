@@ -76,7 +76,9 @@ class InProcessServer {
                                             "--session-seconds", "100", "--logins-per-minute", "0"}),
                 clock),
         api_(server_.Bind()),
-        serving_([this] { server_.Run(); }) {}
+        serving_([this] { server_.Run(); }) {
+    EXPECT_TRUE(server_.AwaitStarted(std::chrono::seconds(60)));
+  }
   ~InProcessServer() {
     server_.Stop();
     serving_.join();
