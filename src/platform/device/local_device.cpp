@@ -89,16 +89,19 @@ bool LocalDevice::OpenURL(std::string_view url) {
 void LocalDevice::Log(std::string_view line) {
   log_.emplace_back(line);
   ++unread_;
-  // A game runs for hours: keep a tail, not every line.
-  while (log_.size() > kLogTail && !(logReader_ && unread_ >= log_.size())) log_.pop_front();
-  unread_ = std::min(unread_, log_.size());
+  // A game runs for hours: keep a tail, not every line (cut in steps, so a
+  // line costs no shuffling of the rest).
+  if (log_.size() >= 2 * kLogTail) {
+    const std::size_t keep = std::max(kLogTail, logReader_ ? unread_ : 0);
+    if (log_.size() > keep) log_.erase(log_.begin(), log_.end() - static_cast<std::ptrdiff_t>(keep));
+    unread_ = std::min(unread_, log_.size());
+  }
   if (echo_) std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
 }
 
 std::vector<std::string> LocalDevice::TakeNewLogLines() {
   std::vector<std::string> out(log_.end() - static_cast<std::ptrdiff_t>(unread_), log_.end());
   unread_ = 0;
-  while (log_.size() > kLogTail) log_.pop_front();
   return out;
 }
 

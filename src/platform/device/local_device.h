@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstddef>
-#include <deque>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -38,8 +37,9 @@ class LocalDevice : public Device {
   void SetEcho(bool echo) { echo_ = echo; }
 
   int Vibrations() const { return vibrations_; }
-  // The last kLogTail lines, and any older ones a reader has not taken yet.
-  const std::deque<std::string>& LogLines() const { return log_; }
+  // The last lines (kLogTail to twice that), and any older ones a reader has
+  // not taken yet.
+  const std::vector<std::string>& LogLines() const { return log_; }
   const std::vector<std::string>& OpenedUrls() const { return opened_; }
   // Lines written since the last call. Once a reader has said it takes the
   // lines (the script driver does), none is dropped before it took it.
@@ -58,7 +58,7 @@ class LocalDevice : public Device {
   int vibrations_ = 0;
   bool logReader_ = false;
   std::size_t unread_ = 0;  // the last lines of log_ not taken yet
-  std::deque<std::string> log_;
+  std::vector<std::string> log_;
   std::vector<std::string> opened_;
   Opener opener_;
 };
