@@ -48,6 +48,7 @@ int RunWindow(const ClientOptions& o) {
   std::string error;
   GameWindow::Options wo;
   wo.fullscreen = o.fullscreen;
+  wo.renderer = o.renderer;
   auto window = GameWindow::Open(wo, &error);
   if (!window) {
     NoWindowHelp(error);
@@ -88,6 +89,7 @@ int RunScript(const ClientOptions& o) {
   std::string error;
   GameWindow::Options wo;
   wo.fullscreen = o.fullscreen;
+  wo.renderer = o.renderer;
   wo.vsync = false;  // a script runs as fast as it can draw
   auto window = GameWindow::Open(wo, &error);
   if (!window) {
@@ -99,6 +101,9 @@ int RunScript(const ClientOptions& o) {
   if (!audio.Start(&error)) std::cerr << "duel: playing without sound (" << error << ")\n";
   driver::ScriptDriver script(host, std::cout);
   InstallWindowCommands(script, *window);
+  // Like the headless driver, a script starts on no scene (the game opens on
+  // FirstScene()); say so where a person would see it.
+  std::cerr << "duel --script: no scene is loaded yet; start with `scene " << FirstScene() << "` (or any scene)\n";
   script.AddAfterFrame([&] {
     window->PumpEvents(host.engine());
     audio.Sync(host.engine());

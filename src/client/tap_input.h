@@ -1,5 +1,8 @@
 #pragma once
 
+#include <SDL.h>
+
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -27,6 +30,14 @@ TapResult TapAt(platform::Engine& engine, float x, float y);
 // Presses the button on the first active object with one of `names` (in that
 // order of preference) that takes a press; nullptr when none does.
 platform::Button* PressFirstNamed(platform::Engine& engine, const std::vector<std::string_view>& names);
+// Where PressFirstNamed would press, in logical units, if anywhere.
+std::optional<SDL_FPoint> FirstNamedCentre(const platform::Engine& engine, const std::vector<std::string_view>& names);
+
+// Leaves the screen for the main menu as the menus' own exits do: the swoosh,
+// the screen swipe turned by a random angle, and the main menu loaded after
+// the screen's load time. Returns that delay (s); ScreenSwipeDone loads.
+float StartSwipeToMainMenu(platform::Engine& engine);
+void LoadMainMenu(platform::Engine& engine);
 
 // The focused text field, if any.
 platform::TextInput* FocusedInput(const platform::Engine& engine);
