@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <string_view>
+#include <utility>
 
 #include "client/key_bindings.h"
 #include "client/png_writer.h"
@@ -213,6 +214,22 @@ bool GameWindow::PumpEvents(platform::Engine& engine) {
   return open;
 }
 
+void GameWindow::DrawFocusRing(const HitBox& box) {
+  Painter& p = scene_->painter();
+  constexpr float kGap = 8;
+  const float l = box.x - box.w / 2 - kGap, r = box.x + box.w / 2 + kGap;
+  const float t = box.y - box.h / 2 - kGap, b = box.y + box.h / 2 + kGap;
+  // Light on dark, so it reads over a pale wall and a night sky alike.
+  for (const auto& [width, colour] :
+       {std::pair{7.f, SDL_Color{24, 16, 20, 220}}, {3.f, SDL_Color{255, 236, 170, 255}}}) {
+    p.Line({l, t}, {r, t}, width, colour);
+    p.Line({r, t}, {r, b}, width, colour);
+    p.Line({r, b}, {l, b}, width, colour);
+    p.Line({l, b}, {l, t}, width, colour);
+  }
+  p.Flush();
+}
+
 SDL_Texture* GameWindow::LogicalFrame() {
   if (!frame_) {
     frame_ = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, kLogicalWidth, kLogicalHeight);
@@ -227,15 +244,18 @@ void GameWindow::Draw(const platform::Engine& engine) {
   SDL_GetRendererOutputSize(sdl_, &ow, &oh);
   const View view = LetterboxFor(ow, oh);
   // With no pointer over the window, or after a key, the button Enter would
-  // press is shown as the focused one.
-  const std::optional<SDL_FPoint> hover =
-      keyFocus_ || !hover_ ? FirstNamedCentre(engine, ButtonNamesFor(KeyAction::kMain)) : hover_;
+  // press is shown as the focused one: lit as under the pointer, and ringed.
+  const std::optional<HitBox> focus =
+      keyFocus_ || !hover_ ? FirstNamedBox(engine, ButtonNamesFor(KeyAction::kMain)) : std::nullopt;
+  const std::optional<SDL_FPoint> hover = focus ? std::optional<SDL_FPoint>(SDL_FPoint{focus->x, focus->y}) : hover_;
   SDL_Texture* frame = software_ && view.scale > 1 ? LogicalFrame() : nullptr;
   if (!frame || SDL_SetRenderTarget(sdl_, frame) != 0) {
     scene_->Draw(engine, ow, oh, hover);
+    if (focus) DrawFocusRing(*focus);
     return;
   }
   scene_->Draw(engine, kLogicalWidth, kLogicalHeight, hover);
+  if (focus) DrawFocusRing(*focus);
   SDL_SetRenderTarget(sdl_, nullptr);
   SDL_SetRenderDrawColor(sdl_, 8, 8, 12, 255);
   SDL_RenderClear(sdl_);

@@ -88,15 +88,14 @@ platform::Button* PressFirstNamed(platform::Engine& engine, const std::vector<st
   return nullptr;
 }
 
-std::optional<SDL_FPoint> FirstNamedCentre(const platform::Engine& engine, const std::vector<std::string_view>& names) {
+std::optional<HitBox> FirstNamedBox(const platform::Engine& engine, const std::vector<std::string_view>& names) {
   const platform::Button* button = FirstNamed(engine, names);
   if (!button) return std::nullopt;
   std::vector<SceneItem> items;
   CollectSceneItems(engine, items);
   for (const SceneItem& item : items) {
     if (item.button != button) continue;
-    const HitBox box = HitBoxOf(item);
-    return SDL_FPoint{box.x, box.y};
+    return HitBoxOf(item);
   }
   return std::nullopt;
 }

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "client/scene_items.h"
 #include "platform/engine/engine.h"
 
 namespace platform {
@@ -30,8 +31,8 @@ TapResult TapAt(platform::Engine& engine, float x, float y);
 // Presses the button on the first active object with one of `names` (in that
 // order of preference) that takes a press; nullptr when none does.
 platform::Button* PressFirstNamed(platform::Engine& engine, const std::vector<std::string_view>& names);
-// Where PressFirstNamed would press, in logical units, if anywhere.
-std::optional<SDL_FPoint> FirstNamedCentre(const platform::Engine& engine, const std::vector<std::string_view>& names);
+// Where PressFirstNamed would press: that button's box, if any.
+std::optional<HitBox> FirstNamedBox(const platform::Engine& engine, const std::vector<std::string_view>& names);
 
 // Leaves the screen for the main menu as the menus' own exits do: the swoosh,
 // the screen swipe turned by a random angle, and the main menu loaded after

@@ -1,6 +1,7 @@
 // The window's keys on the real screens (`duel --script` under a display):
 // Enter and Space press each screen's forward button, Esc goes back, on the
-// screens whose design has no back control too.
+// screens whose design has no back control too. And no window where nothing
+// would show it.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -17,7 +18,7 @@ struct KeyCase {
   const char* lands;  // the scene the key leads to
 };
 
-TEST(GameWindowKeysTest, EnterGoesForwardAndEscapeGoesBackOnEveryScreen) {
+TEST(GameWindowTest, EnterGoesForwardAndEscapeGoesBackOnEveryScreen) {
   const char* display = std::getenv("DISPLAY");
   if (!display || !*display) GTEST_SKIP() << "DISPLAY is not set: the window tests need a display";
   const KeyCase cases[] = {
@@ -46,6 +47,19 @@ TEST(GameWindowKeysTest, EnterGoesForwardAndEscapeGoesBackOnEveryScreen) {
   for (std::size_t i = 0; i < std::size(cases); ++i)
     EXPECT_EQ(r.lines[i].substr(0, r.lines[i].find(' ')), cases[i].lands) << i << ": " << cases[i].setup;
   EXPECT_EQ(r.exitCode, 0) << r.out;
+}
+
+// With no display SDL would fall back to a driver that shows nothing; the
+// game says so and stops instead of running unseen.
+TEST(GameWindowTest, WithNoDisplayTheGameSaysSoAndStops) {
+  testing_support::TempDir data;
+  const char* display = std::getenv("DISPLAY");
+  const std::string saved = display ? display : "";
+  unsetenv("DISPLAY");
+  unsetenv("WAYLAND_DISPLAY");
+  const auto r = testing_support::RunScript("", {"--data", data.path().string()});
+  if (!saved.empty()) setenv("DISPLAY", saved.c_str(), 1);
+  EXPECT_EQ(r.exitCode, 1) << r.out;
 }
 
 }  // namespace

@@ -77,12 +77,13 @@ TEST_F(TapInputTest, PressFirstNamedTakesTheFirstActiveOne) {
   EXPECT_EQ(target->b, 1);
   EXPECT_EQ(client::PressFirstNamed(E(), {"buttonA"}), nullptr);
   // The focus shown for the keys sits on the button they would press.
-  const auto centre = client::FirstNamedCentre(E(), {"missing", "buttonA", "buttonB"});
-  ASSERT_TRUE(centre.has_value());
-  EXPECT_FLOAT_EQ(centre->x, 700);
-  EXPECT_FLOAT_EQ(centre->y, 300);
+  const auto box = client::FirstNamedBox(E(), {"missing", "buttonA", "buttonB"});
+  ASSERT_TRUE(box.has_value());
+  EXPECT_FLOAT_EQ(box->x, 700);
+  EXPECT_FLOAT_EQ(box->y, 300);
+  EXPECT_FLOAT_EQ(box->w, 200);
   buttonB->interactable = false;
-  EXPECT_FALSE(client::FirstNamedCentre(E(), {"buttonA", "buttonB"}).has_value());
+  EXPECT_FALSE(client::FirstNamedBox(E(), {"buttonA", "buttonB"}).has_value());
 }
 
 TEST_F(TapInputTest, ATextFieldTakesTheFocusAndTyping) {
