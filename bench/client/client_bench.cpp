@@ -148,6 +148,31 @@ void BM_WindowArenaFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_WindowArenaFrame)->Arg(720)->Arg(1440)->Unit(benchmark::kMillisecond)->MinTime(2);
 
+// The main menu in the real window at 1280x720 (its fighter and petals move
+// every frame).
+void BM_WindowMainMenuFrame(benchmark::State& state) {
+  if (!HaveDisplay(state)) return;
+  auto window = OpenWindow(state, 1280, 720);
+  if (!window) return;
+  driver::GameHost host(driver::GameHost::Options{});
+  platform::Engine& engine = host.engine();
+  engine.LoadSceneNow("MainMenu");
+  for (int i = 0; i < 60; ++i) {
+    engine.Frame(1.0f / 60);
+    window->DrawAndPresent(engine);
+  }
+  const double cpu0 = ProcessCpuSeconds();
+  long frames = 0;
+  for (auto _ : state) {
+    window->PumpEvents(engine);
+    engine.Frame(1.0f / 60);
+    window->DrawAndPresent(engine);
+    ++frames;
+  }
+  state.counters["cpu_ms"] = (ProcessCpuSeconds() - cpu0) * 1000 / static_cast<double>(std::max(1L, frames));
+}
+BENCHMARK(BM_WindowMainMenuFrame)->Unit(benchmark::kMillisecond)->MinTime(2);
+
 // A whole bot-played match in the real window at 1280x720, every frame as the
 // game's loop runs it: the worst frame's wall time, the frames over 16.7 ms
 // and the mean CPU per frame.

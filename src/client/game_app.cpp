@@ -76,9 +76,11 @@ int RunWindow(const ClientOptions& o) {
     audio.Sync(engine);
     window->DrawAndPresent(engine);
     opener.Reap();
-    // Without vertical sync, do not spin faster than the screen.
+    // Without vertical sync (the software renderer has none), do not draw
+    // faster than the screen shows; with it, do not spin should it not wait.
+    const double period = window->FramePeriod() > 0 ? window->FramePeriod() : 1.0 / 120;
     const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / ticks;
-    if (spent < 1.0 / 120) SDL_Delay(static_cast<Uint32>((1.0 / 120 - spent) * 1000));
+    if (spent < period) SDL_Delay(static_cast<Uint32>((period - spent) * 1000));
   }
   host.Shutdown();
   return 0;

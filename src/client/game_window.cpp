@@ -214,6 +214,16 @@ bool GameWindow::PumpEvents(platform::Engine& engine) {
   return open;
 }
 
+double GameWindow::FramePeriod() const {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(sdl_, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0) return 0;
+  SDL_DisplayMode mode{};
+  const int display = SDL_GetWindowDisplayIndex(window_);
+  const int hz =
+      display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate : 60;
+  return 1.0 / hz;
+}
+
 void GameWindow::DrawFocusRing(const HitBox& box) {
   Painter& p = scene_->painter();
   constexpr float kGap = 8;

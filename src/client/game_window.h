@@ -48,6 +48,9 @@ class GameWindow {
   SDL_Window* window() const { return window_; }
   // Whether frames are drawn by SDL's software renderer.
   bool Software() const { return software_; }
+  // The shortest time between frames worth drawing: none when presenting
+  // waits for the screen, else one refresh of the window's display.
+  double FramePeriod() const;
 
  private:
   GameWindow(SDL_Window* window, SDL_Renderer* renderer);
