@@ -10,19 +10,36 @@ source "$root/scripts/deps.sh"
 duel_install_packages "${DUEL_BUILD_PACKAGES[@]}"
 
 build="$root/build/play"
+log="$build/build.log"
+mkdir -p "$build"
 if [ ! -f "$build/CMakeCache.txt" ]; then
-  cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DDUEL_BUILD_TESTS=OFF >/dev/null
+  echo "play: first run: building the game in build/play (about 3 CPU-minutes; later runs start at once)" >&2
+  if ! cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DDUEL_BUILD_TESTS=OFF \
+    >"$log" 2>&1; then
+    cat "$log" >&2
+    exit 1
+  fi
 fi
-targets=(duel)
+targets=(duel duel-script)
 known=$(cmake --build "$build" --target help 2>/dev/null || true)
 if [[ "$known" == *"duel-backend"* ]]; then targets+=(duel-backend); fi
 if [[ "$known" == *"duel-relay"* ]]; then targets+=(duel-relay); fi
-cmake --build "$build" -j"$(nproc)" --target "${targets[@]}"
+# Quiet when nothing needs building; the whole output is kept in build.log
+# and shown only if the build fails.
+if ! cmake --build "$build" -j"$(nproc)" --target "${targets[@]}" 2>&1 |
+  awk -v logfile="$log" 'BEGIN { printf "" > logfile }
+       { print >> logfile }
+       !said && /Building|Linking/ { print "play: building what changed (output in build/play/build.log)" > "/dev/stderr"; said = 1 }'
+then
+  tail -n 40 "$log" >&2
+  echo "play: the build failed (the whole output is in $log)" >&2
+  exit 1
+fi
 game="$build/src/client/duel"
 backend_bin="$build/src/server/duel-backend"
 relay_bin="$build/src/relay/duel-relay"
 if [ ! -x "$game" ]; then
-  echo "play: the game window was not built (see the cmake output above for what is missing)" >&2
+  echo "play: the game window was not built (see $log for what is missing)" >&2
   exit 1
 fi
 

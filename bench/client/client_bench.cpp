@@ -1,34 +1,73 @@
-// The client's CPU time per frame in the arena at 1280x720 on SDL's software
-// renderer (goal: under 4 ms on one core), and the time from start to the
-// first drawn frame (goal: under 300 ms). Run the Release build:
-//   build/play/bench/client/client_bench
-// With DISPLAY set, the real window's start-up is measured too.
+// What the window client costs. Beside the offscreen renderer (SDL's software
+// renderer on a surface), the path players get: the real window with its
+// default settings, as the game's loop drives it (frame, sound sync, draw,
+// present). Goals on a machine with no GPU: under 4 ms of CPU per arena frame
+// at 1280x720 and under 6 ms at 2560x1440, no frame of a bot-played match over
+// 16.7 ms, and under 300 ms from exec to the first frame on one core.
+//
+// Run the Release build under a display at least 2560x1440 (Xvfb
+// -screen 0 2560x1440x24), pinned to one core:
+//   SDL_AUDIODRIVER=dummy taskset -c 3 build/play/bench/client/client_bench
+// The window's figures are CPU time of the whole process (a GL driver draws
+// on threads of its own) per frame; without DISPLAY they are skipped.
 #include <benchmark/benchmark.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
+#include <filesystem>
 #include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "client/audio_sync.h"
 #include "client/game_app.h"
+#include "client/game_audio.h"
 #include "client/game_window.h"
 #include "client/scene_renderer.h"
-#include "client/sound/catalogue.h"
 #include "client/sound/mixer.h"
 #include "core/game_manager.h"
 #include "driver/game_host.h"
+#include "driver/script_driver.h"
+
+#ifndef DUEL_CLIENT_PROGRAM
+#define DUEL_CLIENT_PROGRAM ""
+#endif
 
 namespace {
 
+double ProcessCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+double Now() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
+
+bool HaveDisplay(benchmark::State& state) {
+  const char* display = std::getenv("DISPLAY");
+  if (display && *display) return true;
+  state.SkipWithError("DISPLAY is not set");
+  return false;
+}
+
 struct Surface {
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 1280, 720, 32, SDL_PIXELFORMAT_ARGB8888);
-  SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+  explicit Surface(int w, int h)
+      : surface(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888)),
+        renderer(surface ? SDL_CreateSoftwareRenderer(surface) : nullptr) {}
   ~Surface() {
     if (renderer) SDL_DestroyRenderer(renderer);
     if (surface) SDL_FreeSurface(surface);
   }
+  SDL_Surface* surface;
+  SDL_Renderer* renderer;
 };
 
 // A running arena: the countdown on screen, both fighters in guard.
@@ -40,92 +79,174 @@ std::unique_ptr<driver::GameHost> Arena() {
   return host;
 }
 
-// What the window does each frame besides the game's own step: sync the
-// sound and draw. The engine's frame runs too, but outside the timing.
-void BM_ArenaClientFrame(benchmark::State& state) {
-  Surface s;
+// The offscreen renderer at the benchmark's size (arg: output height), the
+// game's frame and the sound sync included.
+void BM_OffscreenArenaFrame(benchmark::State& state) {
+  const int h = static_cast<int>(state.range(0)), w = h * 16 / 9;
+  Surface s(w, h);
   if (!s.renderer) {
     state.SkipWithError("no software renderer");
     return;
   }
   auto host = Arena();
   client::SceneRenderer scene(s.renderer);
-  sound::Catalogue catalogue(sound::Catalogue::Options{48000, 0});
   sound::Mixer mixer(48000, 2, [](std::string_view) { return nullptr; });
   client::AudioSync sync(mixer);
-  scene.Draw(host->engine(), 1280, 720);  // caches filled
+  scene.Draw(host->engine(), w, h);  // caches filled
   for (auto _ : state) {
-    state.PauseTiming();
     host->engine().Frame(1.0f / 60);
-    state.ResumeTiming();
     sync.Sync(host->engine());
-    scene.Draw(host->engine(), 1280, 720);
+    scene.Draw(host->engine(), w, h);
   }
   state.counters["items"] = scene.LastItemCount();
 }
-BENCHMARK(BM_ArenaClientFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OffscreenArenaFrame)->Arg(720)->Arg(1440)->Unit(benchmark::kMillisecond);
 
-// The same with the game's frame inside the timing: the whole frame's CPU.
-void BM_ArenaWholeFrame(benchmark::State& state) {
-  Surface s;
-  if (!s.renderer) {
-    state.SkipWithError("no software renderer");
-    return;
+std::unique_ptr<client::GameWindow> OpenWindow(benchmark::State& state, int w, int h) {
+  std::string error;
+  auto window = client::GameWindow::Open({}, &error);
+  if (!window) {
+    state.SkipWithError(error.c_str());
+    return nullptr;
   }
+  SDL_SetWindowSize(window->window(), w, h);
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {}
+  window->renderer().DropCaches();
+  return window;
+}
+
+// The real window with default settings (arg: window height): what one arena
+// frame of the game's loop costs the whole process.
+void BM_WindowArenaFrame(benchmark::State& state) {
+  if (!HaveDisplay(state)) return;
+  const int h = static_cast<int>(state.range(0)), w = h * 16 / 9;
+  auto window = OpenWindow(state, w, h);
+  if (!window) return;
   auto host = Arena();
-  client::SceneRenderer scene(s.renderer);
-  scene.Draw(host->engine(), 1280, 720);
-  for (auto _ : state) {
-    host->engine().Frame(1.0f / 60);
-    scene.Draw(host->engine(), 1280, 720);
+  client::GameAudio audio;
+  std::string error;
+  audio.Start(&error);
+  platform::Engine& engine = host->engine();
+  for (int i = 0; i < 10; ++i) {
+    window->PumpEvents(engine);
+    window->DrawAndPresent(engine);
   }
-}
-BENCHMARK(BM_ArenaWholeFrame)->Unit(benchmark::kMillisecond);
-
-// From nothing to the first frame drawn: the game host, the sound catalogue
-// and mixer, the renderer with its fonts, the first scene, one frame, one draw.
-void BM_StartToFirstFrame(benchmark::State& state) {
+  const double cpu0 = ProcessCpuSeconds();
+  long frames = 0;
   for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
-    Surface s;
+    window->PumpEvents(engine);
+    engine.Frame(1.0f / 60);
+    audio.Sync(engine);
+    window->DrawAndPresent(engine);
+    ++frames;
+  }
+  state.counters["cpu_ms"] = (ProcessCpuSeconds() - cpu0) * 1000 / static_cast<double>(std::max(1L, frames));
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(window->renderer().painter().renderer(), &info);
+  state.SetLabel(std::string(info.name) + " " + std::to_string(w) + "x" + std::to_string(h));
+}
+BENCHMARK(BM_WindowArenaFrame)->Arg(720)->Arg(1440)->Unit(benchmark::kMillisecond)->MinTime(2);
+
+// The main menu in the real window at 1280x720 (its fighter and petals move
+// every frame).
+void BM_WindowMainMenuFrame(benchmark::State& state) {
+  if (!HaveDisplay(state)) return;
+  auto window = OpenWindow(state, 1280, 720);
+  if (!window) return;
+  driver::GameHost host(driver::GameHost::Options{});
+  platform::Engine& engine = host.engine();
+  engine.LoadSceneNow("MainMenu");
+  for (int i = 0; i < 60; ++i) {
+    engine.Frame(1.0f / 60);
+    window->DrawAndPresent(engine);
+  }
+  const double cpu0 = ProcessCpuSeconds();
+  long frames = 0;
+  for (auto _ : state) {
+    window->PumpEvents(engine);
+    engine.Frame(1.0f / 60);
+    window->DrawAndPresent(engine);
+    ++frames;
+  }
+  state.counters["cpu_ms"] = (ProcessCpuSeconds() - cpu0) * 1000 / static_cast<double>(std::max(1L, frames));
+}
+BENCHMARK(BM_WindowMainMenuFrame)->Unit(benchmark::kMillisecond)->MinTime(2);
+
+// A whole bot-played match in the real window at 1280x720, every frame as the
+// game's loop runs it: the worst frame's wall time, the frames over 16.7 ms
+// and the mean CPU per frame.
+void BM_WindowBotMatch(benchmark::State& state) {
+  if (!HaveDisplay(state)) return;
+  for (auto _ : state) {
+    auto window = OpenWindow(state, 1280, 720);
+    if (!window) return;
     driver::GameHost host(driver::GameHost::Options{});
-    sound::Catalogue catalogue;
-    sound::Mixer mixer(catalogue.SampleRate(), 2, [&catalogue](std::string_view id) { return catalogue.Find(id); });
-    client::SceneRenderer scene(s.renderer);
-    host.engine().LoadSceneNow(client::FirstScene());
-    host.engine().Frame(1.0f / 60);
-    scene.Draw(host.engine(), 1280, 720);
-    const auto end = std::chrono::steady_clock::now();
-    state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+    client::GameAudio audio;
+    std::string error;
+    audio.Start(&error);
+    std::ostringstream out;
+    driver::ScriptDriver script(host, out);
+    double started = 0, worst = 0;
+    long frames = 0, slow = 0;
+    bool timing = false;
+    script.AddBeforeFrame([&] { started = Now(); });
+    script.AddAfterFrame([&] {
+      window->PumpEvents(host.engine());
+      audio.Sync(host.engine());
+      window->DrawAndPresent(host.engine());
+      if (!timing) return;
+      const double spent = Now() - started;
+      worst = std::max(worst, spent);
+      slow += spent > 1.0 / 60 ? 1 : 0;
+      ++frames;
+    });
+    for (const char* line : {"scene DifficultySelect", "tap easyButton", "until scene PlayerSelect 3",
+                             "tap hitoriButton", "until scene Arena 3", "frames 30"})
+      script.RunLine(line);
+    timing = true;
+    const double cpu0 = ProcessCpuSeconds();
+    script.RunLine("bot on");
+    script.RunLine("until scene MatchResults 300");
+    const double cpu = ProcessCpuSeconds() - cpu0;
+    if (script.AnyError()) state.SkipWithError(out.str().c_str());
+    state.SetIterationTime(worst);
+    state.counters["worst_ms"] = worst * 1000;
+    state.counters["over_16.7ms"] = static_cast<double>(slow);
+    state.counters["frames"] = static_cast<double>(frames);
+    state.counters["cpu_ms"] = cpu * 1000 / static_cast<double>(std::max(1L, frames));
   }
 }
-BENCHMARK(BM_StartToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_WindowBotMatch)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// The real window under a display: opening it is part of the start.
-void BM_WindowStartToFirstFrame(benchmark::State& state) {
-  const char* display = std::getenv("DISPLAY");
-  if (!display || !*display) {
-    state.SkipWithError("DISPLAY is not set");
+// From exec of `duel --script` to the end of its first frame drawn in the
+// window on the game's first scene (window, sound, renderer and fonts as the
+// game opens them): the program is run with `scene`, `frames 1` and `quit`,
+// and the wall time to its exit is the figure (an upper bound: it includes
+// closing down).
+void BM_ExecToFirstFrame(benchmark::State& state) {
+  if (!HaveDisplay(state)) return;
+  const std::string program = DUEL_CLIENT_PROGRAM;
+  if (program.empty() || !std::filesystem::exists(program)) {
+    state.SkipWithError("the duel program is not built");
     return;
   }
   for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
-    driver::GameHost host(driver::GameHost::Options{});
-    sound::Catalogue catalogue;
-    sound::Mixer mixer(catalogue.SampleRate(), 2, [&catalogue](std::string_view id) { return catalogue.Find(id); });
-    std::string error;
-    auto window = client::GameWindow::Open({}, &error);
-    if (!window) {
-      state.SkipWithError(error.c_str());
+    const std::string command = "printf 'scene " + client::FirstScene() + "\\nframes 1\\nquit\\n' | exec '" + program +
+                                "' --script >/dev/null 2>&1";
+    const char* argv[] = {"sh", "-c", command.c_str(), nullptr};
+    const double start = Now();
+    pid_t pid = 0;
+    if (posix_spawn(&pid, "/bin/sh", nullptr, nullptr, const_cast<char**>(argv), environ) != 0) {
+      state.SkipWithError("cannot start duel");
       return;
     }
-    host.engine().LoadSceneNow(client::FirstScene());
-    host.engine().Frame(1.0f / 60);
-    window->DrawAndPresent(host.engine());
-    const auto end = std::chrono::steady_clock::now();
-    state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+    int status = 0;
+    waitpid(pid, &status, 0);
+    state.SetIterationTime(Now() - start);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) state.SkipWithError("duel --script failed");
   }
 }
-BENCHMARK(BM_WindowStartToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ExecToFirstFrame)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -71,8 +71,9 @@ void BackdropPainter::Draw(Painter& painter, std::string_view look, float x, flo
                            platform::Color tint, double clock) {
   if (w <= 0 || h <= 0) return;
   const float left = x - w / 2, top = y - h / 2;
-  const SDL_FRect px = painter.ToPixels(left, top, w, h);
-  const int pw = static_cast<int>(std::ceil(px.w)), ph = static_cast<int>(std::ceil(px.h));
+  // Sized from the scale alone: where it sits (a shake) must not change it.
+  const int pw = static_cast<int>(std::ceil(w * painter.PixelScale() - 1e-3f)),
+            ph = static_cast<int>(std::ceil(h * painter.PixelScale() - 1e-3f));
   SDL_Texture* texture = nullptr;
   if (targets_ && pw > 0 && ph > 0 && pw <= 8192 && ph <= 8192) {
     Key key{std::string(look), pw, ph};

@@ -15,7 +15,7 @@ bool ParseClientOptions(const std::vector<std::string>& args, ClientOptions& o, 
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     const bool hasValue = i + 1 < args.size();
-    if (a == "--data" || a == "--seed" || a == "--backend") {
+    if (a == "--data" || a == "--seed" || a == "--backend" || a == "--renderer") {
       if (!hasValue) return fail(a + " needs a value");
       const std::string& v = args[++i];
       if (a == "--data") {
@@ -26,6 +26,15 @@ bool ParseClientOptions(const std::vector<std::string>& args, ClientOptions& o, 
         auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), seed);
         if (ec != std::errc() || end != v.data() + v.size()) return fail("--seed needs a whole number, not " + v);
         o.seed = seed;
+      } else if (a == "--renderer") {
+        if (v == "auto")
+          o.renderer = ClientOptions::Renderer::kAuto;
+        else if (v == "gpu")
+          o.renderer = ClientOptions::Renderer::kGpu;
+        else if (v == "software")
+          o.renderer = ClientOptions::Renderer::kSoftware;
+        else
+          return fail("--renderer is auto, gpu or software, not " + v);
       } else {
         o.backendUrl = v;
       }
@@ -50,13 +59,16 @@ bool ParseClientOptions(const std::vector<std::string>& args, ClientOptions& o, 
 
 std::string ClientUsage() {
   return std::string(
-             "usage: duel [--data DIR] [--seed N] [--backend URL] [--fullscreen] [--headless | --script]\n"
+             "usage: duel [--data DIR] [--seed N] [--backend URL] [--fullscreen]\n"
+             "            [--renderer auto|gpu|software] [--headless | --script]\n"
              "  (no mode)    opens the game window\n"
              "  --headless   no window: a bot plays a demo match and every exchange is printed\n"
              "  --script     the headless driver's commands on stdin, drawn in the window,\n"
              "               plus `shot FILE` (PNG of the window), `click X Y`, `press KEY`\n"
              "  --data DIR   stored settings and device id (default: the user's data folder;\n"
              "               --script and --headless keep nothing unless given one)\n"
+             "  --renderer   how the window draws: gpu, software (SDL's own, on the CPU), or\n"
+             "               auto (the default: software when the GL driver has no GPU)\n"
              "keys:\n") +
          ShortcutHelp();
 }

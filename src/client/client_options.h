@@ -7,10 +7,13 @@
 
 namespace client {
 
-// `duel [--data DIR] [--seed N] [--backend URL] [--fullscreen] [--headless | --script]`
+// `duel [--data DIR] [--seed N] [--backend URL] [--fullscreen] [--renderer auto|gpu|software]
+//       [--headless | --script]`
 struct ClientOptions {
   enum class Mode { kWindow, kHeadless, kScript };
+  enum class Renderer { kAuto, kGpu, kSoftware };
   Mode mode = Mode::kWindow;
+  Renderer renderer = Renderer::kAuto;
   std::optional<std::string> dataDir;  // unset: the user's data folder when playing
   std::optional<std::uint64_t> seed;   // unset: a fresh seed per run (1 for --script)
   std::string backendUrl;

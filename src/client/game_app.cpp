@@ -48,6 +48,7 @@ int RunWindow(const ClientOptions& o) {
   std::string error;
   GameWindow::Options wo;
   wo.fullscreen = o.fullscreen;
+  wo.renderer = o.renderer;
   auto window = GameWindow::Open(wo, &error);
   if (!window) {
     NoWindowHelp(error);
@@ -75,9 +76,11 @@ int RunWindow(const ClientOptions& o) {
     audio.Sync(engine);
     window->DrawAndPresent(engine);
     opener.Reap();
-    // Without vertical sync, do not spin faster than the screen.
+    // Without vertical sync (the software renderer has none), do not draw
+    // faster than the screen shows; with it, do not spin should it not wait.
+    const double period = window->FramePeriod() > 0 ? window->FramePeriod() : 1.0 / 120;
     const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / ticks;
-    if (spent < 1.0 / 120) SDL_Delay(static_cast<Uint32>((1.0 / 120 - spent) * 1000));
+    if (spent < period) SDL_Delay(static_cast<Uint32>((period - spent) * 1000));
   }
   host.Shutdown();
   return 0;
@@ -88,6 +91,7 @@ int RunScript(const ClientOptions& o) {
   std::string error;
   GameWindow::Options wo;
   wo.fullscreen = o.fullscreen;
+  wo.renderer = o.renderer;
   wo.vsync = false;  // a script runs as fast as it can draw
   auto window = GameWindow::Open(wo, &error);
   if (!window) {
@@ -99,6 +103,9 @@ int RunScript(const ClientOptions& o) {
   if (!audio.Start(&error)) std::cerr << "duel: playing without sound (" << error << ")\n";
   driver::ScriptDriver script(host, std::cout);
   InstallWindowCommands(script, *window);
+  // Like the headless driver, a script starts on no scene (the game opens on
+  // FirstScene()); say so where a person would see it.
+  std::cerr << "duel --script: no scene is loaded yet; start with `scene " << FirstScene() << "` (or any scene)\n";
   script.AddAfterFrame([&] {
     window->PumpEvents(host.engine());
     audio.Sync(host.engine());

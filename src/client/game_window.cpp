@@ -1,11 +1,48 @@
 #include "client/game_window.h"
 
+#include <cstring>
+#include <string_view>
+#include <utility>
+
 #include "client/key_bindings.h"
 #include "client/png_writer.h"
 #include "client/tap_input.h"
 #include "platform/ui/text_input.h"
 
 namespace client {
+namespace {
+
+constexpr int kLogicalWidth = 1280, kLogicalHeight = 720;
+
+// A GL renderer that is Mesa's (or another) rasteriser on the CPU: drawing
+// through it costs several times what SDL's own software renderer does.
+bool RendersOnCpu(SDL_Renderer* renderer) {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0) return false;
+  using GetString = const unsigned char* (*)(unsigned);
+  constexpr unsigned kGlRenderer = 0x1F01;
+  auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  const unsigned char* name = get ? get(kGlRenderer) : nullptr;
+  if (!name) return false;
+  const std::string_view n(reinterpret_cast<const char*>(name));
+  for (std::string_view soft : {"llvmpipe", "softpipe", "Software Rasterizer", "SwiftShader", "lavapipe"}) {
+    if (n.find(soft) != std::string_view::npos) return true;
+  }
+  return false;
+}
+
+bool ShowsNothing(const char* videoDriver) {
+  const std::string_view d = videoDriver ? videoDriver : "";
+  return d.empty() || d == "offscreen" || d == "dummy";
+}
+
+SDL_Renderer* SoftwareRenderer(SDL_Window* window) {
+  // The window's pixels go to the screen as they are, not through a GL texture.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+}
+
+}  // namespace
 
 std::unique_ptr<GameWindow> GameWindow::Open(const Options& options, std::string* error) {
   SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
@@ -14,6 +51,13 @@ std::unique_ptr<GameWindow> GameWindow::Open(const Options& options, std::string
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     if (error) *error = std::string("no display: ") + SDL_GetError();
+    return nullptr;
+  }
+  // With no display SDL falls back to drivers that show nothing: a game
+  // running there would be invisible. Only an explicit SDL_VIDEODRIVER may pick them.
+  if (ShowsNothing(SDL_GetCurrentVideoDriver()) && !SDL_getenv("SDL_VIDEODRIVER")) {
+    if (error) *error = std::string("no display (SDL found only its ") + SDL_GetCurrentVideoDriver() + " driver)";
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return nullptr;
   }
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -26,9 +70,17 @@ std::unique_ptr<GameWindow> GameWindow::Open(const Options& options, std::string
     return nullptr;
   }
   SDL_SetWindowMinimumSize(window, 320, 180);
-  Uint32 rflags = SDL_RENDERER_TARGETTEXTURE | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
-  SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, rflags);
-  if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  SDL_Renderer* renderer = nullptr;
+  if (options.renderer != Renderer::kSoftware) {
+    Uint32 rflags =
+        SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | (options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    renderer = SDL_CreateRenderer(window, -1, rflags);
+    if (renderer && options.renderer == Renderer::kAuto && RendersOnCpu(renderer)) {
+      SDL_DestroyRenderer(renderer);
+      renderer = nullptr;
+    }
+  }
+  if (!renderer) renderer = SoftwareRenderer(window);
   if (!renderer) {
     if (error) *error = std::string("cannot draw in the window: ") + SDL_GetError();
     SDL_DestroyWindow(window);
@@ -40,11 +92,14 @@ std::unique_ptr<GameWindow> GameWindow::Open(const Options& options, std::string
 
 GameWindow::GameWindow(SDL_Window* window, SDL_Renderer* renderer)
     : window_(window), sdl_(renderer), scene_(std::make_unique<SceneRenderer>(renderer)) {
+  SDL_RendererInfo info{};
+  software_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
   SDL_StopTextInput();
 }
 
 GameWindow::~GameWindow() {
   scene_.reset();
+  if (frame_) SDL_DestroyTexture(frame_);
   SDL_DestroyRenderer(sdl_);
   SDL_DestroyWindow(window_);
   // The video subsystem stays up until the process ends: quitting it unloads
@@ -90,10 +145,23 @@ void GameWindow::Key(platform::Engine& engine, SDL_Keycode key, Uint16 modifiers
     return;
   }
   if (action == KeyAction::kNone || repeat) return;
+  keyFocus_ = true;
+  if (backAt_) return;  // already on the way out
+  if (action == KeyAction::kBack && BacksToMainMenu(engine.CurrentSceneName())) {
+    if (!PressFirstNamed(engine, PromptBackNames())) {
+      backAt_ = engine.unscaledTime() + StartSwipeToMainMenu(engine);
+      backFrom_ = engine.CurrentSceneName();
+    }
+    return;
+  }
   PressFirstNamed(engine, ButtonNamesFor(action));
 }
 
 bool GameWindow::PumpEvents(platform::Engine& engine) {
+  if (backAt_ && (engine.CurrentSceneName() != backFrom_ || engine.unscaledTime() >= *backAt_)) {
+    if (engine.CurrentSceneName() == backFrom_) LoadMainMenu(engine);
+    backAt_.reset();
+  }
   bool open = true;
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
@@ -102,8 +170,10 @@ bool GameWindow::PumpEvents(platform::Engine& engine) {
         open = false;
         break;
       case SDL_MOUSEMOTION:
-        if (e.motion.which != SDL_TOUCH_MOUSEID)
+        if (e.motion.which != SDL_TOUCH_MOUSEID) {
           hover_ = ToLogical(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+          keyFocus_ = false;
+        }
         break;
       case SDL_MOUSEBUTTONUP:
         if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT) {
@@ -129,8 +199,12 @@ bool GameWindow::PumpEvents(platform::Engine& engine) {
         if (e.window.event == SDL_WINDOWEVENT_LEAVE) hover_.reset();
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) scene_->DropCaches();
         break;
-      case SDL_RENDER_TARGETS_RESET:
       case SDL_RENDER_DEVICE_RESET:
+        if (frame_) SDL_DestroyTexture(frame_);
+        frame_ = nullptr;
+        scene_->DropCaches();
+        break;
+      case SDL_RENDER_TARGETS_RESET:
         scene_->DropCaches();
         break;
       default:
@@ -140,10 +214,65 @@ bool GameWindow::PumpEvents(platform::Engine& engine) {
   return open;
 }
 
+double GameWindow::FramePeriod() const {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(sdl_, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0) return 0;
+  SDL_DisplayMode mode{};
+  const int display = SDL_GetWindowDisplayIndex(window_);
+  const int hz =
+      display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0 ? mode.refresh_rate : 60;
+  return 1.0 / hz;
+}
+
+void GameWindow::DrawFocusRing(const HitBox& box) {
+  Painter& p = scene_->painter();
+  constexpr float kGap = 8;
+  const float l = box.x - box.w / 2 - kGap, r = box.x + box.w / 2 + kGap;
+  const float t = box.y - box.h / 2 - kGap, b = box.y + box.h / 2 + kGap;
+  // Light on dark, so it reads over a pale wall and a night sky alike.
+  for (const auto& [width, colour] :
+       {std::pair{7.f, SDL_Color{24, 16, 20, 220}}, {3.f, SDL_Color{255, 236, 170, 255}}}) {
+    p.Line({l, t}, {r, t}, width, colour);
+    p.Line({r, t}, {r, b}, width, colour);
+    p.Line({r, b}, {l, b}, width, colour);
+    p.Line({l, b}, {l, t}, width, colour);
+  }
+  p.Flush();
+}
+
+SDL_Texture* GameWindow::LogicalFrame() {
+  if (!frame_) {
+    frame_ = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, kLogicalWidth, kLogicalHeight);
+    // Nearest scaling: a linear one costs more than the drawing it saves.
+    if (frame_) SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);
+  }
+  return frame_;
+}
+
 void GameWindow::Draw(const platform::Engine& engine) {
   int ow = 0, oh = 0;
   SDL_GetRendererOutputSize(sdl_, &ow, &oh);
-  scene_->Draw(engine, ow, oh, hover_);
+  const View view = LetterboxFor(ow, oh);
+  // With no pointer over the window, or after a key, the button Enter would
+  // press is shown as the focused one: lit as under the pointer, and ringed.
+  const std::optional<HitBox> focus =
+      keyFocus_ || !hover_ ? FirstNamedBox(engine, ButtonNamesFor(KeyAction::kMain)) : std::nullopt;
+  const std::optional<SDL_FPoint> hover = focus ? std::optional<SDL_FPoint>(SDL_FPoint{focus->x, focus->y}) : hover_;
+  SDL_Texture* frame = software_ && view.scale > 1 ? LogicalFrame() : nullptr;
+  if (!frame || SDL_SetRenderTarget(sdl_, frame) != 0) {
+    scene_->Draw(engine, ow, oh, hover);
+    if (focus) DrawFocusRing(*focus);
+    return;
+  }
+  scene_->Draw(engine, kLogicalWidth, kLogicalHeight, hover);
+  if (focus) DrawFocusRing(*focus);
+  SDL_SetRenderTarget(sdl_, nullptr);
+  SDL_SetRenderDrawColor(sdl_, 8, 8, 12, 255);
+  SDL_RenderClear(sdl_);
+  const SDL_Rect to{static_cast<int>(view.offsetX), static_cast<int>(view.offsetY),
+                    static_cast<int>(kLogicalWidth * view.scale + 0.5f),
+                    static_cast<int>(kLogicalHeight * view.scale + 0.5f)};
+  SDL_RenderCopy(sdl_, frame, nullptr, &to);
 }
 
 void GameWindow::DrawAndPresent(const platform::Engine& engine) {

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "client/client_options.h"
 #include "client/scene_renderer.h"
 #include "platform/engine/engine.h"
 
@@ -16,9 +17,13 @@ namespace client {
 // keys into button presses and draws the scene.
 class GameWindow {
  public:
+  // How the window draws. kAuto: SDL's software renderer when the GL one
+  // would rasterise on the CPU anyway (a display with no GPU), else the GPU.
+  using Renderer = ClientOptions::Renderer;
   struct Options {
     bool fullscreen = false;
     bool vsync = true;
+    Renderer renderer = Renderer::kAuto;
     std::string title = "Sword Duel";
   };
 
@@ -41,16 +46,35 @@ class GameWindow {
 
   SceneRenderer& renderer() { return *scene_; }
   SDL_Window* window() const { return window_; }
+  // Whether frames are drawn by SDL's software renderer.
+  bool Software() const { return software_; }
+  // The shortest time between frames worth drawing: none when presenting
+  // waits for the screen, else one refresh of the window's display.
+  double FramePeriod() const;
 
  private:
   GameWindow(SDL_Window* window, SDL_Renderer* renderer);
   void Draw(const platform::Engine& engine);
+  // The software renderer's cost grows with the pixels filled: a window larger
+  // than the logical screen is drawn at the logical size into this texture,
+  // which is then scaled into the window in one copy.
+  SDL_Texture* LogicalFrame();
+  // The ring around the button the keys would press (logical units).
+  void DrawFocusRing(const HitBox& box);
   std::optional<SDL_FPoint> ToLogical(float windowX, float windowY) const;
 
   SDL_Window* window_;
   SDL_Renderer* sdl_;
   std::unique_ptr<SceneRenderer> scene_;
   std::optional<SDL_FPoint> hover_;
+  // After a key press the button Enter would press shows as hovered, until
+  // the pointer moves.
+  bool keyFocus_ = false;
+  // A way back to the main menu under way: when it loads (unscaled time).
+  std::optional<double> backAt_;
+  std::string backFrom_;
+  bool software_ = false;
+  SDL_Texture* frame_ = nullptr;
 };
 
 }  // namespace client

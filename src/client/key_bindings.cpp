@@ -22,6 +22,8 @@ KeyAction ActionForKey(SDL_Keycode key, Uint16 mod) {
     case SDLK_DOWN:
       return KeyAction::kAttackLow;
     case SDLK_ESCAPE:
+    case SDLK_AC_BACK:
+      return KeyAction::kBack;
     case SDLK_p:
       return KeyAction::kPause;
     case SDLK_F11:
@@ -46,11 +48,17 @@ const std::vector<std::string_view>& ButtonNamesFor(KeyAction action) {
   static const std::vector<std::string_view> kAttackLow{duel::WordsOf(duel::Height::kLow).attackToggle};
   // Out of a pause menu first, else into one.
   static const std::vector<std::string_view> kPause{"resumeButton", "pauseButton"};
-  // The main button of each screen, by the names the scenes give them.
+  // The forward button of each screen, by the names the scenes give them;
+  // never a way back.
   static const std::vector<std::string_view> kMain{
-      "closeAdButton", "resumeButton", "nextButton", "continueButton", "playButton",
-      "startButton",   "okButton",     "yesButton",  "submitButton",   "retryButton",
-      "easyButton",    "hitoriButton", "dojoButton", "backButton",     "mainMenuButton",
+      "closeAdButton",    "resumeButton", "rulesNextButton", "rulesPlayButton", "yesButton",
+      "submitNameButton", "submitButton", "nextButton",      "doneButton",      "continueButton",
+      "playButton",       "localButton",  "easyButton",      "hitoriButton",    "dojoButton",
+  };
+  // The way back: a prompt's "No", out of the pause menu or into it, then the
+  // screen's own back or exit.
+  static const std::vector<std::string_view> kBack{
+      "closeAdButton", "noButton", "resumeButton", "pauseButton", "backButton", "exitButton",
   };
   switch (action) {
     case KeyAction::kTauntHigh:
@@ -69,6 +77,8 @@ const std::vector<std::string_view>& ButtonNamesFor(KeyAction action) {
       return kPause;
     case KeyAction::kMain:
       return kMain;
+    case KeyAction::kBack:
+      return kBack;
     case KeyAction::kNone:
     case KeyAction::kFullscreen:
       break;
@@ -76,11 +86,24 @@ const std::vector<std::string_view>& ButtonNamesFor(KeyAction action) {
   return kNone;
 }
 
+bool BacksToMainMenu(std::string_view scene) {
+  for (std::string_view s : {"DifficultySelect", "PlayerSelect", "DojoOrRules", "MoreMenu"}) {
+    if (scene == s) return true;
+  }
+  return false;
+}
+
+const std::vector<std::string_view>& PromptBackNames() {
+  static const std::vector<std::string_view> kPromptBack{"closeAdButton", "noButton"};
+  return kPromptBack;
+}
+
 const char* ShortcutHelp() {
   return "  Q / A / Z          taunt high / mid / low\n"
          "  E / D / C, arrows  attack high / mid / low (up, right, down)\n"
-         "  Esc or P           pause, or resume from the pause menu\n"
-         "  Enter or Space     the screen's main button\n"
+         "  P                  pause, or resume from the pause menu\n"
+         "  Esc                back (in a match: pause, or resume)\n"
+         "  Enter or Space     the screen's forward button (Play, Next, Yes, ...)\n"
          "  F11 or Alt+Enter   fullscreen\n";
 }
 

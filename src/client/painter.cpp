@@ -333,6 +333,14 @@ void Painter::Texture(SDL_Texture* texture, float x, float y, float w, float h, 
   if (!texture) return;
   Flush();
   SDL_FRect dst = ToPixels(x, y, w, h);
+  // A texture made for its place (text, cached pieces, backdrops) whose place
+  // moved by a fraction of a pixel (a camera shake) would be rescaled by one
+  // pixel on the software renderer, which costs a frame: copy it whole.
+  int tw = 0, th = 0;
+  if (degrees == 0 && SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th) == 0 &&
+      std::fabs(dst.w - static_cast<float>(tw)) < 1 && std::fabs(dst.h - static_cast<float>(th)) < 1) {
+    dst = {std::round(dst.x), std::round(dst.y), static_cast<float>(tw), static_cast<float>(th)};
+  }
   SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
   SDL_SetTextureAlphaMod(texture, tint.a);
   if (degrees == 0) {

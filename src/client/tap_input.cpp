@@ -1,6 +1,8 @@
 #include "client/tap_input.h"
 
 #include "client/scene_items.h"
+#include "core/sound_cue_relays.h"
+#include "core/sound_cues.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text_input.h"
 #include "platform/ui/visual.h"
@@ -59,6 +61,23 @@ TapResult TapAt(platform::Engine& engine, float x, float y) {
   return result;
 }
 
+namespace {
+
+platform::Button* FirstNamed(const platform::Engine& engine, const std::vector<std::string_view>& names) {
+  for (std::string_view name : names) {
+    platform::GameObject* o = engine.Find(name, false);
+    if (!o) continue;
+    auto* button = o->GetComponent<platform::Button>();
+    if (button && button->interactable) return button;
+  }
+  return nullptr;
+}
+
+constexpr const char* kMainMenuScene = "MainMenu";
+constexpr float kDefaultLoadTime = 0.5f;
+
+}  // namespace
+
 platform::Button* PressFirstNamed(platform::Engine& engine, const std::vector<std::string_view>& names) {
   for (std::string_view name : names) {
     platform::GameObject* o = engine.Find(name, false);
@@ -68,6 +87,38 @@ platform::Button* PressFirstNamed(platform::Engine& engine, const std::vector<st
   }
   return nullptr;
 }
+
+std::optional<HitBox> FirstNamedBox(const platform::Engine& engine, const std::vector<std::string_view>& names) {
+  const platform::Button* button = FirstNamed(engine, names);
+  if (!button) return std::nullopt;
+  std::vector<SceneItem> items;
+  CollectSceneItems(engine, items);
+  for (const SceneItem& item : items) {
+    if (item.button != button) continue;
+    return HitBoxOf(item);
+  }
+  return std::nullopt;
+}
+
+float StartSwipeToMainMenu(platform::Engine& engine) {
+  // The screen's menu component carries its load time.
+  float loadTime = kDefaultLoadTime;
+  engine.ForEachObject(
+      [&loadTime](platform::GameObject& o) {
+        for (const auto& c : o.components()) {
+          if (const auto* field = c->Type().FindField("loadTime")) loadTime = std::stof(field->read(*c));
+        }
+      },
+      false);
+  core::PlayRandomCue(engine, core::Cue::kSwoosh);
+  if (platform::GameObject* swipe = engine.Find("screenSwipe", true)) {
+    swipe->rotationZ = static_cast<float>(engine.random().Range(0, 360));
+    swipe->SetActive(true);
+  }
+  return loadTime;
+}
+
+void LoadMainMenu(platform::Engine& engine) { engine.LoadScene(kMainMenuScene); }
 
 platform::TextInput* FocusedInput(const platform::Engine& engine) {
   platform::TextInput* found = nullptr;

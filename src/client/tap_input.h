@@ -1,8 +1,12 @@
 #pragma once
 
+#include <SDL.h>
+
+#include <optional>
 #include <string_view>
 #include <vector>
 
+#include "client/scene_items.h"
 #include "platform/engine/engine.h"
 
 namespace platform {
@@ -27,6 +31,14 @@ TapResult TapAt(platform::Engine& engine, float x, float y);
 // Presses the button on the first active object with one of `names` (in that
 // order of preference) that takes a press; nullptr when none does.
 platform::Button* PressFirstNamed(platform::Engine& engine, const std::vector<std::string_view>& names);
+// Where PressFirstNamed would press: that button's box, if any.
+std::optional<HitBox> FirstNamedBox(const platform::Engine& engine, const std::vector<std::string_view>& names);
+
+// Leaves the screen for the main menu as the menus' own exits do: the swoosh,
+// the screen swipe turned by a random angle, and the main menu loaded after
+// the screen's load time. Returns that delay (s); ScreenSwipeDone loads.
+float StartSwipeToMainMenu(platform::Engine& engine);
+void LoadMainMenu(platform::Engine& engine);
 
 // The focused text field, if any.
 platform::TextInput* FocusedInput(const platform::Engine& engine);

@@ -32,6 +32,8 @@ std::string RestAfter(const std::string& line, int n) {
 }  // namespace
 
 ScriptDriver::ScriptDriver(GameHost& host, std::ostream& out) : host_(host), out_(out) {
+  // `print log` shows every line since the last one.
+  host_.device().SetLogReader(true);
   AddBuiltins();
   InstallDriverExtensions(*this);
 }

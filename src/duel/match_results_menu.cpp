@@ -40,7 +40,13 @@ void MatchResultsMenu::Start() {
   // A won match with no difficulty fits no state: only the exit button is left.
   if (!threeMatchRun && !shikatsu) return;
   if (auto* t = difficultyText.get()) t->text = gm->selectedDifficulty;
-  if (auto* t = winsText.get()) t->text = " " + std::to_string(gm->wins) + (shikatsu ? "" : " / 3");
+  if (auto* t = winsText.get()) {
+    // Built step by step: g++ 12 misreads `" " + std::to_string(...)` at -O2 as an overlapping copy.
+    std::string wins = " ";
+    wins += std::to_string(gm->wins);
+    if (!shikatsu) wins += " / 3";
+    t->text = std::move(wins);
+  }
 }
 
 void MatchResultsMenu::Leave(const char* loadOp) {

@@ -14,10 +14,11 @@ using Mode = client::ClientOptions::Mode;
 TEST(ClientOptionsTest, ParsesTheModesAndValues) {
   client::ClientOptions o;
   std::string error;
-  ASSERT_TRUE(client::ParseClientOptions(
-      {"--data", "/tmp/x", "--seed", "42", "--backend", "http://127.0.0.1:8440", "--fullscreen", "--script"}, o,
-      &error))
+  ASSERT_TRUE(client::ParseClientOptions({"--data", "/tmp/x", "--seed", "42", "--backend", "http://127.0.0.1:8440",
+                                          "--fullscreen", "--renderer", "software", "--script"},
+                                         o, &error))
       << error;
+  EXPECT_EQ(o.renderer, client::ClientOptions::Renderer::kSoftware);
   EXPECT_EQ(o.mode, Mode::kScript);
   EXPECT_EQ(o.dataDir, "/tmp/x");
   EXPECT_EQ(o.seed, 42u);
@@ -27,12 +28,13 @@ TEST(ClientOptionsTest, ParsesTheModesAndValues) {
   ASSERT_TRUE(client::ParseClientOptions({}, plain, &error));
   EXPECT_EQ(plain.mode, Mode::kWindow);
   EXPECT_FALSE(plain.dataDir.has_value());
+  EXPECT_EQ(plain.renderer, client::ClientOptions::Renderer::kAuto);
 }
 
 TEST(ClientOptionsTest, RejectsWhatItCannotUse) {
   const std::vector<std::vector<std::string>> bad = {
-      {"--seed"},     {"--seed", "12x"}, {"--seed", "-1"},          {"--data"},
-      {"--data", ""}, {"--bogus"},       {"--headless", "--script"}};
+      {"--seed"},     {"--seed", "12x"}, {"--seed", "-1"},       {"--data"},
+      {"--data", ""}, {"--bogus"},       {"--renderer", "fast"}, {"--headless", "--script"}};
   for (const auto& args : bad) {
     client::ClientOptions o;
     std::string error;

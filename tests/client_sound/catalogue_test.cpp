@@ -22,6 +22,26 @@ using testing::Peak;
 using testing::Rms;
 using testing::SharedCatalogue;
 
+// A step between neighbouring samples at a start or a seam that is heard as
+// a click (a noisy bed steps by about as much inside, a click by 0.15-0.5).
+constexpr float kClickStep = 0.1f;
+
+double Decibels(float rms) { return 20.0 * std::log10(std::max(1e-9f, rms)); }
+
+// The biggest step in the first millisecond, counting the one from silence.
+float OnsetStep(const Clip& clip) {
+  const auto& s = clip.samples;
+  const std::size_t n = std::min<std::size_t>(s.size(), static_cast<std::size_t>(clip.sampleRate / 1000));
+  float step = n > 0 ? std::abs(s[0]) : 0.0f;
+  for (std::size_t i = 1; i < n; ++i) step = std::max(step, std::abs(s[i] - s[i - 1]));
+  return step;
+}
+
+double ClipDecibels(const std::string& id) {
+  const Clip* clip = SharedCatalogue().Find(id);
+  return clip ? Decibels(Rms(clip->samples.data(), clip->samples.size())) : -200.0;
+}
+
 TEST(CatalogueIdsTest, HasEveryClipTheGameNamesAndNothingUnknown) {
   const Catalogue& cat = SharedCatalogue();
   const auto ids = cat.Ids();
@@ -90,6 +110,10 @@ TEST_P(CatalogueClipTest, IsAudibleUnclippedAndOfItsLengthClass) {
   EXPECT_LE(peak, 0.95f) << "leaves headroom, never clips";
   EXPECT_GE(peak, 0.1f) << "plainly audible";
   EXPECT_GT(Rms(clip->samples.data(), clip->samples.size()), 0.005f);
+  // Loud enough to be heard in the mix, not so loud that it drowns it.
+  const double db = Decibels(Rms(clip->samples.data(), clip->samples.size()));
+  EXPECT_GE(db, -32.0) << id;
+  EXPECT_LE(db, -12.0) << id;
   const double seconds = clip->Seconds();
   switch (want.kind) {
     case ClipKind::kEffect:
@@ -115,8 +139,12 @@ TEST_P(CatalogueClipTest, OneShotsEndInSilenceAndLoopsJoinWithoutASeam) {
   if (!clip->loop) {
     EXPECT_LT(std::abs(s.front()), 0.01f);
     EXPECT_LT(std::abs(s.back()), 0.01f);
+    // No step out of silence in the first millisecond that is heard as a click.
+    EXPECT_LE(OnsetStep(*clip), kClickStep) << GetParam();
     return;
   }
+  // The seam is no step a listener hears as a click.
+  EXPECT_LE(std::abs(s.front() - s.back()), kClickStep) << GetParam();
   // The step from the last sample to the first is no bigger than steps inside the clip...
   float biggestStep = 0.0f;
   for (std::size_t i = 1; i < n; ++i) biggestStep = std::max(biggestStep, std::abs(s[i] - s[i - 1]));
@@ -182,6 +210,21 @@ TEST(CatalogueMusicTest, MapLayersLoopInStep) {
   const auto frames = cat.Find("mapMusicBaseSource")->Frames();
   EXPECT_EQ(cat.Find("mapMusicDrumsSource")->Frames(), frames);
   EXPECT_EQ(cat.Find("mapMusicBattleDrumsSource")->Frames(), frames);
+}
+
+// Sounds heard in each other's place are as loud as each other (within 1 dB):
+// the dojo master's "wrong" and "good", the arena's crowd bed and the menus'
+// music.
+TEST(CatalogueLevelsTest, SoundsHeardInEachOthersPlaceMatch) {
+  const auto wrong = core::RangeOf(core::Cue::kMasterWrong), good = core::RangeOf(core::Cue::kMasterGood),
+             crowd = core::RangeOf(core::Cue::kCrowdArena);
+  for (int w = wrong.first; w <= wrong.last; ++w) {
+    for (int g = good.first; g <= good.last; ++g)
+      EXPECT_NEAR(ClipDecibels(EffectId(w)), ClipDecibels(EffectId(g)), 1.0) << EffectId(w) << " vs " << EffectId(g);
+  }
+  const double menus = ClipDecibels("mainMenuMusic");
+  for (int c = crowd.first; c <= crowd.last; ++c)
+    EXPECT_NEAR(ClipDecibels(EffectId(c)), menus, 1.0) << EffectId(c) << " vs mainMenuMusic";
 }
 
 TEST(CatalogueMusicTest, CountdownLastsTheRoundsLeadInAndCountdown) {

@@ -60,7 +60,7 @@ Canvas QuestPoint(int rate) {
       AddDampedSine(c, kAt[k], kNotes[k] * static_cast<float>(h), 0.5f / static_cast<float>(h), kTaus[k]);
     }
   }
-  c.FadeEnds(0.001, 0.05);
+  c.FadeEnds(0.004, 0.05);
   c.Normalize(0.5f);
   return c;
 }

@@ -22,6 +22,21 @@ void Canvas::Normalize(float peak) {
   for (float& v : data_) v *= gain;
 }
 
+void Canvas::NormalizeRms(float rms) {
+  double sum = 0;
+  for (float v : data_) sum += static_cast<double>(v) * v;
+  if (data_.empty() || sum <= 1e-18) return;
+  const float gain = rms / static_cast<float>(std::sqrt(sum / static_cast<double>(data_.size())));
+  for (float& v : data_) v *= gain;
+}
+
+void Canvas::DelayLoop(double seconds) {
+  const std::size_t n = data_.size();
+  if (n == 0) return;
+  const std::size_t d = static_cast<std::size_t>(seconds * rate_) % n;
+  std::rotate(data_.begin(), data_.begin() + static_cast<std::ptrdiff_t>(n - d), data_.end());
+}
+
 void Canvas::FadeEnds(double inSeconds, double outSeconds) {
   const std::size_t n = data_.size();
   const std::size_t in = std::min(n, static_cast<std::size_t>(inSeconds * rate_));

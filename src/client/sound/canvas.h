@@ -39,6 +39,12 @@ class Canvas {
   float Peak() const;
   // Scales so the loudest sample is `peak`; a silent canvas stays silent.
   void Normalize(float peak);
+  // Scales to a loudness (RMS over the whole canvas) instead, for sounds that
+  // must match others in level.
+  void NormalizeRms(float rms);
+  // Turns a wrapping canvas's loop so it starts `seconds` later: a note that
+  // begins on the first beat then begins inside the loop, not on its seam.
+  void DelayLoop(double seconds);
   // Short fades at both ends so a one-shot neither starts nor ends on a click.
   void FadeEnds(double inSeconds, double outSeconds);
   // Cuts a one-shot after its last sample above `fraction` of its peak (a

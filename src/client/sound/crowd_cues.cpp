@@ -1,6 +1,7 @@
 #include "client/sound/crowd_cues.h"
 
 #include "client/sound/crowd_voices.h"
+#include "client/sound/levels.h"
 #include "client/sound/noise_source.h"
 
 namespace sound {
@@ -63,7 +64,7 @@ Canvas CrowdMurmur(int rate, int variant) {
   s.claps = variant == 2 ? 0.6f : 0.0f;
   RenderCrowd(c, s, n);
   c.FoldTailIntoStart(kOverlap);
-  c.Normalize(0.3f);
+  c.NormalizeRms(kBedRms);
   return c;
 }
 

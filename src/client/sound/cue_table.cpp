@@ -4,6 +4,7 @@
 #include "client/sound/ambience_cues.h"
 #include "client/sound/crowd_cues.h"
 #include "client/sound/impact_cues.h"
+#include "client/sound/levels.h"
 #include "client/sound/metal_cues.h"
 #include "client/sound/music_tracks.h"
 #include "client/sound/voice_cues.h"
@@ -18,12 +19,17 @@ Canvas RunSoft(int rate, int v) { return FootstepSoft(rate, v, true); }
 Canvas WalkSoft(int rate, int v) { return FootstepSoft(rate, v, false); }
 Canvas Bell(int rate, int) { return InstructionBell(rate); }
 Canvas Point(int rate, int) { return QuestPoint(rate); }
-Canvas Menu(int rate, int) { return MainMenuMusic(rate); }
+// A loop turned so its seam falls between notes; every layer of a piece the same.
+Canvas Looped(Canvas c) {
+  c.DelayLoop(kLoopLead);
+  return c;
+}
+Canvas Menu(int rate, int) { return Looped(MainMenuMusic(rate)); }
 Canvas Countdown(int rate, int) { return CountdownMusic(rate); }
-Canvas MapBase(int rate, int) { return MapMusicBase(rate); }
-Canvas MapDrums(int rate, int) { return MapMusicDrums(rate); }
-Canvas MapBattle(int rate, int) { return MapMusicBattleDrums(rate); }
-Canvas Boss(int rate, int) { return BossMusic(rate); }
+Canvas MapBase(int rate, int) { return Looped(MapMusicBase(rate)); }
+Canvas MapDrums(int rate, int) { return Looped(MapMusicDrums(rate)); }
+Canvas MapBattle(int rate, int) { return Looped(MapMusicBattleDrums(rate)); }
+Canvas Boss(int rate, int) { return Looped(BossMusic(rate)); }
 
 using core::Cue;
 using core::Track;

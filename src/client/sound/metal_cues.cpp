@@ -35,7 +35,8 @@ Canvas SwordClash(int rate, int variant) {
   AddStruck(c, 0.002, f0 * n.Range(1.12f, 1.35f), 0.22f, kBlade, 5, n, 6.0f);
   AddNoiseBurst(c, 0.0, n.Range(4500.0f, 6500.0f), 0.8f, 1.3f, 0.0003f, 0.007f, n);
   AddNoiseBurst(c, 0.0, 1800.0f, 1.0f, 0.5f, 0.0005f, 0.015f, n);
-  c.FadeEnds(0.0002, 0.08);
+  // A few milliseconds of rise: still a hard hit, but no click at the start.
+  c.FadeEnds(0.004, 0.08);
   c.Normalize(n.Range(0.8f, 0.9f));
   return c;
 }

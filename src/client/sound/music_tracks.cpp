@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "client/sound/instruments.h"
+#include "client/sound/levels.h"
 #include "client/sound/noise_source.h"
 
 namespace sound {
@@ -84,7 +85,7 @@ Canvas MainMenuMusic(int rate) {
   for (int k = 16; k < kBeats; k += 4) {
     AddBlown(c, k * kBeat + 0.1, Note(root, kInScale, melody[static_cast<std::size_t>(k)] + 5), 0.15f, 3.5f * kBeat, n);
   }
-  c.Normalize(0.6f);
+  c.NormalizeRms(kBedRms);
   return c;
 }
 

@@ -5,6 +5,7 @@
 
 #include "client/sound/biquad.h"
 #include "client/sound/instruments.h"
+#include "client/sound/levels.h"
 #include "client/sound/noise_source.h"
 #include "client/sound/sine_table.h"
 
@@ -40,7 +41,7 @@ Canvas MasterWrong(int rate, int variant) {
     c[i] += formants[0].Process(src) + 0.6f * formants[1].Process(src) + 0.2f * formants[2].Process(src);
   }
   c.FadeEnds(0.002, 0.03);
-  c.Normalize(0.6f);
+  c.NormalizeRms(kMasterVoiceRms);
   return c;
 }
 
@@ -67,7 +68,7 @@ Canvas MasterGood(int rate, int variant) {
     }
   }
   c.FadeEnds(0.002, 0.05);
-  c.Normalize(0.55f);
+  c.NormalizeRms(kMasterVoiceRms);
   return c;
 }
 

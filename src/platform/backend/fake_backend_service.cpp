@@ -20,6 +20,14 @@ const char* FakeBackendService::RequestName(Kind kind) {
   return "?";
 }
 
+// Filled field by field: g++ 12 at -O2 takes the empty members of a braced
+// Call for uninitialised reads.
+FakeBackendService::Call FakeBackendService::NewCall(Kind kind) {
+  Call call;
+  call.kind = kind;
+  return call;
+}
+
 std::size_t FakeBackendService::Record(Call call, Callbacks callbacks) {
   calls_.push_back(std::move(call));
   callbacks_.push_back(std::move(callbacks));
@@ -27,31 +35,36 @@ std::size_t FakeBackendService::Record(Call call, Callbacks callbacks) {
 }
 
 void FakeBackendService::Login(const LoginRequest& request, Reply<LoginResult> onSuccess, ErrorReply onError) {
-  Call call{Kind::kLogin, request, {}, {}, {}, {}};
+  Call call = NewCall(Kind::kLogin);
+  call.login = request;
   Record(std::move(call), Callbacks{std::move(onSuccess), {}, {}, {}, std::move(onError)});
 }
 
 void FakeBackendService::UpdateDisplayName(const std::string& displayName, Reply<UpdateDisplayNameResult> onSuccess,
                                            ErrorReply onError) {
-  Call call{Kind::kUpdateDisplayName, {}, displayName, {}, {}, {}};
+  Call call = NewCall(Kind::kUpdateDisplayName);
+  call.displayName = displayName;
   Record(std::move(call), Callbacks{{}, std::move(onSuccess), {}, {}, std::move(onError)});
 }
 
 void FakeBackendService::UpdatePlayerStatistics(const std::vector<StatisticUpdate>& statistics, Reply<Empty> onSuccess,
                                                 ErrorReply onError) {
-  Call call{Kind::kUpdateStatistics, {}, {}, statistics, {}, {}};
+  Call call = NewCall(Kind::kUpdateStatistics);
+  call.statistics = statistics;
   Record(std::move(call), Callbacks{{}, {}, std::move(onSuccess), {}, std::move(onError)});
 }
 
 void FakeBackendService::GetLeaderboard(const GetLeaderboardRequest& request, Reply<LeaderboardResult> onSuccess,
                                         ErrorReply onError) {
-  Call call{Kind::kGetLeaderboard, {}, {}, {}, request, {}};
+  Call call = NewCall(Kind::kGetLeaderboard);
+  call.leaderboard = request;
   Record(std::move(call), Callbacks{{}, {}, {}, std::move(onSuccess), std::move(onError)});
 }
 
 void FakeBackendService::GetLeaderboardAroundPlayer(const GetLeaderboardAroundPlayerRequest& request,
                                                     Reply<LeaderboardResult> onSuccess, ErrorReply onError) {
-  Call call{Kind::kGetLeaderboardAroundPlayer, {}, {}, {}, {}, request};
+  Call call = NewCall(Kind::kGetLeaderboardAroundPlayer);
+  call.aroundPlayer = request;
   Record(std::move(call), Callbacks{{}, {}, {}, std::move(onSuccess), std::move(onError)});
 }
 

@@ -63,6 +63,7 @@ class FakeBackendService : public BackendService {
     Reply<LeaderboardResult> leaderboard;
     ErrorReply error;
   };
+  static Call NewCall(Kind kind);
   std::size_t Record(Call call, Callbacks callbacks);
   Callbacks& Answer(std::size_t index, std::optional<Kind> expected, std::optional<Kind> alternative = std::nullopt);
 

@@ -1,5 +1,6 @@
 #include "platform/device/local_device.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <fstream>
@@ -87,12 +88,20 @@ bool LocalDevice::OpenURL(std::string_view url) {
 
 void LocalDevice::Log(std::string_view line) {
   log_.emplace_back(line);
+  ++unread_;
+  // A game runs for hours: keep a tail, not every line (cut in steps, so a
+  // line costs no shuffling of the rest).
+  if (log_.size() >= 2 * kLogTail) {
+    const std::size_t keep = std::max(kLogTail, logReader_ ? unread_ : 0);
+    if (log_.size() > keep) log_.erase(log_.begin(), log_.end() - static_cast<std::ptrdiff_t>(keep));
+    unread_ = std::min(unread_, log_.size());
+  }
   if (echo_) std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
 }
 
 std::vector<std::string> LocalDevice::TakeNewLogLines() {
-  std::vector<std::string> out(log_.begin() + static_cast<std::ptrdiff_t>(readUpTo_), log_.end());
-  readUpTo_ = log_.size();
+  std::vector<std::string> out(log_.end() - static_cast<std::ptrdiff_t>(unread_), log_.end());
+  unread_ = 0;
   return out;
 }
 

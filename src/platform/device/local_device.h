@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -10,8 +11,8 @@
 namespace platform {
 
 // The device of a desktop or headless run: identifier kept in the data
-// folder, reachability set by the host (or a test), log lines kept for
-// reading back and optionally echoed.
+// folder, reachability set by the host (or a test), the log's last lines
+// kept for reading back and optionally echoed.
 class LocalDevice : public Device {
  public:
   using Opener = std::function<bool(const std::string&)>;
@@ -36,10 +37,16 @@ class LocalDevice : public Device {
   void SetEcho(bool echo) { echo_ = echo; }
 
   int Vibrations() const { return vibrations_; }
+  // The last lines (kLogTail to twice that), and any older ones a reader has
+  // not taken yet.
   const std::vector<std::string>& LogLines() const { return log_; }
   const std::vector<std::string>& OpenedUrls() const { return opened_; }
-  // Lines written since the last call.
+  // Lines written since the last call. Once a reader has said it takes the
+  // lines (the script driver does), none is dropped before it took it.
   std::vector<std::string> TakeNewLogLines();
+  void SetLogReader(bool reading) { logReader_ = reading; }
+
+  static constexpr std::size_t kLogTail = 200;
 
  private:
   std::filesystem::path dataDir_;
@@ -49,7 +56,8 @@ class LocalDevice : public Device {
   bool quitRequested_ = false;
   bool echo_ = false;
   int vibrations_ = 0;
-  std::size_t readUpTo_ = 0;
+  bool logReader_ = false;
+  std::size_t unread_ = 0;  // the last lines of log_ not taken yet
   std::vector<std::string> log_;
   std::vector<std::string> opened_;
   Opener opener_;

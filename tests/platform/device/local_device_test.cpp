@@ -96,6 +96,34 @@ TEST(DeviceLog, NewLinesAreReadOnce) {
   EXPECT_EQ(device.LogLines().size(), 3u);
 }
 
+TEST(DeviceLog, KeepsATailUnlessAReaderHasNotTakenTheLines) {
+  const std::size_t many = platform::LocalDevice::kLogTail * 3;
+  for (bool reader : {false, true}) {
+    SCOPED_TRACE(reader ? "reader" : "no reader");
+    platform::LocalDevice device;
+    device.SetLogReader(reader);
+    for (std::size_t i = 0; i < many; ++i) device.Log("line " + std::to_string(i));
+    const std::vector<std::string> taken = device.TakeNewLogLines();
+    if (reader) {
+      ASSERT_EQ(taken.size(), many);
+    } else {
+      ASSERT_GE(taken.size(), platform::LocalDevice::kLogTail);
+      ASSERT_LT(taken.size(), 2 * platform::LocalDevice::kLogTail);
+    }
+    EXPECT_EQ(taken.front(), "line " + std::to_string(many - taken.size()));
+    EXPECT_EQ(taken.back(), "line " + std::to_string(many - 1));
+    // Once taken, only a tail stays however long the game runs.
+    for (std::size_t i = 0; i < many; ++i) {
+      device.Log("next " + std::to_string(i));
+      if (reader) {
+        ASSERT_EQ(device.TakeNewLogLines(), (std::vector<std::string>{"next " + std::to_string(i)}));
+      }
+      ASSERT_LT(device.LogLines().size(), 2 * platform::LocalDevice::kLogTail);
+    }
+    EXPECT_EQ(device.LogLines().back(), "next " + std::to_string(many - 1));
+  }
+}
+
 TEST(DeviceState, ReachabilityQuitAndVibration) {
   platform::LocalDevice device;
   EXPECT_EQ(device.InternetReachability(), platform::Reachability::kLocalNetwork);
