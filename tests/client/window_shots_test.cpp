@@ -114,6 +114,62 @@ TEST_F(WindowShotsTest, EveryScenesShotHasContentAndDiffersFromTheOthers) {
   EXPECT_LT(DifferentShare(shot, backdrop, 560, 480, 160, 80), 0.05) << "the backdrop itself should match";
 }
 
+// Moments inside the screens, each saved beside the scenes' shots: the
+// dojo's command, verdict and closing card, the arena's strike, boss
+// introduction and fallen fighter, the rewards named, the Dummy's place on
+// the character screen, and the swipe seen sweeping over and off a change.
+TEST_F(WindowShotsTest, MomentsOfTheDuelScreens) {
+  testing_support::TempDir temp;
+  const auto dir = ShotsDir(temp);
+  struct Moment {
+    const char* name;
+    const char* script;  // run before the shot
+  };
+  const Moment moments[] = {
+      {"PlayerSelect_dummy", "scene PlayerSelect\nset GameManager dummyUnlocked true\nwait 1.5\n"},
+      {"swipe_sweeping_in", "tap hitoriButton\nwait 0.15\n"},
+      {"swipe_sweeping_out", "wait 0.5\n"},
+      {"Dojo_command", "scene Dojo\nwait 2\n"},
+      {"Dojo_verdict", "wait 8\n"},
+      {"Dojo_complete", "set TutorialMaster tutorialComplete true\nframes 2\n"},
+      {"Arena_strike", "scene Arena\nset GameManager selectedHitori true\nwait 9.2\n"},
+      {"Arena_boss", "scene Arena\nset GameManager easy true\nset GameManager wins 2\nwait 1\n"},
+      {"Arena_fallen",
+       "key resumeP1Health 1\nkey resumeP2Health 1\nscene Arena\nset GameManager easy false\n"
+       "set GameManager wins 0\nframes 2\ncall PlayerOneController SelectLowAttack\nwait 11.5\n"},
+      {"MatchResults_unlock",
+       "scene MatchResults\nset GameManager easy true\nset GameManager win true\n"
+       "set GameManager wins 3\nwait 1.5\n"},
+  };
+  std::ostringstream script;
+  std::map<std::string, std::filesystem::path> files;
+  for (const Moment& m : moments) {
+    files[m.name] = dir / (std::string("moment_") + m.name + ".png");
+    script << m.script << "shot " << files[m.name].string() << "\n";
+  }
+  script << "quit\n";
+  const auto result = testing_support::RunScript(script.str(), {"--script", "--seed", "7"});
+  EXPECT_EQ(result.exitCode, 0) << result.out;
+  for (const auto& [name, path] : files) {
+    client::Image image;
+    std::string error;
+    ASSERT_TRUE(client::ReadPng(path.string(), image, &error)) << name << ": " << error << "\n" << result.out;
+    EXPECT_GT(client_test::DistinctColours(image), 40) << name << " looks blank";
+    if (name.rfind("swipe_", 0) != 0) continue;
+    // Mid-sweep the swipe's ink covers part of the screen, not all of it.
+    int ink = 0;
+    for (int y = 0; y < image.height; y += 4) {
+      for (int x = 0; x < image.width; x += 4) {
+        const std::uint8_t* px = &image.rgba[(static_cast<std::size_t>(y) * image.width + x) * 4];
+        ink += px[0] < 24 && px[1] < 22 && px[2] < 28;
+      }
+    }
+    const double share = ink / static_cast<double>((image.width / 4) * (image.height / 4));
+    EXPECT_GT(share, 0.1) << name << ": the swipe is not on the screen";
+    EXPECT_LT(share, 0.9) << name << ": the swipe covers the screen flat";
+  }
+}
+
 TEST_F(WindowShotsTest, ClicksAndKeysPressTheArenasControls) {
   const std::string script =
       "scene Arena\n"
