@@ -106,6 +106,7 @@ void DojoCoach::Update() {
     wanted = toggles[bar][static_cast<std::size_t>(h)].get();
   }
   Write(command, said);
+  if (commandStrip && commandStrip->activeSelf() == said.empty()) commandStrip->SetActive(!said.empty());
   if (platform::GameObject* ring = hint.get()) {
     if (wanted && ring->parent() != wanted) {
       ring->SetParent(wanted);
@@ -121,15 +122,15 @@ void DojoCoach::Update() {
   if (!judging) {
     judged_ = false;
     Write(verdict, "");
-  } else if (!judged_ && p && d && lesson_ >= 0) {
+  } else if (!judged_ && lesson_ >= 0) {
     judged_ = true;
-    const auto attack = HeightOf(*p, FlagKind::kAttackSelected), tauntNow = HeightOf(*p, FlagKind::kTaunt);
-    const auto theirs = HeightOf(*d, FlagKind::kAttackSelected);
+    auto height = [](int h) { return h < 0 ? std::nullopt : std::optional<Height>(duel::kHeights[h]); };
+    const auto attack = height(attack_), tauntThen = height(taunt_), theirs = height(theirs_);
     const std::string good = m->sayGood ? "GOOD! " : "WRONG! ";
     std::string why;
     if (lesson_ >= 1 && lesson_ <= 6) {
       const Height want = duel::kHeights[(lesson_ - 1) % 3];
-      const auto chose = lesson_ <= 3 ? attack : tauntNow;
+      const auto chose = lesson_ <= 3 ? attack : tauntThen;
       const std::string verb = lesson_ <= 3 ? "ATTACKED " : "TAUNTED ";
       if (m->sayGood && lesson_ <= 3 && theirs)
         why = Word(want) + " BEATS " + Word(*theirs);
@@ -147,6 +148,10 @@ void DojoCoach::Update() {
     }
     Write(verdict, good + why);
   }
+  auto index = [](std::optional<Height> h) { return h ? static_cast<int>(*h) : -1; };
+  attack_ = p ? index(HeightOf(*p, FlagKind::kAttackSelected)) : -1;
+  taunt_ = p ? index(HeightOf(*p, FlagKind::kTaunt)) : -1;
+  theirs_ = d ? index(HeightOf(*d, FlagKind::kAttackSelected)) : -1;
   lesson_ = lesson;
 }
 

@@ -59,6 +59,7 @@ class DojoCoach : public platform::Behaviour<DojoCoach> {
 
   platform::Ref<tutorial::TutorialMaster> master;
   platform::Ref<platform::TextLabel> command, verdict;
+  platform::Ref<platform::GameObject> commandStrip;  // behind the command, hidden with it
   // The ring that marks the commanded control; [0] the attack bar's
   // toggles, [1] the taunt bar's, high to low.
   platform::Ref<platform::GameObject> hint;
@@ -66,7 +67,10 @@ class DojoCoach : public platform::Behaviour<DojoCoach> {
   platform::Ref<platform::GameObject> completeCard;
 
  private:
-  int lesson_ = -1;  // the first open objective on the last frame
+  // The lesson and both sides' choices on the last frame: the judgement
+  // moves the lesson on and the dummy takes the next lesson's stance at once.
+  int lesson_ = -1;
+  int attack_ = -1, taunt_ = -1, theirs_ = -1;  // heights 0-2, -1 none
   bool judged_ = false;
 };
 

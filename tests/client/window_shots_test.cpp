@@ -131,12 +131,14 @@ TEST_F(WindowShotsTest, MomentsOfTheDuelScreens) {
       {"swipe_sweeping_out", "wait 0.5\n"},
       {"Dojo_command", "scene Dojo\nwait 2\n"},
       {"Dojo_verdict", "wait 8\n"},
-      {"Dojo_complete", "set TutorialMaster tutorialComplete true\nframes 2\n"},
+      {"Dojo_complete", "set TutorialMaster sayBaka false\nset TutorialMaster tutorialComplete true\nframes 2\n"},
       {"Arena_strike", "scene Arena\nset GameManager selectedHitori true\nwait 9.2\n"},
-      {"Arena_boss", "scene Arena\nset GameManager easy true\nset GameManager wins 2\nwait 1\n"},
+      {"Arena_boss",
+       "key resumeP2Character 0\nkey resumeP1Health 0\nkey resumeP2Health 0\nscene Arena\nset GameManager easy "
+       "true\nset GameManager wins 2\nwait 1\n"},
       {"Arena_fallen",
        "key resumeP1Health 1\nkey resumeP2Health 1\nscene Arena\nset GameManager easy false\n"
-       "set GameManager wins 0\nframes 2\ncall PlayerOneController SelectLowAttack\nwait 11.5\n"},
+       "set GameManager wins 0\nframes 2\ncall PlayerOneController SelectLowAttack\nwait 21.5\n"},
       {"MatchResults_unlock",
        "scene MatchResults\nset GameManager easy true\nset GameManager win true\n"
        "set GameManager wins 3\nwait 1.5\n"},

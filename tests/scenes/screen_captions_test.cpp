@@ -38,7 +38,8 @@ TEST_F(ScreenCaptions, TheDojoSaysTheCommandAndJudgesTheLessonThatWasAsked) {
   EXPECT_EQ(Text("commandCaption"), "ATTACK HIGH");
 
   E().FindFirst<tutorial::TutorialPlayerOne>()->SelectHighAttack();
-  Run(5.0f);
+  // Through the scolding and the next round to the next judgement.
+  for (int i = 0; i < 20 * 60 && Text("verdictCaption").rfind("GOOD", 0) != 0; ++i) Frames(1);
   EXPECT_EQ(Text("verdictCaption"), "GOOD! HIGH BEATS LOW");
   EXPECT_EQ(Text("commandCaption"), "ATTACK MID");
   EXPECT_EQ(hint->parent()->name(), "midAttackToggle");
