@@ -30,6 +30,8 @@ constexpr double kSweepSeconds = 0.36;
 // From fully off the screen to centred: half the overlay and half the
 // screen's diagonal, with the stripes.
 constexpr float kSweepTravel = 1560;
+// How long a lost hit point takes to break and fall away.
+constexpr double kHeartBreakSeconds = 0.8;
 
 float EaseOut(double k) {
   const float t = static_cast<float>(std::clamp(k, 0.0, 1.0));
@@ -373,6 +375,7 @@ void SceneRenderer::Draw(const platform::Engine& engine, int outputWidth, int ou
     DrawItem(engine, item, hover);
   }
   painter_.SetWorldOffset(0, 0);
+  TrackHearts(engine.unscaledTime());
   DrawSwipeReveal(engine);
   painter_.Flush();
   text_.EndFrame();
@@ -387,6 +390,32 @@ void SceneRenderer::DrawItem(const platform::Engine& engine, const SceneItem& it
   else if (item.label)
     DrawLabel(item);
   if (item.countdown) DrawCountdown(engine, item);
+}
+
+void SceneRenderer::TrackHearts(double now) {
+  std::vector<std::pair<const void*, Heart>> shown;
+  for (const SceneItem& item : items_) {
+    if (!item.visual || item.visual->look != "marker.hp") continue;
+    shown.push_back(
+        {item.object, {item.position.x, item.position.y, item.visual->width, item.visual->height, item.visual->color}});
+  }
+  // A marker that went while others stay is a hit point lost; when all go
+  // together the screen has changed or the match is over.
+  if (shown.empty()) {
+    breaking_.clear();
+  } else {
+    for (const auto& [object, heart] : hearts_) {
+      const bool still = std::any_of(shown.begin(), shown.end(), [o = object](const auto& s) { return s.first == o; });
+      if (still) continue;
+      breaking_.push_back(heart);
+      breaking_.back().lostAt = now;
+    }
+  }
+  hearts_ = std::move(shown);
+  std::erase_if(breaking_, [now](const Heart& h) { return now - h.lostAt >= kHeartBreakSeconds; });
+  for (const Heart& h : breaking_) {
+    ui::BreakingHeart(painter_, h.x, h.y, h.w, h.h, h.color, static_cast<float>((now - h.lostAt) / kHeartBreakSeconds));
+  }
 }
 
 float SceneRenderer::SwipeSlide(const platform::Engine& engine, const SceneItem& item) {

@@ -80,6 +80,15 @@ class SceneRenderer {
     platform::Color color;
     double revealFrom = -1;
   } sweep_;
+  // Hit points drawn in the last frame, and those lost since, breaking.
+  struct Heart {
+    float x, y, w, h;
+    platform::Color color;
+    double lostAt = 0;
+  };
+  std::vector<std::pair<const void*, Heart>> hearts_;
+  std::vector<Heart> breaking_;
+  void TrackHearts(double now);
   // The camera shaker's place when still.
   const void* shaker_ = nullptr;
   platform::Vec3 shakerRest_;

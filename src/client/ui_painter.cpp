@@ -143,6 +143,22 @@ void HitPointMarker(Painter& p, float x, float y, float w, float h, platform::Co
   p.Ellipse(x - k * 0.45f, y - k * 0.35f, k * 0.2f, k * 0.14f, Rgba(255, 255, 255, 120));
 }
 
+void BreakingHeart(Painter& p, float x, float y, float w, float h, platform::Color color, float k) {
+  if (k <= 0 || k >= 1) return;
+  const SDL_Color red = Fade(Chosen(color, Rgba(214, 34, 44)), 1 - k * k);
+  const float s = std::min(w, h) / 2;
+  // A flash where the heart was, at the start of the break.
+  if (k < 0.3f) p.Circle(x, y, s * (1 + k * 2), Rgba(255, 230, 200, static_cast<int>(160 * (1 - k / 0.3f))));
+  for (int side = -1; side <= 1; side += 2) {
+    const float sx = static_cast<float>(side);
+    const float dx = sx * s * 1.2f * k, dy = s * 2.4f * k * k;
+    p.PushTransform(Affine::Rotate(sx * 0.9f * k).Then(Affine::Translate(x + dx, y + dy)));
+    p.Circle(sx * s * 0.45f, -s * 0.2f, s * 0.52f, red);
+    p.Convex({{sx * s * 0.96f, -s * 0.05f}, {0, -s * 0.05f}, {0, s * 0.92f}}, red);
+    p.PopTransform();
+  }
+}
+
 void Tell(Painter& p, float x, float y, float w, float h, platform::Color color, double clock) {
   const float pulse = 0.5f + 0.5f * static_cast<float>(std::sin(clock * 14));
   const SDL_Color c = Chosen(color, Rgba(255, 236, 120));

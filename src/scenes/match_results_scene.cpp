@@ -35,7 +35,7 @@ void BuildMatchResults(platform::Engine& e) {
   auto& readout = Panel(e, "difficultyReadout", nullptr, "panel", x, 300, 620, 110, kSolid);
   menu.difficultyReadout = &readout;
   auto& captions = Place(e, "UnlockCaptions", nullptr).AddComponent<UnlockCaptions>();
-  Label(e, "difficultyCaption", &readout, "RANK", -120, -30, 22, kCaption);
+  captions.rankCaption = &Label(e, "difficultyCaption", &readout, "", -120, -30, 22, kCaption);
   captions.winsCaption = &Label(e, "winsCaption", &readout, "", 170, -30, 22, kCaption);
   menu.difficultyText = &Label(e, "difficultyText", &readout, "", -120, 14, 40);
   menu.winsText = &Label(e, "winsText", &readout, "", 170, 14, 40);

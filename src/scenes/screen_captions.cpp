@@ -58,7 +58,9 @@ void ExchangeReadout::Update() {
   for (std::size_t i = 0; i < opponents.size(); ++i) {
     if (opponent && opponents[i].get() == opponent) Write(opponentName, opponentNames[i]);
   }
-  const std::optional<Height> taunt = opponent ? HeightOf(*opponent, FlagKind::kTaunt) : std::nullopt;
+  // The taunt is read while the match is on, not over a fallen or triumphant body.
+  const bool over = opponent && AnyOf(*opponent, {FlagKind::kHitDie, FlagKind::kDead, FlagKind::kAttackWon});
+  const std::optional<Height> taunt = opponent && !over ? HeightOf(*opponent, FlagKind::kTaunt) : std::nullopt;
   Write(opponentTaunt, taunt ? "TAUNTS " + Word(*taunt) : "");
 
   // At the strike: what each side swung and how it ended. The outcome flags
@@ -181,7 +183,9 @@ void UnlockCaptions::Awake() {
 void UnlockCaptions::Update() {
   const auto* gm = GameManager::_instance.get(engine());
   if (!gm) return;
-  if (core::DifficultyCode(*gm) != 0) Write(winsCaption, gm->chaos ? "STREAK" : "WINS");
+  const bool ranked = core::DifficultyCode(*gm) != 0;
+  Write(rankCaption, ranked ? "RANK" : "");
+  Write(winsCaption, !ranked ? "" : gm->chaos ? "STREAK" : "WINS");
   // What the run's rewards turned on since this screen was built.
   for (std::size_t i = 0; i < 3; ++i) {
     if (!before_[i] && gm->*kCharacters[i].flag)

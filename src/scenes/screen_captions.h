@@ -83,8 +83,9 @@ class UnlockCaptions : public platform::Behaviour<UnlockCaptions> {
   void Update() override;
 
   platform::Ref<platform::TextLabel> characterText, difficultyText;
-  // "WINS" over a run's "n / 3", "STREAK" over a "SHIKATSU" streak.
-  platform::Ref<platform::TextLabel> winsCaption;
+  // "RANK" over the difficulty; "WINS" over a run's "n / 3", "STREAK" over
+  // a "SHIKATSU" streak; both empty, like the readouts, with no difficulty.
+  platform::Ref<platform::TextLabel> rankCaption, winsCaption;
 
  private:
   std::array<bool, 6> before_{};  // the unlocks as this screen found them

@@ -115,8 +115,8 @@ TEST_F(WindowShotsTest, EveryScenesShotHasContentAndDiffersFromTheOthers) {
 }
 
 // Moments inside the screens, each saved beside the scenes' shots: the
-// dojo's command, verdict and closing card, the arena's strike, boss
-// introduction and fallen fighter, the rewards named, the Dummy's place on
+// dojo's command, verdict and closing card, the arena's clash, a strike with
+// its lost heart breaking, the boss introduction and a fallen fighter, the rewards named, the Dummy's place on
 // the character screen, and the swipe seen sweeping over and off a change.
 TEST_F(WindowShotsTest, MomentsOfTheDuelScreens) {
   testing_support::TempDir temp;
@@ -132,13 +132,14 @@ TEST_F(WindowShotsTest, MomentsOfTheDuelScreens) {
       {"Dojo_command", "scene Dojo\nwait 2\n"},
       {"Dojo_verdict", "wait 8\n"},
       {"Dojo_complete", "set TutorialMaster sayBaka false\nset TutorialMaster tutorialComplete true\nframes 2\n"},
-      {"Arena_strike", "scene Arena\nset GameManager selectedHitori true\nwait 9.2\n"},
+      {"Arena_clash", "seed 1\nscene Arena\nset GameManager selectedHitori true\nwait 9.4\n"},
+      {"Arena_strike", "seed 7\nscene Arena\nset GameManager selectedHitori true\nwait 9.6\n"},
       {"Arena_boss",
        "key resumeP2Character 0\nkey resumeP1Health 0\nkey resumeP2Health 0\nscene Arena\nset GameManager easy "
        "true\nset GameManager wins 2\nwait 1\n"},
       {"Arena_fallen",
-       "key resumeP1Health 1\nkey resumeP2Health 1\nscene Arena\nset GameManager easy false\n"
-       "set GameManager wins 0\nframes 2\ncall PlayerOneController SelectLowAttack\nwait 21.5\n"},
+       "seed 3\nkey resumeP1Health 1\nkey resumeP2Health 1\nkey resumeP2Character 0\nscene Arena\n"
+       "set GameManager easy false\nset GameManager wins 0\nset GameManager bossFight false\nwait 10.9\n"},
       {"MatchResults_unlock",
        "scene MatchResults\nset GameManager easy true\nset GameManager win true\n"
        "set GameManager wins 3\nwait 1.5\n"},

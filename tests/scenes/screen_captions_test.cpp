@@ -105,6 +105,16 @@ TEST_F(ScreenCaptions, UnlockNoticesNameTheReward) {
     EXPECT_EQ(Text("unlockDifficulty"), c.rank);
     EXPECT_EQ(Text("winsCaption"), "WINS");
   }
+  // A "SHIKATSU" streak is labelled as one; with no difficulty there is no readout to label.
+  for (bool chaos : {true, false}) {
+    auto& gm = *E().FindFirst<core::GameManager>();
+    gm.easy = gm.medium = gm.hard = false;
+    gm.chaos = chaos;
+    Load("MatchResults");
+    Frames(2);
+    EXPECT_EQ(Text("winsCaption"), chaos ? "STREAK" : "");
+    EXPECT_EQ(Text("difficultyCaption"), chaos ? "RANK" : "");
+  }
 }
 
 }  // namespace
