@@ -116,7 +116,8 @@ TEST_F(WindowShotsTest, EveryScenesShotHasContentAndDiffersFromTheOthers) {
 
 // Moments inside the screens, each saved beside the scenes' shots: the
 // dojo's command, verdict and closing card, the arena's clash, a strike with
-// its lost heart breaking, the boss introduction and a fallen fighter, the rewards named, the Dummy's place on
+// its lost heart breaking, the countdown's pulse, a tell, the boss
+// introduction and a fallen fighter, the rewards named, the Dummy's place on
 // the character screen, and the swipe seen sweeping over and off a change.
 TEST_F(WindowShotsTest, MomentsOfTheDuelScreens) {
   testing_support::TempDir temp;
@@ -134,9 +135,12 @@ TEST_F(WindowShotsTest, MomentsOfTheDuelScreens) {
       {"Dojo_complete", "set TutorialMaster sayBaka false\nset TutorialMaster tutorialComplete true\nframes 2\n"},
       {"Arena_clash", "seed 1\nscene Arena\nset GameManager selectedHitori true\nwait 9.4\n"},
       {"Arena_strike", "seed 7\nscene Arena\nset GameManager selectedHitori true\nwait 9.6\n"},
+      {"Arena_countdown_pulse",
+       "seed 7\nkey resumeP2Character 0\nscene Arena\nset GameManager medium true\nwait 3.07\n"},
+      {"Arena_tell", "wait 1.35\n"},
       {"Arena_boss",
-       "key resumeP2Character 0\nkey resumeP1Health 0\nkey resumeP2Health 0\nscene Arena\nset GameManager easy "
-       "true\nset GameManager wins 2\nwait 1\n"},
+       "key resumeP2Character 0\nkey resumeP1Health 0\nkey resumeP2Health 0\nscene Arena\n"
+       "set GameManager medium false\nset GameManager easy true\nset GameManager wins 2\nwait 1\n"},
       {"Arena_fallen",
        "seed 3\nkey resumeP1Health 1\nkey resumeP2Health 1\nkey resumeP2Character 0\nscene Arena\n"
        "set GameManager easy false\nset GameManager wins 0\nset GameManager bossFight false\nwait 10.9\n"},
