@@ -7,6 +7,7 @@
 #include "core/game_manager.h"
 #include "platform/ui/text_label.h"
 #include "support/game_test.h"
+#include "tutorial/tutorial_master.h"
 #include "tutorial/tutorial_player_one.h"
 
 namespace {
@@ -44,6 +45,13 @@ TEST_F(ScreenCaptions, TheDojoSaysTheCommandAndJudgesTheLessonThatWasAsked) {
   EXPECT_EQ(Text("commandCaption"), "ATTACK MID");
   EXPECT_EQ(hint->parent()->name(), "midAttackToggle");
   EXPECT_FALSE(E().Find("trainingComplete", true)->activeSelf());
+
+  // Completion: the card, and no command left to give.
+  E().FindFirst<tutorial::TutorialMaster>()->tutorialComplete = true;
+  Frames(1);
+  EXPECT_TRUE(E().Find("trainingComplete", true)->activeSelf());
+  EXPECT_FALSE(E().Find("commandStrip", true)->activeSelf());
+  EXPECT_FALSE(hint->activeSelf());
 }
 
 // The arena: the name plates, and at the strike both heights with the verdict
