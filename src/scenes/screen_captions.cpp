@@ -98,10 +98,9 @@ void DojoCoach::Update() {
   // The command: lessons 1-3 attack, 4-6 taunt, at the heights high, mid, low.
   std::string said;
   platform::GameObject* wanted = nullptr;
-  if (done) {
-  } else if (lesson == 0) {
+  if (!done && lesson == 0) {
     said = "SPAR: STRIKE THE DUMMY";
-  } else {
+  } else if (!done) {
     const int bar = lesson <= 3 ? 0 : 1;
     const Height h = duel::kHeights[(lesson - 1) % 3];
     said = (bar == 0 ? "ATTACK " : "TAUNT ") + Word(h);
