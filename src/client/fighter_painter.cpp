@@ -13,6 +13,8 @@ Pt Sub(Pt a, Pt b) { return {a.x - b.x, a.y - b.y}; }
 Pt Mul(Pt a, float k) { return {a.x * k, a.y * k}; }
 Pt Dir(float angle) { return {std::cos(angle), std::sin(angle)}; }
 Pt Perp(Pt d) { return {-d.y, d.x}; }
+// `v` turned by `a` radians.
+Pt Turn(Pt v, float a) { return {v.x * std::cos(a) - v.y * std::sin(a), v.x * std::sin(a) + v.y * std::cos(a)}; }
 
 // The middle joint of a two-bone reach from `root` to `target`; `bend` picks
 // the side (+1: the joint towards +x/down of the line's left normal).
@@ -37,7 +39,8 @@ struct Colors {
   float flash;
   platform::Color tint;
   SDL_Color operator()(SDL_Color c) const {
-    SDL_Color out = flash > 0 ? Mix(c, Rgba(255, 235, 225), flash * 0.65f) : c;
+    // Struck: a red flush, which reads on a light jacket as on a dark one.
+    SDL_Color out = flash > 0 ? Mix(c, Rgba(255, 84, 70, c.a), flash * 0.6f) : c;
     return Tint(out, tint);
   }
 };
@@ -114,14 +117,17 @@ void DrawTrail(Painter& p, Pt grip, float from, float to, float strength, float 
   }
 }
 
+// Blades meeting: a hot glow and rays, large enough to read from across the arena.
 void DrawSpark(Painter& p, Pt at, float k, double clock) {
   if (k <= 0.02f) return;
-  p.Circle(at.x, at.y, 0.09f * k, Rgba(255, 240, 170, static_cast<int>(110 * k)));
-  for (int i = 0; i < 8; ++i) {
-    float a = i * 0.785f + static_cast<float>(clock * 3);
-    float len = (i % 2 ? 0.08f : 0.14f) * k;
-    p.Line(at, Add(at, Mul(Dir(a), len)), 0.008f, Rgba(255, 250, 210, static_cast<int>(255 * k)));
+  p.Circle(at.x, at.y, 0.2f * k, Rgba(255, 170, 60, static_cast<int>(80 * k)));
+  p.Circle(at.x, at.y, 0.1f * k, Rgba(255, 240, 170, static_cast<int>(170 * k)));
+  for (int i = 0; i < 12; ++i) {
+    float a = i * 0.5236f + static_cast<float>(clock * 3);
+    float len = (i % 2 ? 0.12f : 0.23f) * k;
+    p.Line(at, Add(at, Mul(Dir(a), len)), 0.011f, Rgba(255, 250, 210, static_cast<int>(255 * k)));
   }
+  p.Circle(at.x, at.y, 0.035f * k, Rgba(255, 255, 255, static_cast<int>(255 * k)));
 }
 
 }  // namespace
@@ -285,7 +291,9 @@ void DrawFighter(Painter& painter, const FighterStyle& s, const Pose& pose, floa
   if (s.hairStyle == Hair::kLong) {
     p.Capsule(Add(head, {-0.03f, -0.02f}), Add(shoulder, {-0.09f + sway, 0.17f}), 0.06f, 0.035f, hair);
   } else if (s.hairStyle == Hair::kPonytail) {
-    p.Capsule(Add(head, {-0.05f, -0.04f}), Add(head, {-0.2f + sway, 0.1f}), 0.03f, 0.014f, hair);
+    // Loose hair and cloth hang the world's way down, so a fallen body's lie on the floor.
+    const Pt root = Add(head, {-0.05f, -0.04f});
+    p.Capsule(root, Add(root, Turn({-0.15f + sway, 0.14f}, -pose.fall)), 0.03f, 0.014f, hair);
   }
 
   // Back limbs, a shade darker.
@@ -301,7 +309,9 @@ void DrawFighter(Painter& painter, const FighterStyle& s, const Pose& pose, floa
 
   // Sheathed blade at the hip (and the scabbard of a drawn katana).
   if (s.weapon == Weapon::kKatana) {
-    const Pt sayaDir = Dir(2.75f);
+    // Back and down from the hip; a falling body swings it up so that, lying
+    // down, it rests along the floor instead of through it.
+    const Pt sayaDir = Dir(2.75f - 1.2f * pose.fall);
     const Pt a = Add(hip, {0.06f, -0.03f});
     p.Capsule(a, Add(a, Mul(sayaDir, 0.46f)), 0.014f, 0.012f, col(Rgba(36, 26, 28)));
     if (!drawn) p.Capsule(Add(a, Mul(sayaDir, -0.1f)), a, 0.013f, 0.013f, col(Rgba(28, 24, 30)));
@@ -373,7 +383,8 @@ void DrawFighter(Painter& painter, const FighterStyle& s, const Pose& pose, floa
   }
   if (s.headband) {
     p.Line(Add(head, {-0.066f, -0.02f}), Add(head, {0.066f, -0.032f}), 0.018f, sash);
-    p.Capsule(Add(head, {-0.066f, -0.02f}), Add(head, {-0.15f + sway, 0.02f}), 0.01f, 0.005f, sash);
+    const Pt knot = Add(head, {-0.066f, -0.02f});
+    p.Capsule(knot, Add(knot, Turn({-0.084f + sway, 0.04f}, -pose.fall)), 0.01f, 0.005f, sash);
   }
 
   // Front leg and arm, weapon on top.

@@ -128,16 +128,23 @@ Pose Recoil() {
   return p;
 }
 
+// Flat on the back: the body turns about the back foot, so everything that
+// stands forward of it would rise off the floor. The hips and both feet stay
+// over that foot, the arm lies along the body and the blade on the floor
+// beside it; the pivot sits forward so the length of the fallen body stays
+// on the screen.
 Pose Lying() {
   Pose p = Recoil();
   p.fall = -1.48f;
-  p.grip = {0.2f, 0.05f};
-  p.blade = 0.1f;
-  p.offGrip = {0.12f, -0.05f};
-  p.frontFoot = 0.1f;
-  p.backFoot = -0.16f;
+  p.bodyX = 0.1f;
+  p.frontFoot = 0.13f;
+  p.backFoot = 0.1f;
   p.hipY = -0.47f;
   p.lean = 0.0f;
+  p.grip = {0.03f, 0.22f};
+  p.blade = 1.48f + 0.06f;  // turned with the body: along the floor
+  p.offGrip = {0.02f, 0.2f};
+  p.offBlade = 1.48f;
   return p;
 }
 

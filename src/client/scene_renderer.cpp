@@ -24,6 +24,20 @@ constexpr float kLogicalWidth = 1280, kLogicalHeight = 720;
 // The shaker moves by fractions of a world unit; this many logical pixels make one.
 constexpr float kShakePixelsPerUnit = 50;
 constexpr double kPressedSeconds = 0.18;
+// The swipe crosses the screen in this time, shorter than a screen's load
+// delay so that it is seen to cover before the cut; the next screen is then
+// uncovered as fast.
+constexpr double kSweepSeconds = 0.36;
+// From fully off the screen to centred: half the overlay and half the
+// screen's diagonal, with the stripes.
+constexpr float kSweepTravel = 1560;
+// How long a lost hit point takes to break and fall away.
+constexpr double kHeartBreakSeconds = 0.8;
+
+float EaseOut(double k) {
+  const float t = static_cast<float>(std::clamp(k, 0.0, 1.0));
+  return 1 - (1 - t) * (1 - t);
+}
 
 bool StartsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
 
@@ -109,6 +123,7 @@ struct LookContext {
   const platform::Visual& v;
   std::optional<SDL_FPoint> hover;
   double clock;
+  float slide;  // the swipe's place along its sweep
 };
 
 ui::ButtonState ButtonStateOf(const LookContext& c) {
@@ -156,8 +171,15 @@ void FighterLook(const LookContext& c) {
     in.outcome = OutcomeFromParams(*a);
   }
   const Pose pose = ComputePose(in);
-  DrawFighter(c.painter, StyleFor(c.v.look), pose, c.item.position.x, c.item.position.y + h / 2, h, c.v.flipX,
-              c.v.color, in.clock);
+  // A fighter's colour is its side's: it dyes the jacket and the sash.
+  FighterStyle style = StyleFor(c.v.look);
+  const platform::Color plain;
+  if (!(c.v.color.r == plain.r && c.v.color.g == plain.g && c.v.color.b == plain.b)) {
+    const SDL_Color side = Sdl(c.v.color);
+    style.top = Mix(style.top, side, 0.85f);
+    style.sash = Mix(style.sash, Rgba(side.r / 3, side.g / 3, side.b / 3), 0.8f);
+  }
+  DrawFighter(c.painter, style, pose, c.item.position.x, c.item.position.y + h / 2, h, c.v.flipX, plain, in.clock);
 }
 
 void ButtonLook(const LookContext& c) {
@@ -226,8 +248,12 @@ void TellLook(const LookContext& c) {
 }
 
 void SwipeLook(const LookContext& c) {
-  ui::Swipe(c.painter, c.item.position.x, c.item.position.y, c.v.width, c.v.height, c.v.color,
-            c.item.object->rotationZ);
+  ui::Swipe(c.painter, c.item.position.x, c.item.position.y, c.v.width, c.v.height, c.v.color, c.item.object->rotationZ,
+            c.slide);
+}
+
+void HintLook(const LookContext& c) {
+  ui::Hint(c.painter, c.item.position.x, c.item.position.y, c.v.width, c.v.height, c.v.color, c.clock);
 }
 
 void InterstitialLook(const LookContext& c) {
@@ -264,6 +290,7 @@ constexpr Look kLooks[] = {
     {"clock", ClockLook, false},
     {"marker.hp", HitPointLook, false},
     {"swipe", SwipeLook, false},
+    {"hint", HintLook, false},
     {"ad.interstitial", InterstitialLook, false},
     {"ad.banner", BannerLook, false},
     {"quest.", QuestLook, false},
@@ -345,12 +372,15 @@ void SceneRenderer::Draw(const platform::Engine& engine, int outputWidth, int ou
   if (!covered) painter_.RectGradient(0, 0, kLogicalWidth, kLogicalHeight, Rgba(30, 26, 38), Rgba(12, 10, 16));
 
   const platform::Vec3 shake = ShakeOffset(engine);
+  sweep_.seenThisFrame = false;
   for (const SceneItem& item : items_) {
     const bool world = item.visual && LookFor(item.visual->look).world;
     painter_.SetWorldOffset(world ? shake.x : 0, world ? shake.y : 0);
     DrawItem(engine, item, hover);
   }
   painter_.SetWorldOffset(0, 0);
+  TrackHearts(engine.unscaledTime());
+  DrawSwipeReveal(engine);
   painter_.Flush();
   text_.EndFrame();
   pieces_.EndFrame();
@@ -366,8 +396,69 @@ void SceneRenderer::DrawItem(const platform::Engine& engine, const SceneItem& it
   if (item.countdown) DrawCountdown(engine, item);
 }
 
+void SceneRenderer::TrackHearts(double now) {
+  std::vector<std::pair<const void*, Heart>> shown;
+  for (const SceneItem& item : items_) {
+    if (!item.visual || item.visual->look != "marker.hp") continue;
+    shown.push_back(
+        {item.object, {item.position.x, item.position.y, item.visual->width, item.visual->height, item.visual->color}});
+  }
+  // A marker that went while others stay is a hit point lost; when all go
+  // together the screen has changed or the match is over.
+  if (shown.empty()) {
+    breaking_.clear();
+  } else {
+    for (const auto& [object, heart] : hearts_) {
+      const bool still = std::any_of(shown.begin(), shown.end(), [o = object](const auto& s) { return s.first == o; });
+      if (still) continue;
+      breaking_.push_back(heart);
+      breaking_.back().lostAt = now;
+    }
+  }
+  hearts_ = std::move(shown);
+  std::erase_if(breaking_, [now](const Heart& h) { return now - h.lostAt >= kHeartBreakSeconds; });
+  for (const Heart& h : breaking_) {
+    ui::BreakingHeart(painter_, h.x, h.y, h.w, h.h, h.color, static_cast<float>((now - h.lostAt) / kHeartBreakSeconds));
+  }
+}
+
+float SceneRenderer::SwipeSlide(const platform::Engine& engine, const SceneItem& item) {
+  const double now = engine.unscaledTime();
+  if (item.object != sweep_.object || !sweep_.seen) {
+    sweep_.object = item.object;
+    sweep_.shownAt = now;
+  }
+  sweep_.seenThisFrame = true;
+  sweep_.degrees = item.object->rotationZ;
+  sweep_.color = item.visual->color;
+  sweep_.revealFrom = -1;
+  const double k = (now - sweep_.shownAt) / kSweepSeconds;
+  sweep_.covering = k >= 1;
+  return -(1 - EaseOut(k)) * kSweepTravel;
+}
+
+void SceneRenderer::DrawSwipeReveal(const platform::Engine& engine) {
+  const double now = engine.unscaledTime();
+  if (!sweep_.seenThisFrame) {
+    // The covered screen is gone: uncover the one that replaced it.
+    if (sweep_.seen && sweep_.covering) sweep_.revealFrom = now;
+    sweep_.object = nullptr;
+  }
+  sweep_.seen = sweep_.seenThisFrame;
+  if (sweep_.revealFrom < 0) return;
+  const double k = (now - sweep_.revealFrom) / kSweepSeconds;
+  if (k >= 1) {
+    sweep_.revealFrom = -1;
+    return;
+  }
+  ui::Swipe(painter_, kLogicalWidth / 2, kLogicalHeight / 2, 1500, 1500, sweep_.color, sweep_.degrees,
+            EaseOut(k) * kSweepTravel);
+}
+
 void SceneRenderer::DrawLook(const platform::Engine& engine, const SceneItem& item, std::optional<SDL_FPoint> hover) {
-  const LookContext c{painter_, text_, pieces_, backdrops_, engine, item, *item.visual, hover, engine.unscaledTime()};
+  const float slide = item.visual->look == "swipe" ? SwipeSlide(engine, item) : 0.f;
+  const LookContext c{painter_, text_, pieces_, backdrops_, engine, item, *item.visual, hover, engine.unscaledTime(),
+                      slide};
   LookFor(item.visual->look).draw(c);
 }
 

@@ -55,6 +55,8 @@ class SceneRenderer {
   void DrawLabel(const SceneItem& item);
   void DrawInput(const platform::Engine& engine, const SceneItem& item);
   platform::Vec3 ShakeOffset(const platform::Engine& engine);
+  float SwipeSlide(const platform::Engine& engine, const SceneItem& item);
+  void DrawSwipeReveal(const platform::Engine& engine);
 
   SDL_Renderer* renderer_;
   Painter painter_;
@@ -68,6 +70,25 @@ class SceneRenderer {
   const void* clockObject_ = nullptr;
   int clockStage_ = -1;
   double clockChangedAt_ = 0;
+  // The swipe sweeps in when shown and, after the scene it covered is
+  // replaced, sweeps on out of the next one at the same angle.
+  struct Sweep {
+    const void* object = nullptr;
+    double shownAt = 0;
+    bool seen = false, seenThisFrame = false, covering = false;
+    float degrees = 0;
+    platform::Color color;
+    double revealFrom = -1;
+  } sweep_;
+  // Hit points drawn in the last frame, and those lost since, breaking.
+  struct Heart {
+    float x, y, w, h;
+    platform::Color color;
+    double lostAt = 0;
+  };
+  std::vector<std::pair<const void*, Heart>> hearts_;
+  std::vector<Heart> breaking_;
+  void TrackHearts(double now);
   // The camera shaker's place when still.
   const void* shaker_ = nullptr;
   platform::Vec3 shakerRest_;

@@ -143,6 +143,22 @@ void HitPointMarker(Painter& p, float x, float y, float w, float h, platform::Co
   p.Ellipse(x - k * 0.45f, y - k * 0.35f, k * 0.2f, k * 0.14f, Rgba(255, 255, 255, 120));
 }
 
+void BreakingHeart(Painter& p, float x, float y, float w, float h, platform::Color color, float k) {
+  if (k <= 0 || k >= 1) return;
+  const SDL_Color red = Fade(Chosen(color, Rgba(214, 34, 44)), 1 - k * k);
+  const float s = std::min(w, h) / 2;
+  // A flash where the heart was, at the start of the break.
+  if (k < 0.3f) p.Circle(x, y, s * (1 + k * 2), Rgba(255, 230, 200, static_cast<int>(160 * (1 - k / 0.3f))));
+  for (int side = -1; side <= 1; side += 2) {
+    const float sx = static_cast<float>(side);
+    const float dx = sx * s * 1.2f * k, dy = s * 2.4f * k * k;
+    p.PushTransform(Affine::Rotate(sx * 0.9f * k).Then(Affine::Translate(x + dx, y + dy)));
+    p.Circle(sx * s * 0.45f, -s * 0.2f, s * 0.52f, red);
+    p.Convex({{sx * s * 0.96f, -s * 0.05f}, {0, -s * 0.05f}, {0, s * 0.92f}}, red);
+    p.PopTransform();
+  }
+}
+
 void Tell(Painter& p, float x, float y, float w, float h, platform::Color color, double clock) {
   const float pulse = 0.5f + 0.5f * static_cast<float>(std::sin(clock * 14));
   const SDL_Color c = Chosen(color, Rgba(255, 236, 120));
@@ -157,19 +173,34 @@ void Tell(Painter& p, float x, float y, float w, float h, platform::Color color,
   p.Circle(x, y, s * 0.32f, Fade(Rgba(255, 255, 255), 0.7f + 0.3f * pulse));
 }
 
-void Swipe(Painter& p, float x, float y, float w, float h, platform::Color color, float degrees) {
+void Swipe(Painter& p, float x, float y, float w, float h, platform::Color color, float degrees, float slide) {
   if (w <= 0 || h <= 0) {
     w = 2600;
     h = 2600;
   }
   const SDL_Color ink = Chosen(color, Rgba(14, 12, 18));
-  p.PushTransform(Affine::Rotate(-degrees * kPi / 180).Then(Affine::Translate(x, y)));
+  p.PushTransform(Affine::Translate(0, slide).Then(Affine::Rotate(-degrees * kPi / 180)).Then(Affine::Translate(x, y)));
   p.Rect(-w / 2, -h / 2, w, h, ink);
   p.Rect(-w / 2, -h / 2 - 28, w, 22, Rgba(190, 30, 36));
   p.Rect(-w / 2, h / 2 + 6, w, 22, Rgba(190, 30, 36));
   p.Rect(-w / 2, -h / 2 - 40, w, 6, Rgba(232, 190, 96));
   p.Rect(-w / 2, h / 2 + 34, w, 6, Rgba(232, 190, 96));
   p.PopTransform();
+}
+
+void Hint(Painter& p, float x, float y, float w, float h, platform::Color color, double clock) {
+  const SDL_Color gold = Chosen(color, Rgba(255, 214, 90));
+  const float pulse = 0.5f + 0.5f * static_cast<float>(std::sin(clock * 7));
+  const float grow = 3 * pulse, t = 5;
+  const float l = x - w / 2 - grow, r = x + w / 2 + grow, top = y - h / 2 - grow, bottom = y + h / 2 + grow;
+  const SDL_Color c = Fade(gold, 0.7f + 0.3f * pulse);
+  p.Rect(l, top, r - l, t, c);
+  p.Rect(l, bottom - t, r - l, t, c);
+  p.Rect(l, top + t, t, bottom - top - 2 * t, c);
+  p.Rect(r - t, top + t, t, bottom - top - 2 * t, c);
+  // An arrow above points down at the control.
+  const float ay = top - 10 - 6 * pulse;
+  p.Convex({{x - 16, ay - 18}, {x + 16, ay - 18}, {x, ay}}, c);
 }
 
 void AdInterstitial(Painter& p, TextRenderer& text, float x, float y, float w, float h) {
@@ -245,6 +276,7 @@ void Countdown(Painter& p, TextRenderer& text, float x, float y, int stage, floa
     const float life = std::clamp(1.4f - since, 0.f, 1.f);
     if (life <= 0) return;
     const float r = 78 * pop;
+    y = std::max(y, r * 0.82f + 6);
     for (int i = 0; i < 12; ++i) {
       const float a = i * kPi / 6;
       const float len = r * (i % 2 ? 1.15f : 1.6f);
@@ -262,6 +294,8 @@ void Countdown(Painter& p, TextRenderer& text, float x, float y, int stage, floa
     return;
   }
   const float r = 58 * pop;
+  // The pulse grows the medallion; it moves down rather than leave the screen.
+  y = std::max(y, r + 9);
   p.Circle(x + 3, y + 6, r, Rgba(0, 0, 0, 90));
   p.Circle(x, y, r + 5, Rgba(232, 190, 96));
   p.Circle(x, y, r, Rgba(24, 20, 28, 235));

@@ -30,9 +30,15 @@ void Popup(Painter& p, float x, float y, float w, float h, platform::Color color
 void Row(Painter& p, float x, float y, float w, float h, platform::Color color);
 void Loading(Painter& p, float x, float y, float w, float h, double clock);
 void HitPointMarker(Painter& p, float x, float y, float w, float h, platform::Color color, double clock);
+// A hit point just lost: the heart splits and its halves fall apart and
+// fade; `k` runs 0-1 over the break.
+void BreakingHeart(Painter& p, float x, float y, float w, float h, platform::Color color, float k);
 void Tell(Painter& p, float x, float y, float w, float h, platform::Color color, double clock);
-// The screen-transition overlay, turned by `degrees`.
-void Swipe(Painter& p, float x, float y, float w, float h, platform::Color color, float degrees);
+// The screen-transition overlay, turned by `degrees` and slid `slide` along
+// its own turned vertical (0: centred, covering the screen).
+void Swipe(Painter& p, float x, float y, float w, float h, platform::Color color, float degrees, float slide = 0);
+// A pulsing frame round the control the player is asked to press.
+void Hint(Painter& p, float x, float y, float w, float h, platform::Color color, double clock);
 void AdInterstitial(Painter& p, TextRenderer& text, float x, float y, float w, float h);
 void AdBanner(Painter& p, TextRenderer& text, float x, float y, float w, float h);
 void TextField(Painter& p, float x, float y, float w, float h, bool focused);

@@ -2,7 +2,9 @@
 // shaking camera; the controls, the clock and the hit points are on the
 // canvas, which the end of the match and the pause menu's exit hide.
 #include <array>
+#include <cctype>
 #include <memory>
+#include <string>
 
 #include "duel/arena_select.h"
 #include "duel/camera_shake.h"
@@ -23,6 +25,7 @@
 #include "scenes/duel_scene_kit.h"
 #include "scenes/fighter_clips.h"
 #include "scenes/scene_kit.h"
+#include "scenes/screen_captions.h"
 
 namespace scenes {
 namespace {
@@ -35,6 +38,10 @@ using duel_kit::kOpponentX;
 using duel_kit::kPlayerX;
 // The tells stand before the opponent at the three heights of its taunt.
 constexpr float kTellY[3] = {kFighterY - 140, kFighterY - 40, kFighterY + 60};
+constexpr platform::Color kTellColour{255, 236, 120, 255};
+// The opponent's side wears its own colours, so a mirror match reads as two fighters.
+constexpr platform::Color kOpponentSide{226, 222, 208, 255};
+constexpr platform::Color kPlateColour{244, 218, 150, 255};
 
 struct Arena {
   duel::Timer* timer = nullptr;
@@ -63,7 +70,9 @@ template <class Fighter>
 Fighter& PlaceFighter(platform::Engine& e, Arena& a, GameObject& slot, const char* name, Character c, Side side) {
   auto& o = Hidden(Panel(e, name, &slot, std::string("fighter.") + CharacterName(c), 0, 0, duel_kit::kFighterWidth,
                          duel_kit::kFighterHeight, {}, duel_kit::kWorldLayer));
-  o.GetComponent<platform::Visual>()->flipX = side == Side::kOpponent;
+  auto* look = o.GetComponent<platform::Visual>();
+  look->flipX = side == Side::kOpponent;
+  if (side == Side::kOpponent) look->color = kOpponentSide;
   auto& fighter = o.AddComponent<Fighter>();
   fighter.anim = &Animate(o, FighterClips(c, side));
   fighter.timer = a.timer;
@@ -102,6 +111,7 @@ void PlaceTells(platform::Engine& e, GameObject& world, Arena& a) {
                               duel_kit::kWorldLayer + 1));
     tell.AddComponent<duel::lie_tell>();
     Animate(tell, TellClips());
+    Label(e, std::string(duel::kHeightWords[i].lieTell) + "Caption", &tell, "TELL!", 0, -46, 24, kTellColour);
     a.tells[i] = &tell;
   }
 }
@@ -174,6 +184,36 @@ void PointAtCharacters(duel::MatchCast& h, const Arena& a) {
   }
 }
 
+// Name plates beside the hit points, the opponent's taunt under its plate,
+// the heights and the verdict of each exchange, and the boss's introduction.
+void PlaceReadouts(platform::Engine& e, const Arena& a) {
+  auto& r = Place(e, "ExchangeReadout", nullptr).AddComponent<ExchangeReadout>();
+  r.timer = a.timer;
+  for (int i = 0; i < 5; ++i) {
+    r.opponents[i] = a.opponentObjects[i]->GetComponent<duel::PlayerTwoController>();
+    std::string name = CharacterName(kAllCharacters[i]);
+    for (char& ch : name) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    r.opponentNames[i] = name;
+  }
+  auto plate = [&](const char* name, const char* text, float x, float y, float size,
+                   platform::TextLabel::Align align) -> platform::TextLabel& {
+    auto& l = Label(e, name, a.canvas, text, x, y, size, kPlateColour);
+    l.align = align;
+    return l;
+  };
+  using Align = platform::TextLabel::Align;
+  const float inner = duel_kit::HitPointX(2) + 40;  // just inside the hit points
+  plate("playerPlate", "YOU", inner, duel_kit::kHitPointY, 30, Align::kLeft);
+  r.opponentName = &plate("opponentPlate", "", kScreenWidth - inner, duel_kit::kHitPointY, 30, Align::kRight);
+  r.opponentTaunt = &plate("opponentTaunt", "", kScreenWidth - inner, duel_kit::kHitPointY + 40, 24, Align::kRight);
+  r.playerHeight = &Label(e, "playerStrikeHeight", a.canvas, "", kPlayerX, 200, 36, kPlateColour);
+  r.opponentHeight = &Label(e, "opponentStrikeHeight", a.canvas, "", kOpponentX, 200, 36, kPlateColour);
+  r.verdict = &Label(e, "exchangeVerdict", a.canvas, "", kScreenWidth / 2, 520, 60, {255, 244, 220, 255});
+  auto& boss = duel_kit::Notice(e, "bossIntro", a.canvas, "", kScreenWidth / 2, 250, 620, 100);
+  r.bossIntro = &boss;
+  r.bossText = boss.GetComponent<platform::TextLabel>();
+}
+
 void BuildArena(platform::Engine& e) {
   duel_kit::PlaceManagers(e);
   Arena a;
@@ -218,6 +258,7 @@ void BuildArena(platform::Engine& e) {
   pause.screenSwipe = &swipe;
   PointAtCharacters(pause, a);
   PlaceControls(e, a, pause);
+  PlaceReadouts(e, a);
 }
 
 const bool kRegistered = platform::SceneCatalog::Register("Arena", &BuildArena);

@@ -1,6 +1,8 @@
 // "Dojo": the tutorial. The master commands the lessons from the back of the
 // hall, the player's fighter faces the training dummy, and the canvas holds
 // the two bars, the hit-point markers and the pause menu.
+#include <array>
+
 #include "duel/vocabulary.h"
 #include "platform/anim/animator.h"
 #include "platform/engine/scene_catalog.h"
@@ -10,6 +12,7 @@
 #include "scenes/dojo_clips.h"
 #include "scenes/duel_scene_kit.h"
 #include "scenes/scene_kit.h"
+#include "scenes/screen_captions.h"
 #include "tutorial/paused_controller_tutorial.h"
 #include "tutorial/tutorial_dummy.h"
 #include "tutorial/tutorial_master.h"
@@ -28,6 +31,9 @@ using duel_kit::kControlLayer;
 using duel_kit::kWorldLayer;
 constexpr float kMasterY = 75;  // where the countdown shows
 constexpr float kMasterFigureWidth = 150, kMasterFigureHeight = 240, kMasterFeetY = 488;
+// He stands at the left of the hall, clear of both fighters' weapons.
+constexpr float kMasterFigureX = 150;
+constexpr platform::Color kCaptionColour{244, 218, 150, 255};
 
 GameObject& Fighter(platform::Engine& e, const char* name, const char* look, float x, bool flip) {
   auto& o = Panel(e, name, nullptr, look, x, duel_kit::kFighterY, duel_kit::kFighterWidth, duel_kit::kFighterHeight, {},
@@ -55,6 +61,26 @@ GameObject& Bar(platform::Engine& e, GameObject& canvas, tutorial::TutorialPlaye
   return bar;
 }
 
+// The master's command as a caption over the hall with a ring on its
+// control, the verdict under it, and the card that closes the training.
+void PlaceCoach(platform::Engine& e, tutorial::TutorialMaster& master, GameObject& canvas,
+                std::array<Ref<GameObject>*, 3> attacks, std::array<Ref<GameObject>*, 3> taunts) {
+  auto& coach = Place(e, "DojoCoach", nullptr).AddComponent<DojoCoach>();
+  coach.master = &master;
+  auto& strip =
+      Panel(e, "commandStrip", &canvas, "panel", kScreenWidth / 2, 182, 560, 64, {18, 14, 22, 225}, kControlLayer);
+  coach.commandStrip = &strip;
+  coach.command = &Label(e, "commandCaption", &strip, "", 0, 0, 36, kCaptionColour);
+  coach.verdict = &Label(e, "verdictCaption", &canvas, "", kScreenWidth / 2, 244, 30, {255, 246, 228, 255});
+  coach.hint = &Hidden(Panel(e, "commandHint", &canvas, "hint", 0, 0, 132, 84, {}, kControlLayer + 2));
+  for (int i = 0; i < 3; ++i) {
+    coach.toggles[0][i] = attacks[i]->get();
+    coach.toggles[1][i] = taunts[i]->get();
+  }
+  coach.completeCard =
+      &duel_kit::Notice(e, "trainingComplete", nullptr, "TRAINING COMPLETE", kScreenWidth / 2, 300, 620, 130);
+}
+
 void BuildDojo(platform::Engine& e) {
   duel_kit::PlaceManagers(e);  // GameManager and the audio manager
   duel_kit::Backdrop(e, "backdrop", nullptr, "backdrop.dojo");
@@ -65,8 +91,9 @@ void BuildDojo(platform::Engine& e) {
   auto& masterObject = Place(e, "tutorialMaster", nullptr, kScreenWidth / 2, kMasterY);
   auto& master = masterObject.AddComponent<tutorial::TutorialMaster>();
   master.anim = &Animate(masterObject, DojoMasterClips());
-  Panel(e, "masterFigure", &masterObject, "fighter.master", 0, kMasterFeetY - kMasterFigureHeight / 2 - kMasterY,
-        kMasterFigureWidth, kMasterFigureHeight, {}, kWorldLayer - 1);
+  Panel(e, "masterFigure", &masterObject, "fighter.master", kMasterFigureX - kScreenWidth / 2,
+        kMasterFeetY - kMasterFigureHeight / 2 - kMasterY, kMasterFigureWidth, kMasterFigureHeight, {},
+        kWorldLayer - 1);
 
   auto& playerObject = Fighter(e, "tutorialPlayer", "fighter.hitori", duel_kit::kPlayerX, false);
   auto& player = playerObject.AddComponent<tutorial::TutorialPlayerOne>();
@@ -110,6 +137,9 @@ void BuildDojo(platform::Engine& e) {
   Label(e, "pauseTitle", &pauseScreen, "PAUSED", 0, -120, 44);
   ButtonFor(e, "resumeButton", &pauseScreen, pause, "ResumeButton", "RESUME", 0, -10);
   ButtonFor(e, "exitButton", &pauseScreen, pause, "ExitButton", "MAIN MENU", 0, 100);
+
+  PlaceCoach(e, master, canvas, {&player.highAttackToggle, &player.midAttackToggle, &player.lowAttackToggle},
+             {&player.highTauntToggle, &player.midTauntToggle, &player.lowTauntToggle});
 
   auto& swipe = duel_kit::SwipeOverlay(e);
 

@@ -8,6 +8,7 @@
 #include "scenes/duel_scene_kit.h"
 #include "scenes/leaderboard_name_prompt.h"
 #include "scenes/scene_kit.h"
+#include "scenes/screen_captions.h"
 
 namespace scenes {
 namespace {
@@ -22,16 +23,22 @@ void BuildMatchResults(platform::Engine& e) {
   menu.leaderboardScene = "ShikatsuLeaderboard";
 
   const float x = kScreenWidth / 2;
-  auto& result = Panel(e, "winLoseReadout", nullptr, "panel", x, 150, 620, 130);
+  // Opaque, so the arena's banners do not show through the readouts.
+  constexpr platform::Color kSolid{30, 24, 34, 250};
+  constexpr platform::Color kCaption{244, 218, 150, 255};
+  auto& result = Panel(e, "winLoseReadout", nullptr, "panel", x, 150, 620, 130, kSolid);
   menu.winLoseReadout = &result;
   // Shown by the first frame for the state the match ended in.
   menu.winText = &Hidden(Label(e, "winText", &result, "VICTORY", 0, 0, 64).gameObject());
   menu.loseText = &Hidden(Label(e, "loseText", &result, "DEFEAT", 0, 0, 64).gameObject());
 
-  auto& readout = Panel(e, "difficultyReadout", nullptr, "panel", x, 300, 620, 110);
+  auto& readout = Panel(e, "difficultyReadout", nullptr, "panel", x, 300, 620, 110, kSolid);
   menu.difficultyReadout = &readout;
-  menu.difficultyText = &Label(e, "difficultyText", &readout, "", -120, 0, 40);
-  menu.winsText = &Label(e, "winsText", &readout, "", 170, 0, 40);
+  auto& captions = Place(e, "UnlockCaptions", nullptr).AddComponent<UnlockCaptions>();
+  captions.rankCaption = &Label(e, "difficultyCaption", &readout, "", -120, -30, 22, kCaption);
+  captions.winsCaption = &Label(e, "winsCaption", &readout, "", 170, -30, 22, kCaption);
+  menu.difficultyText = &Label(e, "difficultyText", &readout, "", -120, 14, 40);
+  menu.winsText = &Label(e, "winsText", &readout, "", 170, 14, 40);
 
   menu.nextButton = &Hidden(ButtonFor(e, "nextButton", nullptr, menu, "Next", "NEXT", x, 450).gameObject());
   menu.retryButton = &Hidden(ButtonFor(e, "retryButton", nullptr, menu, "Retry", "RETRY", x, 450).gameObject());
@@ -43,6 +50,8 @@ void BuildMatchResults(platform::Engine& e) {
   rewards.unlockDifficulty = &duel_kit::Notice(e, "unlockDifficulty", nullptr, "NEW RANK UNLOCKED", x + 300, 440);
   menu.unlockCharacter = rewards.unlockCharacter;
   menu.unlockDifficulty = rewards.unlockDifficulty;
+  captions.characterText = rewards.unlockCharacter->GetComponent<platform::TextLabel>();
+  captions.difficultyText = rewards.unlockDifficulty->GetComponent<platform::TextLabel>();
 
   menu.screenSwipe = &duel_kit::SwipeOverlay(e);
 

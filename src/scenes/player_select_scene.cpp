@@ -1,8 +1,12 @@
 // "PlayerSelect": the five characters; locked ones as look-alikes, the
 // Dummy only once earned.
+#include <memory>
+
 #include "duel/player_select.h"
+#include "platform/anim/anim_controller.h"
 #include "platform/engine/scene_catalog.h"
 #include "platform/ui/button.h"
+#include "platform/ui/text_label.h"
 #include "platform/ui/visual.h"
 #include "scenes/duel_scene_kit.h"
 #include "scenes/scene_kit.h"
@@ -10,10 +14,17 @@
 namespace scenes {
 namespace {
 
+// The portraits hold the victory pose, blade up.
+std::shared_ptr<const platform::AnimController> PortraitClips() {
+  auto c = std::make_shared<platform::AnimController>("Portrait");
+  c->State("Victory", 1.0f, true);
+  return c;
+}
+
 void BuildPlayerSelect(platform::Engine& e) {
   duel_kit::PlaceManagers(e);
   duel_kit::Backdrop(e, "backdrop", nullptr, "backdrop.dojo");
-  Label(e, "title", nullptr, "CHOOSE YOUR FIGHTER", kScreenWidth / 2, 90, 48);
+  Label(e, "title", nullptr, "CHOOSE YOUR FIGHTER", kScreenWidth / 2, 62, 46);
 
   auto& menu = Place(e, "PlayerSelect", nullptr).AddComponent<duel::PlayerSelect>();
   menu.arenaScene = "Arena";
@@ -21,24 +32,39 @@ void BuildPlayerSelect(platform::Engine& e) {
 
   auto col = [](int i) { return 190.f + 225.f * static_cast<float>(i); };
   const float y = 560;
-  // Each character stands above its button.
-  const char* looks[] = {"fighter.hitori", "fighter.ibara", "fighter.mai", "fighter.nagatomo", "fighter.dummy"};
-  const char* names[] = {"portraitHitori", "portraitIbara", "portraitMai", "portraitNagatomo", "portraitDummy"};
-  for (int i = 0; i < 5; ++i) Panel(e, names[i], nullptr, looks[i], col(i), 340, 180, 320);
+  // Each character stands above its button, blade raised so that no weapon
+  // crosses a neighbour; the Dummy's stands on its button, which is shown
+  // only once it is earned.
+  // Feet on the floor line; short enough that a raised staff stays under the title.
+  constexpr float kPortraitHeight = 250, kPortraitY = 500 - kPortraitHeight / 2;
+  auto portrait = [&](const char* name, platform::GameObject* parent, const char* look, float x, float py) {
+    Animate(Panel(e, name, parent, look, x, py, 150, kPortraitHeight), PortraitClips());
+  };
+  portrait("portraitHitori", nullptr, "fighter.hitori", col(0), kPortraitY);
+  portrait("portraitIbara", nullptr, "fighter.ibara", col(1), kPortraitY);
+  portrait("portraitMai", nullptr, "fighter.mai", col(2), kPortraitY);
+  portrait("portraitNagatomo", nullptr, "fighter.nagatomo", col(3), kPortraitY);
 
+  // Captions small enough that the longest name keeps clear of its button's edges.
+  auto named = [](platform::GameObject& o) -> platform::GameObject& {
+    o.GetComponent<platform::TextLabel>()->fontSize = 26;
+    return o;
+  };
   menu.hitoriButton =
-      &ButtonFor(e, "hitoriButton", nullptr, menu, "SelectPlayerHitori", "HITORI", col(0), y, 200).gameObject();
-  menu.fakeIbaraButton = &LockedButton(e, "fakeIbaraButton", nullptr, "IBARA", col(1), y, 200);
-  menu.ibaraButton =
-      &Hidden(ButtonFor(e, "ibaraButton", nullptr, menu, "SelectPlayerIbara", "IBARA", col(1), y, 200).gameObject());
-  menu.fakeMaiButton = &LockedButton(e, "fakeMaiButton", nullptr, "MAI", col(2), y, 200);
+      &named(ButtonFor(e, "hitoriButton", nullptr, menu, "SelectPlayerHitori", "HITORI", col(0), y, 200).gameObject());
+  menu.fakeIbaraButton = &named(LockedButton(e, "fakeIbaraButton", nullptr, "IBARA", col(1), y, 200));
+  menu.ibaraButton = &Hidden(
+      named(ButtonFor(e, "ibaraButton", nullptr, menu, "SelectPlayerIbara", "IBARA", col(1), y, 200).gameObject()));
+  menu.fakeMaiButton = &named(LockedButton(e, "fakeMaiButton", nullptr, "MAI", col(2), y, 200));
   menu.maiButton =
-      &Hidden(ButtonFor(e, "maiButton", nullptr, menu, "SelectPlayerMai", "MAI", col(2), y, 200).gameObject());
-  menu.fakeNagatomoButton = &LockedButton(e, "fakeNagatomoButton", nullptr, "NAGATOMO", col(3), y, 200);
-  menu.nagatomoButton = &Hidden(
-      ButtonFor(e, "nagatomoButton", nullptr, menu, "SelectPlayerNagatomo", "NAGATOMO", col(3), y, 200).gameObject());
-  menu.dummyButton =
-      &Hidden(ButtonFor(e, "dummyButton", nullptr, menu, "SelectPlayerDummy", "DUMMY", col(4), y, 200).gameObject());
+      &Hidden(named(ButtonFor(e, "maiButton", nullptr, menu, "SelectPlayerMai", "MAI", col(2), y, 200).gameObject()));
+  menu.fakeNagatomoButton = &named(LockedButton(e, "fakeNagatomoButton", nullptr, "NAGATOMO", col(3), y, 200));
+  menu.nagatomoButton = &Hidden(named(
+      ButtonFor(e, "nagatomoButton", nullptr, menu, "SelectPlayerNagatomo", "NAGATOMO", col(3), y, 200).gameObject()));
+  auto& dummyButton = Hidden(
+      named(ButtonFor(e, "dummyButton", nullptr, menu, "SelectPlayerDummy", "DUMMY", col(4), y, 200).gameObject()));
+  menu.dummyButton = &dummyButton;
+  portrait("portraitDummy", &dummyButton, "fighter.dummy", 0, kPortraitY - y);
 }
 
 const bool kRegistered = platform::SceneCatalog::Register("PlayerSelect", &BuildPlayerSelect);

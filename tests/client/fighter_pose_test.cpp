@@ -53,6 +53,12 @@ TEST(FighterPoseTest, TheFallenLieAndTheStruckFlash) {
   EXPECT_NEAR(PoseOf("DieHigh", 0).fall, 0, 1e-4);
   EXPECT_GT(PoseOf("HitLow", 0.3f).flash, 0.9f);
   EXPECT_LT(PoseOf("Victory", 0).blade, -1.2f) << "the winner's blade points up";
+  // Lying down: the blade, turned with the body, lies along the floor, and
+  // the feet stay over the pivot rather than rise off it.
+  const auto down = PoseOf("Fallen", 0.5f);
+  EXPECT_NEAR(down.blade + down.fall, 0, 0.15f);
+  EXPECT_NEAR(down.frontFoot, down.backFoot, 0.05f);
+  EXPECT_NEAR(down.bodyX, down.backFoot, 0.05f);
 }
 
 TEST(FighterPoseTest, ShowcaseLoopsRunThroughTheThreeHeights) {

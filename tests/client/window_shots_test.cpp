@@ -190,6 +190,69 @@ TEST_F(WindowShotsTest, EveryQuestScreenHasItsShot) {
   EXPECT_GT(DifferentShare(images.at("04_crit"), images.at("03_battle"), 560, 270, 160, 60, 12), 0.3);
 }
 
+// Moments inside the screens, each saved beside the scenes' shots: the
+// dojo's command, verdict and closing card, the arena's clash, a strike with
+// its lost heart breaking, the countdown's pulse, a tell, the boss
+// introduction and a fallen fighter, the rewards named, the Dummy's place on
+// the character screen, and the swipe seen sweeping over and off a change.
+TEST_F(WindowShotsTest, MomentsOfTheDuelScreens) {
+  testing_support::TempDir temp;
+  const auto dir = ShotsDir(temp);
+  struct Moment {
+    const char* name;
+    const char* script;  // run before the shot
+  };
+  const Moment moments[] = {
+      {"PlayerSelect_dummy", "scene PlayerSelect\nset GameManager dummyUnlocked true\nwait 1.5\n"},
+      {"swipe_sweeping_in", "tap hitoriButton\nwait 0.15\n"},
+      {"swipe_sweeping_out", "wait 0.5\n"},
+      {"Dojo_command", "scene Dojo\nwait 2\n"},
+      {"Dojo_verdict", "wait 8\n"},
+      {"Dojo_complete", "set TutorialMaster sayBaka false\nset TutorialMaster tutorialComplete true\nframes 2\n"},
+      {"Arena_clash", "seed 1\nscene Arena\nset GameManager selectedHitori true\nwait 9.4\n"},
+      {"Arena_strike", "seed 7\nscene Arena\nset GameManager selectedHitori true\nwait 9.6\n"},
+      {"Arena_countdown_pulse",
+       "seed 7\nkey resumeP2Character 0\nscene Arena\nset GameManager medium true\nwait 3.07\n"},
+      {"Arena_tell", "wait 1.35\n"},
+      {"Arena_boss",
+       "key resumeP2Character 0\nkey resumeP1Health 0\nkey resumeP2Health 0\nscene Arena\n"
+       "set GameManager medium false\nset GameManager easy true\nset GameManager wins 2\nwait 1\n"},
+      {"Arena_fallen",
+       "seed 3\nkey resumeP1Health 1\nkey resumeP2Health 1\nkey resumeP2Character 0\nscene Arena\n"
+       "set GameManager easy false\nset GameManager wins 0\nset GameManager bossFight false\nwait 10.9\n"},
+      {"MatchResults_unlock",
+       "scene MatchResults\nset GameManager easy true\nset GameManager win true\n"
+       "set GameManager wins 3\nwait 1.5\n"},
+  };
+  std::ostringstream script;
+  std::map<std::string, std::filesystem::path> files;
+  for (const Moment& m : moments) {
+    files[m.name] = dir / (std::string("moment_") + m.name + ".png");
+    script << m.script << "shot " << files[m.name].string() << "\n";
+  }
+  script << "quit\n";
+  const auto result = testing_support::RunScript(script.str(), {"--script", "--seed", "7"});
+  EXPECT_EQ(result.exitCode, 0) << result.out;
+  for (const auto& [name, path] : files) {
+    client::Image image;
+    std::string error;
+    ASSERT_TRUE(client::ReadPng(path.string(), image, &error)) << name << ": " << error << "\n" << result.out;
+    EXPECT_GT(client_test::DistinctColours(image), 40) << name << " looks blank";
+    if (name.rfind("swipe_", 0) != 0) continue;
+    // Mid-sweep the swipe's ink covers part of the screen, not all of it.
+    int ink = 0;
+    for (int y = 0; y < image.height; y += 4) {
+      for (int x = 0; x < image.width; x += 4) {
+        const std::uint8_t* px = &image.rgba[(static_cast<std::size_t>(y) * image.width + x) * 4];
+        ink += px[0] < 24 && px[1] < 22 && px[2] < 28;
+      }
+    }
+    const double share = ink / static_cast<double>((image.width / 4) * (image.height / 4));
+    EXPECT_GT(share, 0.1) << name << ": the swipe is not on the screen";
+    EXPECT_LT(share, 0.9) << name << ": the swipe covers the screen flat";
+  }
+}
+
 TEST_F(WindowShotsTest, ClicksAndKeysPressTheArenasControls) {
   const std::string script =
       "scene Arena\n"

@@ -1,0 +1,94 @@
+#pragma once
+
+// Captions that let the duel's screens explain themselves. Each reads the
+// game's components and writes labels or shows prepared objects; none of them
+// changes the game.
+
+#include <array>
+#include <string>
+
+#include "platform/engine/component.h"
+#include "platform/engine/ref.h"
+
+namespace platform {
+class GameObject;
+class TextLabel;
+}  // namespace platform
+
+namespace duel {
+class Timer;
+class PlayerTwoController;
+}  // namespace duel
+
+namespace tutorial {
+class TutorialMaster;
+}
+
+namespace scenes {
+
+// The arena's readouts: the opponent's name and taunt, both chosen heights and
+// "CLASH!" or "HIT!" at the strike, and the boss match's introduction.
+class ExchangeReadout : public platform::Behaviour<ExchangeReadout> {
+ public:
+  static constexpr const char* kTypeName = "ExchangeReadout";
+
+  void Update() override;
+
+  platform::Ref<duel::Timer> timer;
+  // The opponent's five characters and the names their plate shows.
+  std::array<platform::Ref<duel::PlayerTwoController>, 5> opponents;
+  std::array<std::string, 5> opponentNames;
+  platform::Ref<platform::TextLabel> opponentName, opponentTaunt;
+  // Shown over each fighter and between them while the round is resolved.
+  platform::Ref<platform::TextLabel> playerHeight, opponentHeight, verdict;
+  // Shown during the boss match's first lead-in.
+  platform::Ref<platform::GameObject> bossIntro;
+  platform::Ref<platform::TextLabel> bossText;
+
+ private:
+  bool leadInOver_ = false;
+};
+
+// The dojo's coach: the master's command as a caption with its control lit,
+// the verdict on each judged round and why, and the closing card.
+class DojoCoach : public platform::Behaviour<DojoCoach> {
+ public:
+  static constexpr const char* kTypeName = "DojoCoach";
+
+  void Update() override;
+
+  platform::Ref<tutorial::TutorialMaster> master;
+  platform::Ref<platform::TextLabel> command, verdict;
+  platform::Ref<platform::GameObject> commandStrip;  // behind the command, hidden with it
+  // The ring that marks the commanded control; [0] the attack bar's
+  // toggles, [1] the taunt bar's, high to low.
+  platform::Ref<platform::GameObject> hint;
+  std::array<std::array<platform::Ref<platform::GameObject>, 3>, 2> toggles;
+  platform::Ref<platform::GameObject> completeCard;
+
+ private:
+  // The lesson and both sides' choices on the last frame: the judgement
+  // moves the lesson on and the dummy takes the next lesson's stance at once.
+  int lesson_ = -1;
+  int attack_ = -1, taunt_ = -1, theirs_ = -1;  // heights 0-2, -1 none
+  bool judged_ = false;
+};
+
+// The results screen's notices name what a completed run unlocked.
+class UnlockCaptions : public platform::Behaviour<UnlockCaptions> {
+ public:
+  static constexpr const char* kTypeName = "UnlockCaptions";
+
+  void Awake() override;
+  void Update() override;
+
+  platform::Ref<platform::TextLabel> characterText, difficultyText;
+  // "RANK" over the difficulty; "WINS" over a run's "n / 3", "STREAK" over
+  // a "SHIKATSU" streak; both empty, like the readouts, with no difficulty.
+  platform::Ref<platform::TextLabel> rankCaption, winsCaption;
+
+ private:
+  std::array<bool, 6> before_{};  // the unlocks as this screen found them
+};
+
+}  // namespace scenes
