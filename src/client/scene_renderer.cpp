@@ -10,6 +10,7 @@
 #include "client/fighter_pose.h"
 #include "client/ui_painter.h"
 #include "duel/vocabulary.h"
+#include "leaderboard/leaderboard_rows.h"
 #include "platform/anim/animator.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text_input.h"
@@ -188,9 +189,20 @@ void PopupLook(const LookContext& c) {
                 [&](Painter& p) { ui::Popup(p, x, y, w, h, c.v.color); });
 }
 
+// The player's own row: its labels carry the own-row colour.
+bool IsOwnRow(const platform::GameObject& row) {
+  for (const auto& child : row.children()) {
+    if (const auto* l = child->GetComponent<platform::TextLabel>(); l && l->color == leaderboard::kOwnRowColor) {
+      return true;
+    }
+  }
+  return false;
+}
+
 void RowLook(const LookContext& c) {
-  CachedPiece(c, {}, {2, 2, 2, 2},
-              [&](Painter& p, float x, float y, float w, float h) { ui::Row(p, x, y, w, h, c.v.color); });
+  const bool own = IsOwnRow(*c.item.object);
+  CachedPiece(c, {own}, {4, 4, 4, 4},
+              [&](Painter& p, float x, float y, float w, float h) { ui::Row(p, x, y, w, h, c.v.color, own); });
 }
 
 void BarLook(const LookContext& c) {
@@ -389,6 +401,10 @@ void SceneRenderer::DrawLabel(const SceneItem& item) {
   s.color = Sdl(l.color);
   s.align = AlignOf(l.align);
   s.wrapWidth = l.wrapWidth;
+  s.fitWidth = l.fitWidth;
+
+  // A dark rim would smear dark letters (on the boards' light rows).
+  s.shadow = RelativeLuminance(s.color) > 0.2f;
   text_.Draw(painter_, l.text, item.position.x, item.position.y, s);
 }
 
