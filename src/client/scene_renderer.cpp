@@ -392,9 +392,7 @@ void SceneRenderer::DrawCountdown(const platform::Engine& engine, const SceneIte
   ui::Countdown(painter_, text_, item.position.x, item.position.y, stage, since);
 }
 
-void SceneRenderer::DrawLabel(const SceneItem& item) {
-  const platform::TextLabel& l = *item.label;
-  if (!l.enabled || l.text.empty()) return;
+TextRenderer::Style LabelStyle(const platform::TextLabel& l) {
   TextRenderer::Style s;
   s.size = l.fontSize;
   s.face = l.fontSize >= 56 ? TextRenderer::Face::kSerifBold : TextRenderer::Face::kSansBold;
@@ -402,10 +400,15 @@ void SceneRenderer::DrawLabel(const SceneItem& item) {
   s.align = AlignOf(l.align);
   s.wrapWidth = l.wrapWidth;
   s.fitWidth = l.fitWidth;
-
   // A dark rim would smear dark letters (on the boards' light rows).
   s.shadow = RelativeLuminance(s.color) > 0.2f;
-  text_.Draw(painter_, l.text, item.position.x, item.position.y, s);
+  return s;
+}
+
+void SceneRenderer::DrawLabel(const SceneItem& item) {
+  const platform::TextLabel& l = *item.label;
+  if (!l.enabled || l.text.empty()) return;
+  text_.Draw(painter_, l.text, item.position.x, item.position.y, LabelStyle(l));
 }
 
 void SceneRenderer::DrawInput(const platform::Engine& engine, const SceneItem& item) {

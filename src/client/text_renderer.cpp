@@ -290,14 +290,19 @@ SDL_FPoint TextRenderer::Measure(Painter& painter, const std::string& text, cons
   return {e->w / painter.PixelScale(), e->h / painter.PixelScale()};
 }
 
+SDL_FRect TextRenderer::BoxAt(SDL_FPoint size, float x, float y, Align align) {
+  float left = x - size.x / 2;
+  if (align == Align::kLeft) left = x;
+  if (align == Align::kRight) left = x - size.x;
+  return {left, y - size.y / 2, size.x, size.y};
+}
+
 void TextRenderer::Draw(Painter& painter, const std::string& text, float x, float y, const Style& style) {
   Entry* e = Get(painter, text, style);
   if (!e) return;
   const float w = e->w / painter.PixelScale(), h = e->h / painter.PixelScale();
-  float left = x - w / 2;
-  if (style.align == Align::kLeft) left = x;
-  if (style.align == Align::kRight) left = x - w;
-  const float top = y - h / 2;
+  const SDL_FRect box = BoxAt({w, h}, x, y, style.align);
+  const float left = box.x, top = box.y;
   if (style.shadow) {
     const float scale = painter.PixelScale();
     const float d = std::max(1.5f, style.size / 16);

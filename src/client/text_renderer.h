@@ -46,6 +46,9 @@ class TextRenderer {
   void Draw(Painter& painter, const std::string& text, float x, float y, const Style& style);
   // The logical size the text takes.
   SDL_FPoint Measure(Painter& painter, const std::string& text, const Style& style);
+  // The box a text of `size` takes when drawn at (x, y) with `align` (the
+  // letters; the rim and shadow reach a few pixels further).
+  static SDL_FRect BoxAt(SDL_FPoint size, float x, float y, Align align);
   // Frees textures not used in the last few frames.
   void EndFrame();
 

@@ -17,7 +17,7 @@ constexpr float kRowWidth = 660, kRowHeight = 36, kRowSpacing = 40;
 constexpr float kFirstRowY = -163;
 // Rank centred, the name from the left, the value to the right edge, so
 // that long names and long numbers never meet.
-constexpr float kRankX = -277, kNameX = -225, kNameWidth = 330, kValueX = 305;
+constexpr float kRankX = -277, kRankWidth = 84, kNameX = -225, kNameWidth = 330, kValueX = 305;
 constexpr float kNoticeY = 243, kNoticeWidth = 640;
 // A light strip with dark labels: the player's own row shows its labels in a
 // dark colour too.
@@ -53,7 +53,7 @@ BoardObjects PlaceBoard(platform::Engine& e, const std::string& title, const std
 
   // Kept out of the row parent, which every fetch empties; copies are shown.
   auto& rowTemplate = Hidden(Panel(e, "rowTemplate", &window, "row", 0, kFirstRowY, kRowWidth, kRowHeight, kRowStrip));
-  Label(e, "rank", &rowTemplate, "0", kRankX, 0, 24, kRowText);
+  Label(e, "rank", &rowTemplate, "0", kRankX, 0, 24, kRowText).fitWidth = kRankWidth;
   Aligned(Label(e, "name", &rowTemplate, "", kNameX, 0, 24, kRowText), Align::kLeft).fitWidth = kNameWidth;
   Aligned(Label(e, "value", &rowTemplate, "0", kValueX, 0, 24, kRowText), Align::kRight);
   board.rowTemplate = &rowTemplate;

@@ -20,25 +20,26 @@ void BuildPlayerSelect(platform::Engine& e) {
   menu.screenSwipe = &duel_kit::SwipeOverlay(e);
 
   auto col = [](int i) { return 190.f + 225.f * static_cast<float>(i); };
-  const float y = 560;
+  // Wide enough for "NAGATOMO" with room to spare; columns stay 225 apart.
+  const float y = 560, w = 214;
   // Each character stands above its button.
   const char* looks[] = {"fighter.hitori", "fighter.ibara", "fighter.mai", "fighter.nagatomo", "fighter.dummy"};
   const char* names[] = {"portraitHitori", "portraitIbara", "portraitMai", "portraitNagatomo", "portraitDummy"};
   for (int i = 0; i < 5; ++i) Panel(e, names[i], nullptr, looks[i], col(i), 340, 180, 320);
 
   menu.hitoriButton =
-      &ButtonFor(e, "hitoriButton", nullptr, menu, "SelectPlayerHitori", "HITORI", col(0), y, 200).gameObject();
-  menu.fakeIbaraButton = &LockedButton(e, "fakeIbaraButton", nullptr, "IBARA", col(1), y, 200);
+      &ButtonFor(e, "hitoriButton", nullptr, menu, "SelectPlayerHitori", "HITORI", col(0), y, w).gameObject();
+  menu.fakeIbaraButton = &LockedButton(e, "fakeIbaraButton", nullptr, "IBARA", col(1), y, w);
   menu.ibaraButton =
-      &Hidden(ButtonFor(e, "ibaraButton", nullptr, menu, "SelectPlayerIbara", "IBARA", col(1), y, 200).gameObject());
-  menu.fakeMaiButton = &LockedButton(e, "fakeMaiButton", nullptr, "MAI", col(2), y, 200);
+      &Hidden(ButtonFor(e, "ibaraButton", nullptr, menu, "SelectPlayerIbara", "IBARA", col(1), y, w).gameObject());
+  menu.fakeMaiButton = &LockedButton(e, "fakeMaiButton", nullptr, "MAI", col(2), y, w);
   menu.maiButton =
-      &Hidden(ButtonFor(e, "maiButton", nullptr, menu, "SelectPlayerMai", "MAI", col(2), y, 200).gameObject());
-  menu.fakeNagatomoButton = &LockedButton(e, "fakeNagatomoButton", nullptr, "NAGATOMO", col(3), y, 200);
+      &Hidden(ButtonFor(e, "maiButton", nullptr, menu, "SelectPlayerMai", "MAI", col(2), y, w).gameObject());
+  menu.fakeNagatomoButton = &LockedButton(e, "fakeNagatomoButton", nullptr, "NAGATOMO", col(3), y, w);
   menu.nagatomoButton = &Hidden(
-      ButtonFor(e, "nagatomoButton", nullptr, menu, "SelectPlayerNagatomo", "NAGATOMO", col(3), y, 200).gameObject());
+      ButtonFor(e, "nagatomoButton", nullptr, menu, "SelectPlayerNagatomo", "NAGATOMO", col(3), y, w).gameObject());
   menu.dummyButton =
-      &Hidden(ButtonFor(e, "dummyButton", nullptr, menu, "SelectPlayerDummy", "DUMMY", col(4), y, 200).gameObject());
+      &Hidden(ButtonFor(e, "dummyButton", nullptr, menu, "SelectPlayerDummy", "DUMMY", col(4), y, w).gameObject());
 }
 
 const bool kRegistered = platform::SceneCatalog::Register("PlayerSelect", &BuildPlayerSelect);

@@ -12,7 +12,6 @@
 #include "client/png_writer.h"
 #include "core/game_manager.h"
 #include "offscreen.h"
-#include "platform/engine/scene_catalog.h"
 #include "platform/ui/text_label.h"
 #include "platform/ui/visual.h"
 #include "support/game_test.h"
@@ -34,16 +33,6 @@ std::filesystem::path ShotsDir(const testing_support::TempDir& fallback) {
   return path;
 }
 
-// Every scene with a builder: the ordered list, then the bare round clock.
-std::vector<std::string> ScenesToShoot() {
-  std::vector<std::string> names;
-  for (const auto& n : platform::SceneCatalog::Order()) {
-    if (platform::SceneCatalog::BuilderFor(n)) names.push_back(n);
-  }
-  names.push_back("DuelCore");
-  return names;
-}
-
 class WindowShotsTest : public testing_support::GameTest {
  protected:
   void SetUp() override {
@@ -55,7 +44,7 @@ class WindowShotsTest : public testing_support::GameTest {
 TEST_F(WindowShotsTest, EveryScenesShotHasContentAndDiffersFromTheOthers) {
   testing_support::TempDir temp;
   const auto dir = ShotsDir(temp);
-  const auto scenes = ScenesToShoot();
+  const auto scenes = testing_support::EveryScene();
   ASSERT_GE(scenes.size(), 2u);
   std::ostringstream script;
   std::map<std::string, std::filesystem::path> files;
