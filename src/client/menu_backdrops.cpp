@@ -1,4 +1,5 @@
 // The menus' backdrops (declared in backdrop_scenes.h).
+#include <algorithm>
 #include <cmath>
 
 #include "client/backdrop_scenes.h"
@@ -56,7 +57,14 @@ void MenuStill(Painter& p, float w, float h) {
   p.Circle(w * 0.72f, h * 0.62f, h * 0.3f, Rgba(255, 170, 90, 40));
   p.Circle(w * 0.72f, h * 0.62f, h * 0.2f, Rgba(255, 196, 120, 80));
   p.Circle(w * 0.72f, h * 0.62f, h * 0.14f, Rgba(255, 224, 160));
-  for (int i = 0; i < 4; ++i) p.Rect(w * 0.6f, h * (0.6f + 0.03f * i), w * 0.24f, h * 0.008f, Rgba(236, 130, 80, 160));
+  // Bands across the sun's disc, each as wide as the disc at its height.
+  const float sunX = w * 0.72f, sunY = h * 0.62f, sunR = h * 0.14f, band = h * 0.008f;
+  for (int i = 0; i < 4; ++i) {
+    const float y = h * (0.6f + 0.03f * i), dy = std::max(std::fabs(y - sunY), std::fabs(y + band - sunY));
+    if (dy >= sunR) continue;
+    const float half = std::sqrt(sunR * sunR - dy * dy);
+    p.Rect(sunX - half, y, 2 * half, band, Rgba(236, 130, 80, 160));
+  }
   Mountains(p, w, h, h * 0.78f, h * 0.32f, Rgba(110, 40, 70), 1);
   Mountains(p, w, h, h * 0.86f, h * 0.22f, Rgba(66, 24, 48), 11);
   Mountains(p, w, h, h * 0.95f, h * 0.12f, Rgba(30, 12, 26), 31);
@@ -66,7 +74,9 @@ void MenuStill(Painter& p, float w, float h) {
   p.Rect(tx + ts * 0.66f, ty - ts, ts * 0.14f, ts, Rgba(40, 14, 24));
   p.Rect(tx - ts * 1.1f, ty - ts * 1.1f, ts * 2.2f, ts * 0.16f, Rgba(40, 14, 24));
   p.Rect(tx - ts * 0.9f, ty - ts * 0.8f, ts * 1.8f, ts * 0.1f, Rgba(40, 14, 24));
-  Branch(p, {-10, h * 0.08f}, {w * 0.42f, h * 0.02f}, 11, 2, 5);
+  // The blossom branch reaches in from the top right corner, above the
+  // screens' titles.
+  Branch(p, {w + 10, h * 0.06f}, {w * 0.7f, h * 0.01f}, 11, 2, 5);
   // A soft vignette towards the corners.
   p.RectGradient(0, h * 0.8f, w, h * 0.2f, Rgba(10, 4, 10, 0), Rgba(10, 4, 10, 160));
 }

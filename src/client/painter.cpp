@@ -64,6 +64,19 @@ SDL_Color Mix(SDL_Color a, SDL_Color b, float t) {
   return {m(a.r, b.r), m(a.g, b.g), m(a.b, b.b), m(a.a, b.a)};
 }
 
+float RelativeLuminance(SDL_Color c) {
+  auto linear = [](Uint8 v) {
+    const float s = static_cast<float>(v) / 255.f;
+    return s <= 0.04045f ? s / 12.92f : std::pow((s + 0.055f) / 1.055f, 2.4f);
+  };
+  return 0.2126f * linear(c.r) + 0.7152f * linear(c.g) + 0.0722f * linear(c.b);
+}
+
+float ContrastRatio(SDL_Color a, SDL_Color b) {
+  const float la = RelativeLuminance(a), lb = RelativeLuminance(b);
+  return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
+}
+
 SDL_Color Tint(SDL_Color c, platform::Color t) {
   auto m = [](Uint8 x, unsigned char y) { return static_cast<Uint8>((x * y + 127) / 255); };
   return {m(c.r, t.r), m(c.g, t.g), m(c.b, t.b), m(c.a, t.a)};

@@ -128,6 +128,10 @@ inline SDL_Color Rgba(int r, int g, int b, int a = 255) {
 SDL_Color Fade(SDL_Color c, float k);
 // Linear mix of two colours, t in 0-1.
 SDL_Color Mix(SDL_Color a, SDL_Color b, float t);
+// The WCAG relative luminance of an sRGB colour (0 black, 1 white), and the
+// contrast ratio of two opaque colours (1 to 21).
+float RelativeLuminance(SDL_Color c);
+float ContrastRatio(SDL_Color a, SDL_Color b);
 // Multiplies the colour channels by a tint (255 = unchanged).
 SDL_Color Tint(SDL_Color c, platform::Color tint);
 

@@ -11,6 +11,7 @@
 #include "client/quest_looks.h"
 #include "client/ui_painter.h"
 #include "duel/vocabulary.h"
+#include "leaderboard/leaderboard_rows.h"
 #include "platform/anim/animator.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text_input.h"
@@ -211,9 +212,20 @@ void PopupLook(const LookContext& c) {
                 [&](Painter& p) { ui::Popup(p, x, y, w, h, c.v.color); });
 }
 
+// The player's own row: its labels carry the own-row colour.
+bool IsOwnRow(const platform::GameObject& row) {
+  for (const auto& child : row.children()) {
+    if (const auto* l = child->GetComponent<platform::TextLabel>(); l && l->color == leaderboard::kOwnRowColor) {
+      return true;
+    }
+  }
+  return false;
+}
+
 void RowLook(const LookContext& c) {
-  CachedPiece(c, {}, {2, 2, 2, 2},
-              [&](Painter& p, float x, float y, float w, float h) { ui::Row(p, x, y, w, h, c.v.color); });
+  const bool own = IsOwnRow(*c.item.object);
+  CachedPiece(c, {own}, {4, 4, 4, 4},
+              [&](Painter& p, float x, float y, float w, float h) { ui::Row(p, x, y, w, h, c.v.color, own); });
 }
 
 void BarLook(const LookContext& c) {
@@ -475,16 +487,23 @@ void SceneRenderer::DrawCountdown(const platform::Engine& engine, const SceneIte
   ui::Countdown(painter_, text_, item.position.x, item.position.y, stage, since);
 }
 
-void SceneRenderer::DrawLabel(const SceneItem& item) {
-  const platform::TextLabel& l = *item.label;
-  if (!l.enabled || l.text.empty()) return;
+TextRenderer::Style LabelStyle(const platform::TextLabel& l) {
   TextRenderer::Style s;
   s.size = l.fontSize;
   s.face = l.fontSize >= 56 ? TextRenderer::Face::kSerifBold : TextRenderer::Face::kSansBold;
   s.color = Sdl(l.color);
   s.align = AlignOf(l.align);
   s.wrapWidth = l.wrapWidth;
-  text_.Draw(painter_, l.text, item.position.x, item.position.y, s);
+  s.fitWidth = l.fitWidth;
+  // A dark rim would smear dark letters (on the boards' light rows).
+  s.shadow = RelativeLuminance(s.color) > 0.2f;
+  return s;
+}
+
+void SceneRenderer::DrawLabel(const SceneItem& item) {
+  const platform::TextLabel& l = *item.label;
+  if (!l.enabled || l.text.empty()) return;
+  text_.Draw(painter_, l.text, item.position.x, item.position.y, LabelStyle(l));
 }
 
 void SceneRenderer::DrawInput(const platform::Engine& engine, const SceneItem& item) {

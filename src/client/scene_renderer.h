@@ -13,6 +13,7 @@
 #include "client/scene_items.h"
 #include "client/text_renderer.h"
 #include "platform/engine/engine.h"
+#include "platform/ui/text_label.h"
 
 namespace client {
 
@@ -23,6 +24,9 @@ struct View {
   SDL_FPoint ToLogical(float px, float py) const { return {(px - offsetX) / scale, (py - offsetY) / scale}; }
 };
 View LetterboxFor(int outputWidth, int outputHeight);
+
+// How the window draws a text label: face, size, colour, alignment, wrap and fit.
+TextRenderer::Style LabelStyle(const platform::TextLabel& label);
 
 // Draws every active object of the engine's scene from its scene data. It
 // keeps only drawing state (caches, when the clock's stage last changed, the

@@ -14,8 +14,14 @@ bool TakesTaps(const SceneItem& item) {
   if (item.button || item.input) return true;
   if (!item.visual) return false;
   const std::string& look = item.visual->look;
-  return look == "panel" || look == "swipe" || look == "button.locked" || look == "ad.interstitial" ||
-         look == "ad.banner";
+  return look == "panel" || look == "popup" || look == "swipe" || look == "button.locked" ||
+         look == "ad.interstitial" || look == "ad.banner";
+}
+
+// Covers the whole screen whatever its box: the swipe while it plays, and a
+// pop-up, which dims everything behind it.
+bool Covers(const SceneItem& item) {
+  return item.visual && (item.visual->look == "swipe" || item.visual->look == "popup");
 }
 
 std::size_t Utf8Length(std::string_view s) {
@@ -35,9 +41,7 @@ TapResult TapAt(platform::Engine& engine, float x, float y) {
   const SceneItem* hit = nullptr;
   for (auto it = items.rbegin(); it != items.rend(); ++it) {
     if (!TakesTaps(*it)) continue;
-    // A swipe covers the screen while it plays, whatever its box.
-    const bool swipe = it->visual && it->visual->look == "swipe";
-    if (swipe || HitBoxOf(*it).Contains(x, y)) {
+    if (Covers(*it) || HitBoxOf(*it).Contains(x, y)) {
       hit = &*it;
       break;
     }

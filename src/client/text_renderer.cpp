@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <vector>
 
 namespace client {
 namespace {
@@ -94,32 +95,147 @@ void ApplyAlpha(SDL_Surface* surface, Uint8 alpha) {
 
 }  // namespace
 
+namespace {
+
+std::vector<std::string> Split(const std::string& text, char at) {
+  std::vector<std::string> parts;
+  std::size_t from = 0;
+  for (std::size_t i = text.find(at); i != std::string::npos; i = text.find(at, from)) {
+    parts.push_back(text.substr(from, i - from));
+    from = i + 1;
+  }
+  parts.push_back(text.substr(from));
+  return parts;
+}
+
+int WidthOf(TTF_Font* font, const std::string& text) {
+  int w = 0, h = 0;
+  return TTF_SizeUTF8(font, text.c_str(), &w, &h) == 0 ? w : 0;
+}
+
+// Drops the last UTF-8 character.
+void PopCharacter(std::string& s) {
+  while (!s.empty() && (static_cast<unsigned char>(s.back()) & 0xC0) == 0x80) s.pop_back();
+  if (!s.empty()) s.pop_back();
+}
+
+// Keeps the most opaque of two pixels: the layer is one colour, so that is
+// the union of the glyphs' coverage.
+void MergeInto(SDL_Surface* dst, SDL_Surface* src, int x, int y) {
+  if (SDL_LockSurface(dst) != 0) return;
+  if (SDL_LockSurface(src) != 0) {
+    SDL_UnlockSurface(dst);
+    return;
+  }
+  for (int sy = 0; sy < src->h; ++sy) {
+    const int dy = y + sy;
+    if (dy < 0 || dy >= dst->h) continue;
+    const auto* in = reinterpret_cast<const std::uint32_t*>(static_cast<const Uint8*>(src->pixels) + sy * src->pitch);
+    auto* out = reinterpret_cast<std::uint32_t*>(static_cast<Uint8*>(dst->pixels) + dy * dst->pitch);
+    for (int sx = 0; sx < src->w; ++sx) {
+      const int dx = x + sx;
+      if (dx >= 0 && dx < dst->w && (in[sx] >> 24) > (out[dx] >> 24)) out[dx] = in[sx];
+    }
+  }
+  SDL_UnlockSurface(src);
+  SDL_UnlockSurface(dst);
+}
+
+}  // namespace
+
+TextRenderer::Shaped TextRenderer::Shape(Face face, const std::string& text, int pixels, int wrap, int fit) {
+  Shaped shaped{text, pixels};
+  TTF_Font* font = FontFor(face, pixels);
+  if (!font) return shaped;
+  if (wrap > 0) {
+    // Greedy breaks at spaces, measured with the plain face, so that every
+    // layer (the stroked ones too) shows the same lines.
+    std::string out;
+    for (const std::string& paragraph : Split(text, '\n')) {
+      std::string line;
+      for (const std::string& word : Split(paragraph, ' ')) {
+        if (word.empty()) continue;
+        const std::string longer = line.empty() ? word : line + ' ' + word;
+        if (!line.empty() && WidthOf(font, longer) > wrap) {
+          out += line + '\n';
+          line = word;
+        } else {
+          line = longer;
+        }
+      }
+      out += line + '\n';
+    }
+    out.pop_back();
+    shaped.text = out;
+    return shaped;
+  }
+  if (fit <= 0 || WidthOf(font, text) <= fit) return shaped;
+  // A little smaller first, then cut.
+  const int smallest = std::max(6, pixels * 4 / 5);
+  for (int px = pixels - 1; px >= smallest; --px) {
+    shaped.pixels = px;
+    if (TTF_Font* f = FontFor(face, px); f && WidthOf(f, text) <= fit) return shaped;
+  }
+  TTF_Font* small = FontFor(face, shaped.pixels);
+  if (!small) return shaped;
+  std::string cut = text;
+  const std::string ellipsis = "\u2026";
+  while (!cut.empty() && WidthOf(small, cut + ellipsis) > fit) PopCharacter(cut);
+  while (!cut.empty() && cut.back() == ' ') cut.pop_back();
+  shaped.text = cut + ellipsis;
+  return shaped;
+}
+
 TextRenderer::Entry* TextRenderer::Get(Painter& painter, const std::string& text, const Style& style) {
   if (!ready_ || text.empty()) return nullptr;
   const float scale = painter.PixelScale();
   const int pixels = std::clamp(static_cast<int>(std::lround(style.size * scale)), 6, 400);
   const int wrap = style.wrapWidth > 0 ? static_cast<int>(std::lround(style.wrapWidth * scale)) : 0;
+  const int fit = wrap == 0 && style.fitWidth > 0 ? static_cast<int>(std::floor(style.fitWidth * scale)) : 0;
   Key key{text,
           static_cast<int>(style.face),
           pixels,
           wrap,
+          fit,
           wrap > 0 ? static_cast<int>(style.align) : 0,
           Packed(style.color),
           style.shadow};
   auto it = cache_.find(key);
   if (it == cache_.end()) {
-    TTF_Font* font = FontFor(style.face, pixels);
+    const Shaped shaped = Shape(style.face, text, pixels, wrap, fit);
+    TTF_Font* font = FontFor(style.face, shaped.pixels);
     if (!font) return nullptr;
-    if (wrap > 0) {
-      TTF_SetFontWrappedAlign(font, style.align == Align::kLeft    ? TTF_WRAPPED_ALIGN_LEFT
-                                    : style.align == Align::kRight ? TTF_WRAPPED_ALIGN_RIGHT
-                                                                   : TTF_WRAPPED_ALIGN_CENTER);
+    const std::vector<std::string> lines = wrap > 0 ? Split(shaped.text, '\n') : std::vector<std::string>{shaped.text};
+    // Where each line sits, from the plain face: the stroked layers are the
+    // same lines, each grown by the stroke on every side.
+    std::vector<int> widths;
+    int width = 0;
+    for (const auto& line : lines) {
+      widths.push_back(WidthOf(font, line));
+      width = std::max(width, widths.back());
     }
-    auto render = [&](SDL_Color colour) {
+    const int skip = TTF_FontLineSkip(font), height = TTF_FontHeight(font);
+    auto render = [&](SDL_Color colour, int stroke) -> SDL_Surface* {
       const SDL_Color opaque{colour.r, colour.g, colour.b, 255};
-      SDL_Surface* out = wrap > 0
-                             ? TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), opaque, static_cast<Uint32>(wrap))
-                             : TTF_RenderUTF8_Blended(font, text.c_str(), opaque);
+      SDL_Surface* out = nullptr;
+      if (lines.size() == 1) {
+        out = lines[0].empty() ? nullptr : TTF_RenderUTF8_Blended(font, lines[0].c_str(), opaque);
+      } else {
+        out = SDL_CreateRGBSurfaceWithFormat(0, width + 2 * stroke,
+                                             skip * static_cast<int>(lines.size() - 1) + height + 2 * stroke, 32,
+                                             SDL_PIXELFORMAT_ARGB8888);
+        if (out) SDL_FillRect(out, nullptr, 0);
+        for (std::size_t i = 0; out && i < lines.size(); ++i) {
+          if (lines[i].empty()) continue;
+          SDL_Surface* line = TTF_RenderUTF8_Blended(font, lines[i].c_str(), opaque);
+          if (!line) continue;
+          int x = (width - widths[i]) / 2;
+          if (style.align == Align::kLeft) x = 0;
+          if (style.align == Align::kRight) x = width - widths[i];
+          MergeInto(out, line, x, static_cast<int>(i) * skip);
+          SDL_FreeSurface(line);
+        }
+      }
       if (out) ApplyAlpha(out, colour.a);
       return out;
     };
@@ -128,7 +244,7 @@ TextRenderer::Entry* TextRenderer::Get(Painter& painter, const std::string& text
       if (t) SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
       return t;
     };
-    SDL_Surface* surface = render(style.color);
+    SDL_Surface* surface = render(style.color, 0);
     if (!surface) return nullptr;
     Entry e;
     e.texture = upload(surface);
@@ -140,22 +256,22 @@ TextRenderer::Entry* TextRenderer::Get(Painter& painter, const std::string& text
     }
     if (style.shadow) {
       // A dark stroke keeps light text readable on light backdrops.
-      e.stroke = std::max(1, pixels / 14);
+      e.stroke = std::max(1, shaped.pixels / 14);
       TTF_SetFontOutline(font, e.stroke);
-      if (SDL_Surface* stroked = render(OutlineColour(style.color))) {
+      if (SDL_Surface* stroked = render(OutlineColour(style.color), e.stroke)) {
         e.outline = upload(stroked);
         e.ow = stroked->w;
         e.oh = stroked->h;
         SDL_FreeSurface(stroked);
       }
-      if (SDL_Surface* stroked = render(ShadowColour(style.color))) {
+      if (SDL_Surface* stroked = render(ShadowColour(style.color), e.stroke)) {
         e.shadow = upload(stroked);
         SDL_FreeSurface(stroked);
       }
       TTF_SetFontOutline(font, 0);
       if (!e.outline) {
         // No stroke: a soft copy of the text itself below it.
-        if (SDL_Surface* plain = render(PlainShadowColour(style.color))) {
+        if (SDL_Surface* plain = render(PlainShadowColour(style.color), 0)) {
           e.shadow = upload(plain);
           SDL_FreeSurface(plain);
         }
@@ -174,14 +290,19 @@ SDL_FPoint TextRenderer::Measure(Painter& painter, const std::string& text, cons
   return {e->w / painter.PixelScale(), e->h / painter.PixelScale()};
 }
 
+SDL_FRect TextRenderer::BoxAt(SDL_FPoint size, float x, float y, Align align) {
+  float left = x - size.x / 2;
+  if (align == Align::kLeft) left = x;
+  if (align == Align::kRight) left = x - size.x;
+  return {left, y - size.y / 2, size.x, size.y};
+}
+
 void TextRenderer::Draw(Painter& painter, const std::string& text, float x, float y, const Style& style) {
   Entry* e = Get(painter, text, style);
   if (!e) return;
   const float w = e->w / painter.PixelScale(), h = e->h / painter.PixelScale();
-  float left = x - w / 2;
-  if (style.align == Align::kLeft) left = x;
-  if (style.align == Align::kRight) left = x - w;
-  const float top = y - h / 2;
+  const SDL_FRect box = BoxAt({w, h}, x, y, style.align);
+  const float left = box.x, top = box.y;
   if (style.shadow) {
     const float scale = painter.PixelScale();
     const float d = std::max(1.5f, style.size / 16);

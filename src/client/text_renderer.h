@@ -26,6 +26,9 @@ class TextRenderer {
     SDL_Color color{255, 255, 255, 255};
     Align align = Align::kCenter;
     float wrapWidth = 0;  // logical units; 0: one line
+    // One line at most this wide (logical units; 0: any): a longer text is
+    // drawn a little smaller, then cut with an ellipsis.
+    float fitWidth = 0;
     bool shadow = true;
   };
 
@@ -43,6 +46,9 @@ class TextRenderer {
   void Draw(Painter& painter, const std::string& text, float x, float y, const Style& style);
   // The logical size the text takes.
   SDL_FPoint Measure(Painter& painter, const std::string& text, const Style& style);
+  // The box a text of `size` takes when drawn at (x, y) with `align` (the
+  // letters; the rim and shadow reach a few pixels further).
+  static SDL_FRect BoxAt(SDL_FPoint size, float x, float y, Align align);
   // Frees textures not used in the last few frames.
   void EndFrame();
 
@@ -56,10 +62,17 @@ class TextRenderer {
     int ow = 0, oh = 0, stroke = 0;
     std::uint64_t lastUsed = 0;
   };
-  // Text, face, pixel size, wrap pixels, alignment, colour (RGBA), shadow.
-  using Key = std::tuple<std::string, int, int, int, int, std::uint32_t, bool>;
+  // Text, face, pixel size, wrap pixels, fit pixels, alignment, colour (RGBA), shadow.
+  using Key = std::tuple<std::string, int, int, int, int, int, std::uint32_t, bool>;
 
   TTF_Font* FontFor(Face face, int pixels);
+  // The text as drawn: lines broken at `wrap` pixels with the plain face, or
+  // one line fitted into `fit` pixels (a smaller size, then an ellipsis).
+  struct Shaped {
+    std::string text;
+    int pixels = 0;
+  };
+  Shaped Shape(Face face, const std::string& text, int pixels, int wrap, int fit);
   Entry* Get(Painter& painter, const std::string& text, const Style& style);
 
   SDL_Renderer* renderer_;

@@ -95,7 +95,8 @@ void Toggle(Painter& p, float x, float y, float w, float h, platform::Color colo
 void Popup(Painter& p, float x, float y, float w, float h, platform::Color color) {
   const SDL_Color fill = Chosen(color, Rgba(40, 18, 22, 240));
   const float r = std::min({24.f, w / 2, h / 2});
-  p.Rect(0, 0, 1280, 720, Rgba(0, 0, 0, 90));
+  // The same veil behind every pop-up: what it covers is plainly out of play.
+  p.Rect(0, 0, 1280, 720, Rgba(6, 4, 10, 165));
   p.RoundRect(x - w / 2 + 6, y - h / 2 + 12, w, h, r, Rgba(0, 0, 0, 120));
   p.RoundRect(x - w / 2 - 5, y - h / 2 - 5, w + 10, h + 10, r + 5, Rgba(232, 190, 96));
   p.RoundRect(x - w / 2 - 1.5f, y - h / 2 - 1.5f, w + 3, h + 3, r + 1.5f, Rgba(90, 30, 26));
@@ -107,9 +108,11 @@ void Popup(Painter& p, float x, float y, float w, float h, platform::Color color
   }
 }
 
-void Row(Painter& p, float x, float y, float w, float h, platform::Color color) {
+void Row(Painter& p, float x, float y, float w, float h, platform::Color color, bool own) {
   const SDL_Color fill = Chosen(color, Rgba(255, 255, 255, 18));
-  p.RoundRect(x - w / 2, y - h / 2, w, h, std::min(10.f, h / 2), fill);
+  const float r = std::min(10.f, h / 2);
+  if (own) p.RoundRect(x - w / 2 - 3, y - h / 2 - 3, w + 6, h + 6, r + 3, Rgba(232, 190, 96));
+  p.RoundRect(x - w / 2, y - h / 2, w, h, r, own ? Lighten(fill, 0.35f) : fill);
   p.Rect(x - w / 2 + 10, y + h / 2 - 1, w - 20, 1, Rgba(232, 190, 96, 60));
 }
 
@@ -211,8 +214,11 @@ void AdInterstitial(Painter& p, TextRenderer& text, float x, float y, float w, f
   p.Rect(x - w / 2, y - h / 2, w, h, Rgba(6, 8, 14, 235));
   const float cw = std::min(w * 0.7f, 900.f), ch = std::min(h * 0.72f, 520.f);
   p.RoundRectGradient(x - cw / 2, y - ch / 2, cw, ch, 28, Rgba(58, 120, 220), Rgba(110, 60, 190));
+  // Slanted stripes kept to the card's straight-sided middle, clear of its
+  // rounded corners: each spans 0.22 of the card's width from top to bottom.
+  const float inset = 28 / cw;
   for (int i = 0; i < 7; ++i) {
-    const float k = static_cast<float>(i) / 7;
+    const float k = inset + 0.16f + (1 - 2 * inset - 0.22f) * static_cast<float>(i) / 6;
     p.Convex({{x - cw / 2 + cw * k, y - ch / 2 + 2},
               {x - cw / 2 + cw * (k + 0.06f), y - ch / 2 + 2},
               {x - cw / 2 + cw * (k - 0.1f), y + ch / 2 - 2},

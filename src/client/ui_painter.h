@@ -27,7 +27,8 @@ void Button(Painter& p, float x, float y, float w, float h, platform::Color colo
 void Toggle(Painter& p, float x, float y, float w, float h, platform::Color color, const ButtonState& state, bool on,
             int height);
 void Popup(Painter& p, float x, float y, float w, float h, platform::Color color);
-void Row(Painter& p, float x, float y, float w, float h, platform::Color color);
+// A leaderboard row's strip; the player's own row (`own`) has a gold rim.
+void Row(Painter& p, float x, float y, float w, float h, platform::Color color, bool own = false);
 void Loading(Painter& p, float x, float y, float w, float h, double clock);
 void HitPointMarker(Painter& p, float x, float y, float w, float h, platform::Color color, double clock);
 // A hit point just lost: the heart splits and its halves fall apart and

@@ -45,21 +45,40 @@ void BackendClientFlow::ReportThenFetch() {
   }
 }
 
-platform::BackendService* BackendClientFlow::Backend(const char* request) {
+platform::BackendService* BackendClientFlow::Backend(Request request, const char* name) {
   auto* backend = engine().Get<platform::BackendService>();
   // A game built without a backend still lets the player through the screen.
-  if (!backend) OnError(platform::BackendError(request, 0, "NoBackend", "no backend service is installed"));
+  if (!backend) {
+    Failed(request, platform::BackendError(name, 0, "NoBackend", "no backend service is installed"));
+  }
   return backend;
 }
 
-platform::BackendService::ErrorReply BackendClientFlow::ErrorHandler() {
-  return [self = platform::Ref<BackendClientFlow>(this)](const platform::BackendError& error) {
-    if (auto* flow = self.get()) flow->OnError(error);
+platform::BackendService::ErrorReply BackendClientFlow::ErrorHandler(Request request) {
+  return [self = platform::Ref<BackendClientFlow>(this), request](const platform::BackendError& error) {
+    if (auto* flow = self.get()) flow->Failed(request, error);
   };
 }
 
+void BackendClientFlow::Failed(Request request, const platform::BackendError& error) {
+  switch (request) {
+    case Request::kLogin:
+      progress_.loginFailed = true;
+      break;
+    case Request::kName:
+      progress_.nameRefused = error;
+      break;
+    case Request::kReport:
+      break;
+    case Request::kList:
+      progress_.listFailed = true;
+      break;
+  }
+  OnError(error);
+}
+
 void BackendClientFlow::Login() {
-  auto* backend = Backend("Login");
+  auto* backend = Backend(Request::kLogin, "Login");
   if (!backend) return;
   platform::LoginRequest request;
   request.customId = engine().device().UniqueIdentifier();
@@ -70,7 +89,7 @@ void BackendClientFlow::Login() {
       [self = platform::Ref<BackendClientFlow>(this)](const platform::LoginResult& result) {
         if (auto* flow = self.get()) flow->OnSuccess(result);
       },
-      ErrorHandler());
+      ErrorHandler(Request::kLogin));
 }
 
 void BackendClientFlow::SubmitNameButton() {
@@ -81,29 +100,30 @@ void BackendClientFlow::SubmitNameButton() {
   }
   // Sent exactly as typed: the backend decides what it accepts.
   const std::string name = field->text;
-  auto* backend = Backend("UpdateDisplayName");
+  auto* backend = Backend(Request::kName, "UpdateDisplayName");
   if (!backend) return;
   backend->UpdateDisplayName(
       name,
       [self = platform::Ref<BackendClientFlow>(this)](const platform::UpdateDisplayNameResult& result) {
         if (auto* flow = self.get()) flow->OnDisplayNameUpdate(result);
       },
-      ErrorHandler());
+      ErrorHandler(Request::kName));
 }
 
 void BackendClientFlow::SendLeaderboard(int score) {
-  auto* backend = Backend("UpdatePlayerStatistics");
+  auto* backend = Backend(Request::kReport, "UpdatePlayerStatistics");
   if (!backend) return;
   backend->UpdatePlayerStatistics(
       {platform::StatisticUpdate{Settings().statistic, score}},
       [self = platform::Ref<BackendClientFlow>(this)](const platform::BackendService::Empty&) {
         if (auto* flow = self.get()) flow->OnLeaderboardUpdate();
       },
-      ErrorHandler());
+      ErrorHandler(Request::kReport));
 }
 
 void BackendClientFlow::GetLeaderboard() {
-  auto* backend = Backend("GetLeaderboard");
+  progress_.listRequested = true;
+  auto* backend = Backend(Request::kList, "GetLeaderboard");
   if (!backend) return;
   platform::GetLeaderboardRequest request;
   request.statisticName = Settings().statistic;
@@ -114,11 +134,12 @@ void BackendClientFlow::GetLeaderboard() {
       [self = platform::Ref<BackendClientFlow>(this)](const platform::LeaderboardResult& result) {
         if (auto* flow = self.get()) flow->OnLeaderboardGet(result);
       },
-      ErrorHandler());
+      ErrorHandler(Request::kList));
 }
 
 void BackendClientFlow::GetLeaderboardAroundPlayer() {
-  auto* backend = Backend("GetLeaderboardAroundPlayer");
+  progress_.listRequested = true;
+  auto* backend = Backend(Request::kList, "GetLeaderboardAroundPlayer");
   if (!backend) return;
   platform::GetLeaderboardAroundPlayerRequest request;
   request.statisticName = Settings().statistic;
@@ -128,7 +149,7 @@ void BackendClientFlow::GetLeaderboardAroundPlayer() {
       [self = platform::Ref<BackendClientFlow>(this)](const platform::LeaderboardResult& result) {
         if (auto* flow = self.get()) flow->OnLeaderboardAroundPlayerGet(result);
       },
-      ErrorHandler());
+      ErrorHandler(Request::kList));
 }
 
 void BackendClientFlow::OnSuccess(const platform::LoginResult& result) {
@@ -140,6 +161,7 @@ void BackendClientFlow::OnSuccess(const platform::LoginResult& result) {
 
 void BackendClientFlow::OnDisplayNameUpdate(const platform::UpdateDisplayNameResult& /*result*/) {
   engine().Log("Updated display name!");
+  progress_.nameRefused.reset();
   OnNameAccepted();
 }
 
@@ -162,6 +184,7 @@ void BackendClientFlow::OnLeaderboardAroundPlayerGet(const platform::Leaderboard
 }
 
 void BackendClientFlow::FillRows(const platform::LeaderboardResult& result, bool markOwnRow) {
+  progress_.listEntries = result.entries.size();
   if (Settings().fillsRows) {
     auto* parent = RowsParent();
     auto* rowTemplate = RowTemplate();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -68,6 +69,17 @@ class BackendClientFlow : public platform::Component {
   // The backend account id of the last login reply; absent before one.
   const std::optional<std::string>& LoggedInScorelyId() const { return loggedInScorelyId_; }
 
+  // What the screen can tell the player about the flow; it changes nothing
+  // the flow does.
+  struct Progress {
+    bool loginFailed = false;
+    bool listRequested = false;
+    bool listFailed = false;
+    std::optional<std::size_t> listEntries;             // the last list received
+    std::optional<platform::BackendError> nameRefused;  // why the last name sent was refused
+  };
+  const Progress& progress() const { return progress_; }
+
   bool loginSuccess = false;
   bool sentLeaderboard = false;
   bool getLeaderboard = false;
@@ -94,11 +106,15 @@ class BackendClientFlow : public platform::Component {
   void ReportThenFetch();
 
  private:
-  platform::BackendService* Backend(const char* request);
-  platform::BackendService::ErrorReply ErrorHandler();
+  // The request a failure answers, for the progress it notes.
+  enum class Request { kLogin, kName, kReport, kList };
+  platform::BackendService* Backend(Request request, const char* name);
+  platform::BackendService::ErrorReply ErrorHandler(Request request);
+  void Failed(Request request, const platform::BackendError& error);
   void FillRows(const platform::LeaderboardResult& result, bool markOwnRow);
 
   std::optional<std::string> loggedInScorelyId_;
+  Progress progress_;
 };
 
 }  // namespace leaderboard

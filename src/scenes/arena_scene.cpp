@@ -167,7 +167,7 @@ void PlaceControls(platform::Engine& e, Arena& a, duel::PausedController& pause)
       ButtonFor(e, "pauseButton", a.canvas, pause, "PauseButton", "II", duel_kit::kPauseX, duel_kit::kPauseY, 80, 64)
           .gameObject(),
       duel_kit::kControlLayer);
-  auto& screen = Hidden(Panel(e, "pauseScreen", a.canvas, "panel", kScreenWidth / 2, kScreenHeight / 2, 560, 380, {},
+  auto& screen = Hidden(Panel(e, "pauseScreen", a.canvas, "popup", kScreenWidth / 2, kScreenHeight / 2, 560, 380, {},
                               duel_kit::kPopupLayer));
   pause.pauseScreen = &screen;
   Label(e, "pauseTitle", &screen, "PAUSED", 0, -120, 44);

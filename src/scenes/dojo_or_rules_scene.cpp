@@ -15,11 +15,12 @@ void BuildDojoOrRules(platform::Engine& e) {
   choice.dojoScene = "Dojo";
   choice.rulesScene = "Rules";
 
-  auto& buttons = Place(e, "menuButtons", nullptr, 640, 360);
+  // On a panel of their own, clear of the hanging scroll behind them.
+  auto& buttons = Panel(e, "menuButtons", nullptr, "panel", 640, 330, 980, 300);
   choice.menuButtons = &buttons;
-  Label(e, "question", &buttons, "TRAIN IN THE DOJO, OR READ THE RULES?", 0, -160, 40);
-  ButtonFor(e, "dojoButton", &buttons, choice, "DojoButton", "DOJO", -200, 20, 320);
-  ButtonFor(e, "rulesButton", &buttons, choice, "RulesButton", "RULES", 200, 20, 320);
+  Label(e, "question", &buttons, "TRAIN IN THE DOJO, OR READ THE RULES?", 0, -75, 40);
+  ButtonFor(e, "dojoButton", &buttons, choice, "DojoButton", "DOJO", -200, 55, 320);
+  ButtonFor(e, "rulesButton", &buttons, choice, "RulesButton", "RULES", 200, 55, 320);
   choice.screenSwipe = &SwipeOverlay(e);
 }
 

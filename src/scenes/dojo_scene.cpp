@@ -132,7 +132,7 @@ void BuildDojo(platform::Engine& e) {
       ButtonFor(e, "pauseButton", &canvas, pause, "PauseButton", "II", duel_kit::kPauseX, duel_kit::kPauseY, 80, 64)
           .gameObject(),
       kControlLayer);
-  auto& pauseScreen = Hidden(Panel(e, "pauseScreen", &canvas, "panel", kScreenWidth / 2, kScreenHeight / 2, 560, 380,
+  auto& pauseScreen = Hidden(Panel(e, "pauseScreen", &canvas, "popup", kScreenWidth / 2, kScreenHeight / 2, 560, 380,
                                    {}, duel_kit::kPopupLayer));
   Label(e, "pauseTitle", &pauseScreen, "PAUSED", 0, -120, 44);
   ButtonFor(e, "resumeButton", &pauseScreen, pause, "ResumeButton", "RESUME", 0, -10);

@@ -11,11 +11,23 @@ namespace scenes {
 namespace {
 
 // Positions are centres, relative to the parent (the board panel is centred on the screen).
-constexpr float kWindowWidth = 700, kWindowHeight = 530;
+constexpr float kWindowY = 330, kWindowWidth = 700, kWindowHeight = 570;
+constexpr float kTitleY = -243, kHeadingY = -203;
 constexpr float kRowWidth = 660, kRowHeight = 36, kRowSpacing = 40;
-constexpr float kFirstRowY = -145;
-constexpr float kRankX = -270, kNameX = -20, kValueX = 230;
+constexpr float kFirstRowY = -163;
+// Rank centred, the name from the left, the value to the right edge, so
+// that long names and long numbers never meet.
+constexpr float kRankX = -277, kRankWidth = 84, kNameX = -225, kNameWidth = 330, kValueX = 305;
+constexpr float kNoticeY = 243, kNoticeWidth = 640;
+// A light strip with dark labels: the player's own row shows its labels in a
+// dark colour too.
 constexpr platform::Color kRowStrip{214, 198, 164, 235};
+constexpr platform::Color kRowText{36, 26, 24, 255};
+
+platform::TextLabel& Aligned(platform::TextLabel& label, platform::TextLabel::Align align) {
+  label.align = align;
+  return label;
+}
 
 }  // namespace
 
@@ -28,27 +40,38 @@ BoardObjects PlaceBoard(platform::Engine& e, const std::string& title, const std
                         bool windowShown) {
   BoardObjects board;
   board.leaderboardDisplay = &Place(e, "leaderboardDisplay", nullptr);
-  auto& window = Panel(e, "leaderboardWindow", board.leaderboardDisplay, "panel", kScreenWidth / 2, 335, kWindowWidth,
-                       kWindowHeight);
+  auto& window = Panel(e, "leaderboardWindow", board.leaderboardDisplay, "panel", kScreenWidth / 2, kWindowY,
+                       kWindowWidth, kWindowHeight);
   if (!windowShown) Hidden(window);
   board.leaderboardWindow = &window;
-  Label(e, "boardTitle", &window, title, 0, -225, 40);
+  Label(e, "boardTitle", &window, title, 0, kTitleY, 40);
   const platform::Color heading{200, 190, 160, 255};
-  Label(e, "rankHeading", &window, "RANK", kRankX, -185, 22, heading);
-  Label(e, "nameHeading", &window, "NAME", kNameX, -185, 22, heading);
-  Label(e, "valueHeading", &window, valueHeading, kValueX, -185, 22, heading);
+  using Align = platform::TextLabel::Align;
+  Label(e, "rankHeading", &window, "RANK", kRankX, kHeadingY, 22, heading);
+  Aligned(Label(e, "nameHeading", &window, "NAME", kNameX, kHeadingY, 22, heading), Align::kLeft);
+  Aligned(Label(e, "valueHeading", &window, valueHeading, kValueX, kHeadingY, 22, heading), Align::kRight);
 
   // Kept out of the row parent, which every fetch empties; copies are shown.
-  // A light strip: the player's own row shows its labels in a dark colour.
   auto& rowTemplate = Hidden(Panel(e, "rowTemplate", &window, "row", 0, kFirstRowY, kRowWidth, kRowHeight, kRowStrip));
-  Label(e, "rank", &rowTemplate, "0", kRankX, 0, 24);
-  Label(e, "name", &rowTemplate, "", kNameX, 0, 24);
-  Label(e, "value", &rowTemplate, "0", kValueX, 0, 24);
+  Label(e, "rank", &rowTemplate, "0", kRankX, 0, 24, kRowText).fitWidth = kRankWidth;
+  Aligned(Label(e, "name", &rowTemplate, "", kNameX, 0, 24, kRowText), Align::kLeft).fitWidth = kNameWidth;
+  Aligned(Label(e, "value", &rowTemplate, "0", kValueX, 0, 24, kRowText), Align::kRight);
   board.rowTemplate = &rowTemplate;
 
   auto& rows = Place(e, "rowsParent", &window, 0, kFirstRowY);
   rows.AddComponent<leaderboard::RowStack>().spacing = kRowSpacing;
   board.rowsParent = &rows;
+
+  // In the middle of the empty list.
+  auto& status = Label(e, "boardStatus", &window, "", 0, kFirstRowY + kRowSpacing * 4.5f, 28);
+  status.wrapWidth = kNoticeWidth;
+  board.status = &status.gameObject().AddComponent<leaderboard::BoardStatus>();
+  board.status->label = &status;
+  auto& refused = Label(e, "boardNameRefusal", &window, "", 0, kNoticeY, 20, {255, 214, 150, 255});
+  refused.wrapWidth = kNoticeWidth;
+  board.nameRefusal = &refused.gameObject().AddComponent<leaderboard::NameRefusalNotice>();
+  board.nameRefusal->label = &refused;
+  board.nameRefusal->lead = "Your name was not saved. ";
 
   board.screenSwipe = &SwipeOverlay(e);
   return board;
@@ -61,9 +84,13 @@ NamePrompt PlaceNamePrompt(platform::Engine& e, platform::GameObject* parent, pl
   Label(e, "namePrompt", &window, "CHOOSE YOUR NAME", 0, -100, 34);
   auto& input = Panel(e, "nameInput", &window, "input", 0, -20, 480, 64, {}, kPopupLayer + 1);
   auto& field = input.AddComponent<platform::TextInput>();
-  field.placeholder = "3 to 25 letters";
+  field.placeholder = leaderboard::kNameLengthHint;
   prompt.nameInput = &field;
-  auto& submit = ButtonFor(e, "submitButton", &window, target, "SubmitNameButton", "SUBMIT", 0, 95);
+  auto& refused = Label(e, "nameRefusal", &window, "", 0, 40, 20, {255, 214, 150, 255});
+  refused.wrapWidth = 540;
+  prompt.refusal = &refused.gameObject().AddComponent<leaderboard::NameRefusalNotice>();
+  prompt.refusal->label = &refused;
+  auto& submit = ButtonFor(e, "submitButton", &window, target, "SubmitNameButton", "SUBMIT", 0, 105);
   prompt.submitButton = &Hidden(submit.gameObject());
   return prompt;
 }

@@ -9,6 +9,8 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 
+#include "leaderboard/flow_notices.h"
+
 namespace platform {
 class TextInput;
 }
@@ -21,25 +23,29 @@ struct BoardObjects {
   platform::GameObject* rowsParent = nullptr;
   platform::GameObject* rowTemplate = nullptr;
   platform::GameObject* screenSwipe = nullptr;
+  // Words on the board: why it shows no rows, and why a name was not saved.
+  leaderboard::BoardStatus* status = nullptr;
+  leaderboard::NameRefusalNotice* nameRefusal = nullptr;
 };
 
 struct NamePrompt {
   platform::GameObject* nameWindow = nullptr;
   platform::TextInput* nameInput = nullptr;
   platform::GameObject* submitButton = nullptr;
+  leaderboard::NameRefusalNotice* refusal = nullptr;  // under the field
 };
 
 // GameManager, AudioManager and the menu backdrop.
 void PlaceLeaderboardBackground(platform::Engine& e);
 
 // The board: a titled panel (shown or hidden as the scene opens) with column
-// headings, the row parent and the hidden row template (rank, name, value);
-// the swipe overlay above everything.
+// headings, the row parent and the hidden row template (rank, name, value),
+// the board's status and name notices; the swipe overlay above everything.
 BoardObjects PlaceBoard(platform::Engine& e, const std::string& title, const std::string& valueHeading,
                         bool windowShown);
 
 // The hidden name prompt under `parent`; its submit button calls
-// SubmitNameButton of `target`.
+// SubmitNameButton of `target`. A refused name is explained under the field.
 NamePrompt PlaceNamePrompt(platform::Engine& e, platform::GameObject* parent, platform::Component& target);
 
 // Sets the board fields a screen component has.
@@ -49,6 +55,8 @@ void WireBoard(Screen& screen, const BoardObjects& board) {
   screen.rowsParent = board.rowsParent;
   screen.rowTemplate = board.rowTemplate;
   if constexpr (requires { screen.screenSwipe; }) screen.screenSwipe = board.screenSwipe;
+  board.status->flow = &screen;
+  board.nameRefusal->flow = &screen;
 }
 
 template <class Screen>
@@ -56,6 +64,7 @@ void WireNamePrompt(Screen& screen, const NamePrompt& prompt) {
   screen.nameWindow = prompt.nameWindow;
   screen.nameInput = prompt.nameInput;
   screen.submitButton = prompt.submitButton;
+  prompt.refusal->flow = &screen;
 }
 
 }  // namespace scenes

@@ -30,9 +30,10 @@ void BuildModeSelect(platform::Engine& e) {
 
   screen.menuCharacter = &Fighter(e, "menuCharacter", nullptr, "hitori", 980, 440, StandingClips());
 
-  auto& buttons = Place(e, "buttonsPanel", nullptr, 400, 360);
+  // A panel keeps the title and buttons clear of the backdrop (the dojo's scroll).
+  auto& buttons = Panel(e, "buttonsPanel", nullptr, "panel", 400, 360, 560, 650);
   screen.buttonsPanel = &buttons;
-  Label(e, "modeTitle", &buttons, "CHOOSE HOW TO PLAY", 0, -240, 48);
+  Label(e, "modeTitle", &buttons, "CHOOSE HOW TO PLAY", 0, -250, 42);
   ButtonFor(e, "onlineButton", &buttons, screen, "OnlineButtonWithAds", "ONLINE", 0, -110, 320);
   ButtonFor(e, "localButton", &buttons, screen, "LocalButton", "VS COMPUTER", 0, -10, 320);
   ButtonFor(e, "questButton", &buttons, screen, "QuestButton", "QUEST", 0, 90, 320);

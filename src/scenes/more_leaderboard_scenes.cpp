@@ -26,7 +26,7 @@ void BuildMoreBoard(platform::Engine& e, const char* objectName, const char* tit
 }
 
 void BuildMoreShikatsu(platform::Engine& e) {
-  BuildMoreBoard<leaderboard::LeaderboardFromMoreController>(e, "leaderboardFromMoreController", "SHIKATSU", "WINS");
+  BuildMoreBoard<leaderboard::LeaderboardFromMoreController>(e, "leaderboardFromMoreController", "SHIKATSU", "STREAK");
 }
 void BuildMoreLifetime(platform::Engine& e) {
   BuildMoreBoard<leaderboard::More_LeaderboardLifetime>(e, "moreLeaderboardLifetime", "LIFETIME WINS", "WINS");

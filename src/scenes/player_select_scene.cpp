@@ -31,7 +31,8 @@ void BuildPlayerSelect(platform::Engine& e) {
   menu.screenSwipe = &duel_kit::SwipeOverlay(e);
 
   auto col = [](int i) { return 190.f + 225.f * static_cast<float>(i); };
-  const float y = 560;
+  // Wide enough for "NAGATOMO" with room to spare; columns stay 225 apart.
+  const float y = 560, w = 214;
   // Each character stands above its button, blade raised so that no weapon
   // crosses a neighbour; the Dummy's stands on its button, which is shown
   // only once it is earned.
@@ -51,18 +52,18 @@ void BuildPlayerSelect(platform::Engine& e) {
     return o;
   };
   menu.hitoriButton =
-      &named(ButtonFor(e, "hitoriButton", nullptr, menu, "SelectPlayerHitori", "HITORI", col(0), y, 200).gameObject());
-  menu.fakeIbaraButton = &named(LockedButton(e, "fakeIbaraButton", nullptr, "IBARA", col(1), y, 200));
+      &named(ButtonFor(e, "hitoriButton", nullptr, menu, "SelectPlayerHitori", "HITORI", col(0), y, w).gameObject());
+  menu.fakeIbaraButton = &named(LockedButton(e, "fakeIbaraButton", nullptr, "IBARA", col(1), y, w));
   menu.ibaraButton = &Hidden(
-      named(ButtonFor(e, "ibaraButton", nullptr, menu, "SelectPlayerIbara", "IBARA", col(1), y, 200).gameObject()));
-  menu.fakeMaiButton = &named(LockedButton(e, "fakeMaiButton", nullptr, "MAI", col(2), y, 200));
+      named(ButtonFor(e, "ibaraButton", nullptr, menu, "SelectPlayerIbara", "IBARA", col(1), y, w).gameObject()));
+  menu.fakeMaiButton = &named(LockedButton(e, "fakeMaiButton", nullptr, "MAI", col(2), y, w));
   menu.maiButton =
-      &Hidden(named(ButtonFor(e, "maiButton", nullptr, menu, "SelectPlayerMai", "MAI", col(2), y, 200).gameObject()));
-  menu.fakeNagatomoButton = &named(LockedButton(e, "fakeNagatomoButton", nullptr, "NAGATOMO", col(3), y, 200));
+      &Hidden(named(ButtonFor(e, "maiButton", nullptr, menu, "SelectPlayerMai", "MAI", col(2), y, w).gameObject()));
+  menu.fakeNagatomoButton = &named(LockedButton(e, "fakeNagatomoButton", nullptr, "NAGATOMO", col(3), y, w));
   menu.nagatomoButton = &Hidden(named(
-      ButtonFor(e, "nagatomoButton", nullptr, menu, "SelectPlayerNagatomo", "NAGATOMO", col(3), y, 200).gameObject()));
+      ButtonFor(e, "nagatomoButton", nullptr, menu, "SelectPlayerNagatomo", "NAGATOMO", col(3), y, w).gameObject()));
   auto& dummyButton = Hidden(
-      named(ButtonFor(e, "dummyButton", nullptr, menu, "SelectPlayerDummy", "DUMMY", col(4), y, 200).gameObject()));
+      named(ButtonFor(e, "dummyButton", nullptr, menu, "SelectPlayerDummy", "DUMMY", col(4), y, w).gameObject()));
   menu.dummyButton = &dummyButton;
   portrait("portraitDummy", &dummyButton, "fighter.dummy", 0, kPortraitY - y);
 }

@@ -356,7 +356,7 @@ void PlaceBattle(platform::Engine& e, GameObject& battle) {
   ButtonFor(e, "resumeButton", &pause, c, "ResumeButton", "RESUME", 0, 20);
   ButtonFor(e, "exitButton", &pause, c, "ExitButton", "MAIN MENU", 0, 120);
 
-  auto& over = Hidden(Panel(e, "gameOverScreen", &battle, "popup", kScreenWidth / 2, kScreenHeight / 2, 720, 340,
+  auto& over = Hidden(Panel(e, "gameOverScreen", &battle, "popup", kScreenWidth / 2, kScreenHeight / 2, 820, 340,
                             {90, 24, 24, 240}, kGameOverLayer));
   c.gameOverScreen = &over;
   Label(e, "gameOverTitle", &over, "DEFEATED", 0, -60, 72).color = {255, 226, 200, 255};

@@ -13,7 +13,7 @@ namespace {
 
 void BuildShikatsuLeaderboard(platform::Engine& e) {
   PlaceLeaderboardBackground(e);
-  const BoardObjects board = PlaceBoard(e, "SHIKATSU", "WINS", false);
+  const BoardObjects board = PlaceBoard(e, "SHIKATSU", "STREAK", false);
   auto& controller = Place(e, "leaderboardController", nullptr).AddComponent<leaderboard::LeaderboardController>();
   auto& menu = Place(e, "leaderboardMenu", nullptr).AddComponent<leaderboard::LeaderboardMenu>();
   WireBoard(controller, board);

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "core/game_manager.h"
+#include "leaderboard/leaderboard_rows.h"
 #include "offscreen.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text_label.h"
@@ -125,6 +128,25 @@ TEST_F(SceneRendererTest, AnUnknownLookStillShowsAndHiddenObjectsDoNot) {
   const client::Image empty = screen.Draw(E());
   EXPECT_GT(DifferentShare(drawn, empty, 330, 320, 140, 80), 0.9);
   EXPECT_LT(DifferentShare(drawn, empty, 830, 320, 140, 80), 0.001);
+}
+
+// Every label of a board's row, and the player's own row colour, read on the
+// row's strip (laid over the board's panel) at 4.5:1 or better.
+TEST_F(SceneRendererTest, BoardRowsReadAtTheUsualContrast) {
+  Load("MoreShikatsuLeaderboard");
+  const platform::GameObject* row = E().Find("rowTemplate", true);
+  ASSERT_NE(row, nullptr);
+  const platform::Color strip = row->GetComponent<platform::Visual>()->color;
+  const SDL_Color panel = client::Rgba(22, 20, 30);
+  const SDL_Color seen = client::Mix(panel, client::Rgba(strip.r, strip.g, strip.b), strip.a / 255.f);
+  std::vector<platform::Color> colours = {leaderboard::kOwnRowColor};
+  for (const auto& child : row->children()) {
+    if (const auto* l = child->GetComponent<platform::TextLabel>()) colours.push_back(l->color);
+  }
+  ASSERT_EQ(colours.size(), 4u) << "rank, name, value and the own row";
+  for (const platform::Color c : colours) {
+    EXPECT_GE(client::ContrastRatio(client::Sdl(c), seen), 4.5f) << int(c.r) << "," << int(c.g) << "," << int(c.b);
+  }
 }
 
 TEST_F(SceneRendererTest, ALabelIsDrawnWhereItsObjectIs) {

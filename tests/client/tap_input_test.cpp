@@ -71,6 +71,19 @@ TEST_F(TapInputTest, APanelOrLockedLookAlikeAboveAButtonTakesTheTap) {
   EXPECT_EQ(target->b, 1);
 }
 
+TEST_F(TapInputTest, APopUpTakesEveryTapButItsOwnButtons) {
+  // Small and far from both buttons: it dims the whole screen, so nothing behind it answers.
+  auto& popup = scenes::Panel(E(), "prompt", nullptr, "popup", 640, 600, 300, 120, {}, 10);
+  auto& own = scenes::ButtonFor(E(), "own", &popup, *target, "A", "OK", 0, 0, 100, 60);
+  EXPECT_TRUE(client::TapAt(E(), 300, 300).blocked);
+  EXPECT_TRUE(client::TapAt(E(), 700, 300).blocked);
+  EXPECT_EQ(target->a + target->b, 0);
+  EXPECT_EQ(client::TapAt(E(), 640, 600).pressed, &own);
+  popup.SetActive(false);
+  client::TapAt(E(), 700, 300);
+  EXPECT_EQ(target->b, 1);
+}
+
 TEST_F(TapInputTest, PressFirstNamedTakesTheFirstActiveOne) {
   buttonA->gameObject().SetActive(false);
   EXPECT_EQ(client::PressFirstNamed(E(), {"missing", "buttonA", "buttonB"}), buttonB);

@@ -12,9 +12,9 @@
 #include "client/png_writer.h"
 #include "core/game_manager.h"
 #include "offscreen.h"
-#include "platform/engine/scene_catalog.h"
 #include "platform/ui/text_label.h"
 #include "platform/ui/visual.h"
+#include "server/backend_process.h"
 #include "support/game_test.h"
 #include "support/script_runner.h"
 
@@ -32,16 +32,6 @@ std::filesystem::path ShotsDir(const testing_support::TempDir& fallback) {
   std::filesystem::path path = dir && *dir ? std::filesystem::path(dir) : fallback.path();
   std::filesystem::create_directories(path);
   return path;
-}
-
-// Every scene with a builder: the ordered list, then the bare round clock.
-std::vector<std::string> ScenesToShoot() {
-  std::vector<std::string> names;
-  for (const auto& n : platform::SceneCatalog::Order()) {
-    if (platform::SceneCatalog::BuilderFor(n)) names.push_back(n);
-  }
-  names.push_back("DuelCore");
-  return names;
 }
 
 // Reads every shot: each a whole 1280x720 screen with content, no two alike.
@@ -79,7 +69,7 @@ class WindowShotsTest : public testing_support::GameTest {
 TEST_F(WindowShotsTest, EveryScenesShotHasContentAndDiffersFromTheOthers) {
   testing_support::TempDir temp;
   const auto dir = ShotsDir(temp);
-  const auto scenes = ScenesToShoot();
+  const auto scenes = testing_support::EveryScene();
   ASSERT_GE(scenes.size(), 2u);
   std::ostringstream script;
   std::map<std::string, std::filesystem::path> files;
@@ -250,6 +240,75 @@ TEST_F(WindowShotsTest, MomentsOfTheDuelScreens) {
     const double share = ink / static_cast<double>((image.width / 4) * (image.height / 4));
     EXPECT_GT(share, 0.1) << name << ": the swipe is not on the screen";
     EXPECT_LT(share, 0.9) << name << ": the swipe covers the screen flat";
+  }
+}
+
+// The menus' and boards' states a player meets after the screen opens, each
+// saved as a shot ("state_*.png"), against a real duel-backend: the rules'
+// sixth page, the first-run rules pop-up, a name prompt over its board, a
+// refused name on the board and in the results' prompt, a full board with a
+// name of 25 wide letters, mode select's name prompt and ad, and the pause
+// pop-up over the match.
+TEST_F(WindowShotsTest, TheMenusAndBoardsShowTheirStates) {
+  if (!server_test::BackendProcess::Built()) GTEST_SKIP() << "duel-backend is not built";
+  testing_support::TempDir temp;
+  const auto dir = ShotsDir(temp);
+  server_test::BackendProcess backend({"--database", (temp.path() / "backend.sqlite3").string()});
+  const std::string url = "http://127.0.0.1:" + std::to_string(backend.port());
+  auto play = [&](const std::string& device, const std::string& script) {
+    const auto r = testing_support::RunScript(
+        "realtime on\n" + script + "quit\n",
+        {"--script", "--seed", "7", "--data", (temp.path() / device).string(), "--backend", url});
+    EXPECT_EQ(r.exitCode, 0) << r.out;
+    return r;
+  };
+  // Players already on the SHIKATSU board, one with the widest name there is.
+  const struct {
+    const char* device;
+    const char* name;
+    int streak;
+  } players[] = {{"w", "WWWWWWWWWWWWWWWWWWWWWWWWW", 41}, {"kenji", "Kenji", 12}, {"mai", "Mai the Quick", 7}};
+  for (const auto& p : players) {
+    play(p.device, "scene MoreShikatsuLeaderboard\nset GameManager wins " + std::to_string(p.streak) +
+                       "\nuntil active submitButton 10\ninput nameInput " + p.name +
+                       "\ntap submitButton\nuntil active backButton 10\nwait 0.5\n");
+  }
+
+  auto shot = [&](const std::string& what) { return "shot " + (dir / ("state_" + what + ".png")).string() + "\n"; };
+  // The match first, before the SHIKATSU run below changes the game's state.
+  const std::string script =
+      "scene Arena\nset GameManager selectedHitori true\nwait 4\npress Escape\nwait 0.5\n" + shot("Arena_paused") +
+      "scene Rules\nwait 0.5\ncall Rules_MenuController NextToPageTwo\ncall Rules_MenuController NextToPageThree\n"
+      "call Rules_MenuController NextToPageFour\ncall Rules_MenuController NextToPageFive\n"
+      "call Rules_MenuController NextToPageSix\nwait 1\n" +
+      shot("Rules_page6") + "scene MainMenu\nwait 1\ntap playButton\nwait 1\n" + shot("MainMenu_rulesPopUp") +
+      // After a SHIKATSU match a new player is asked for a name over the board.
+      "scene ShikatsuLeaderboard\nset GameManager chaos true\nset GameManager wins 3\n"
+      "until active submitButton 10\nwait 0.5\n" +
+      shot("ShikatsuLeaderboard_namePrompt") +
+      "input nameInput kenji\ntap submitButton\nuntil active exitButton 10\nuntil active row 10\nwait 1\n"
+      "print text boardNameRefusal\nprint rows rowsParent\n" +
+      shot("ShikatsuLeaderboard_refusedName") +
+      "scene MatchResults\nset GameManager chaos true\nuntil active submitButton 10\n"
+      "input nameInput Ke\ntap submitButton\nwait 1\nprint active nameWindow\nprint text nameRefusal\n" +
+      shot("MatchResults_refusedName") +
+      "scene ModeSelect\nreachability lan\nwait 0.5\ntap questButton\nuntil active nameWindow 10\nwait 0.5\n" +
+      shot("ModeSelect_namePrompt") + "scene ModeSelect\nads normal\nwait 0.5\ntap onlineButton\nwait 2\n" +
+      shot("ModeSelect_ad");
+  const auto r = play("newcomer", script);
+  EXPECT_EQ(r.AnswerTo("print text boardNameRefusal"),
+            "Your name was not saved. Another player already has that name.");
+  const std::string rows = r.AnswerTo("print rows rowsParent");
+  EXPECT_NE(rows.find("WWWWWWWWWWWWWWWWWWWWWWWWW | 41"), std::string::npos) << rows;
+  EXPECT_EQ(r.AnswerTo("print active nameWindow"), "true") << "a refused name leaves the results' prompt open";
+  EXPECT_EQ(r.AnswerTo("print text nameRefusal"), "That name is too short: use 3 to 25 letters.");
+  for (const char* what :
+       {"Rules_page6", "MainMenu_rulesPopUp", "ShikatsuLeaderboard_namePrompt", "ShikatsuLeaderboard_refusedName",
+        "MatchResults_refusedName", "ModeSelect_namePrompt", "ModeSelect_ad", "Arena_paused"}) {
+    client::Image image;
+    std::string error;
+    EXPECT_TRUE(client::ReadPng((dir / ("state_" + std::string(what) + ".png")).string(), image, &error))
+        << what << ": " << error;
   }
 }
 

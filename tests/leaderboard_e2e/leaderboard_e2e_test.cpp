@@ -133,7 +133,8 @@ wait 1
 print rows rowsParent
 print log
 )");
-  EXPECT_EQ(again.AnswerTo("print rows rowsParent"), "1 | Aki | 7 | #ffffffff\n2 | Kenji | 0 | #ffffffff\n.");
+  // A top list marks no row: both keep the template's colour.
+  EXPECT_EQ(again.AnswerTo("print rows rowsParent"), "1 | Aki | 7 | #241a18ff\n2 | Kenji | 0 | #241a18ff\n.");
   EXPECT_EQ(again.AnswerTo("print active nameWindow"), "false") << Joined(again.lines);
   EXPECT_TRUE(HasEntryLine(again, 0, 7)) << Joined(again.lines);
   EXPECT_TRUE(HasEntryLine(again, 1, 0)) << Joined(again.lines);

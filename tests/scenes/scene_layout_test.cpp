@@ -2,33 +2,34 @@
 // the window reads it: a control is drawn on its own look's layer (else its
 // nearest drawn ancestor's), higher layers on top, ties in scene order; taps
 // go to the topmost. Hidden objects are checked too: a pause menu or a
-// pop-up is hidden when the scene opens.
+// pop-up is hidden when the scene opens. Texts are measured with the window's
+// own fonts, after every backend request was answered with the longest names.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "platform/engine/scene_catalog.h"
+#include "platform/backend/fake_backend_service.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text_input.h"
+#include "platform/ui/text_label.h"
 #include "platform/ui/visual.h"
 #include "scenes/scene_kit.h"
 #include "support/game_test.h"
+
+#if DUEL_LAYOUT_MEASURES_TEXT
+#include "client/painter.h"
+#include "client/scene_renderer.h"
+#include "client/text_renderer.h"
+#endif
 
 namespace {
 
 using platform::GameObject;
 using platform::Visual;
-
-std::vector<std::string> AllScenes() {
-  std::vector<std::string> names;
-  for (const auto& n : platform::SceneCatalog::Order()) {
-    if (platform::SceneCatalog::BuilderFor(n)) names.push_back(n);
-  }
-  names.push_back("DuelCore");
-  return names;
-}
 
 const Visual* LookOf(const GameObject& o) {
   const auto* v = o.GetComponent<Visual>();
@@ -62,10 +63,60 @@ std::string Describe(const Box& b) {
 
 class SceneLayout : public testing_support::GameTest, public ::testing::WithParamInterface<std::string> {
  protected:
+  SceneLayout() {
+    E().Provide<platform::BackendService>(&backend);
+    E().AddPolledService(&backend);
+  }
   void SetUp() override {
     Load(GetParam());
+    Collect();
+  }
+  void Collect() {
+    objects.clear();
     E().ForEachObject([this](GameObject& o) { objects.push_back(&o); }, true);
   }
+  // The outside world at its most crowded: every request succeeds, a login
+  // knows a name of 25 wide letters, every board is full of such names with
+  // five-figure ranks and the largest values.
+  void AnswerEverything() {
+    for (int round = 0; round < 4; ++round) {
+      Frames(1);
+      for (std::size_t i = 0; i < backend.calls().size(); ++i) {
+        if (backend.calls()[i].answered) continue;
+        using Kind = platform::FakeBackendService::Kind;
+        switch (backend.calls()[i].kind) {
+          case Kind::kLogin: {
+            platform::LoginResult login;
+            login.accountId = "me";
+            login.profile = platform::PlayerProfile{kWidestName};
+            backend.SucceedLogin(i, login);
+            break;
+          }
+          case Kind::kUpdateDisplayName:
+            backend.SucceedDisplayName(i);
+            break;
+          case Kind::kUpdateStatistics:
+            backend.SucceedStatistics(i);
+            break;
+          case Kind::kGetLeaderboard:
+          case Kind::kGetLeaderboardAroundPlayer: {
+            platform::LeaderboardResult full;
+            for (int k = 0; k < 10; ++k) {
+              full.entries.push_back(
+                  {99990 + k, kWidestName, k == 4 ? "me" : "other" + std::to_string(k), 2147483647 - k});
+            }
+            backend.SucceedLeaderboard(i, full);
+            break;
+          }
+        }
+      }
+    }
+    Frames(2);
+    Collect();
+  }
+
+  static inline const std::string kWidestName = std::string(25, 'W');
+  platform::FakeBackendService backend;
   std::vector<GameObject*> objects;
 };
 
@@ -138,7 +189,136 @@ TEST_P(SceneLayout, NothingOfTheSamePanelCoversAControl) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryScene, SceneLayout, ::testing::ValuesIn(AllScenes()),
+#if DUEL_LAYOUT_MEASURES_TEXT
+
+// Frames that hold text: a caption or a block of text must stay on them.
+bool IsFrame(const Visual& v) {
+  static const char* const kFrames[] = {"panel", "popup", "bar", "button", "button.locked", "toggle", "row", "input"};
+  return std::find(std::begin(kFrames), std::end(kFrames), v.look) != std::end(kFrames);
+}
+
+// The look a label is drawn on: its own object's, else its nearest drawn
+// ancestor's; null when that is not a frame (a backdrop, a fighter) or none.
+const GameObject* FrameOf(const GameObject& o) {
+  for (const GameObject* p = &o; p; p = p->parent()) {
+    if (const Visual* v = LookOf(*p)) return IsFrame(*v) ? p : nullptr;
+  }
+  return nullptr;
+}
+
+// The labels as the window draws them, measured with its fonts.
+class TextLayout : public SceneLayout {
+ protected:
+  struct Text {
+    const GameObject* object;
+    Box box;
+  };
+
+  void SetUp() override {
+    SceneLayout::SetUp();
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_NE(surface_, nullptr) << SDL_GetError();
+    renderer_ = SDL_CreateSoftwareRenderer(surface_);
+    ASSERT_NE(renderer_, nullptr) << SDL_GetError();
+    painter_ = std::make_unique<client::Painter>(renderer_);
+    text_ = std::make_unique<client::TextRenderer>(renderer_);
+    ASSERT_TRUE(text_->Ready()) << text_->Error();
+    AnswerEverything();
+  }
+  void TearDown() override {
+    text_.reset();
+    painter_.reset();
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (surface_) SDL_FreeSurface(surface_);
+    SceneLayout::TearDown();
+  }
+
+  std::vector<Text> Texts() {
+    std::vector<Text> out;
+    for (const GameObject* o : objects) {
+      const auto* label = o->GetComponent<platform::TextLabel>();
+      // A text field draws what is typed in it, not its label.
+      if (!label || !label->enabled || label->text.empty() || o->GetComponent<platform::TextInput>()) continue;
+      const client::TextRenderer::Style style = client::LabelStyle(*label);
+      const auto p = o->WorldPosition();
+      const SDL_FRect r =
+          client::TextRenderer::BoxAt(text_->Measure(*painter_, label->text, style), p.x, p.y, style.align);
+      out.push_back({o, {r.x, r.y, r.x + r.w, r.y + r.h}});
+    }
+    return out;
+  }
+
+ private:
+  SDL_Surface* surface_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  std::unique_ptr<client::Painter> painter_;
+  std::unique_ptr<client::TextRenderer> text_;
+};
+
+// Text lies on the screen and, with a little room, on the frame it is drawn on.
+TEST_P(TextLayout, TextStaysOnItsPanelOrButton) {
+  constexpr float kRoom = 4;
+  const Box screen{0, 0, scenes::kScreenWidth, scenes::kScreenHeight};
+  for (const Text& t : Texts()) {
+    EXPECT_TRUE(Inside(t.box, screen)) << t.object->name() << " at " << Describe(t.box) << " leaves the screen";
+    const GameObject* frame = FrameOf(*t.object);
+    if (!frame) continue;
+    Box room = BoxOf(*frame, *LookOf(*frame));
+    room = {room.left + kRoom, room.top + kRoom, room.right - kRoom, room.bottom - kRoom};
+    EXPECT_TRUE(Inside(t.box, room)) << t.object->name() << " at " << Describe(t.box) << " leaves " << frame->name()
+                                     << " (" << LookOf(*frame)->look << ") at " << Describe(room);
+  }
+}
+
+// Two texts that can show at once do not overlap. Texts on sibling branches of
+// which one is hidden as the scene opens are taken as alternatives (pages, a
+// pop-up over the screen, a won or lost banner); a text that a frame of the
+// other's branch covers from a higher layer is hidden by it.
+TEST_P(TextLayout, TextsThatShowTogetherDoNotOverlap) {
+  auto chain = [](const GameObject* o) {
+    std::vector<const GameObject*> up;
+    for (; o; o = o->parent()) up.insert(up.begin(), o);
+    return up;
+  };
+  auto alternatives = [&](const GameObject* a, const GameObject* b) {
+    const auto ca = chain(a), cb = chain(b);
+    std::size_t i = 0;
+    while (i < ca.size() && i < cb.size() && ca[i] == cb[i]) ++i;
+    return (i < ca.size() && !ca[i]->activeSelf()) || (i < cb.size() && !cb[i]->activeSelf());
+  };
+  auto coveredBy = [&](const Text& under, const GameObject* other) {
+    for (const GameObject* f = other; f; f = f->parent()) {
+      const Visual* v = LookOf(*f);
+      if (!v || !IsFrame(*v) || LayerOf(*f) <= LayerOf(*under.object)) continue;
+      bool ancestor = false;
+      for (const GameObject* p = under.object; p && !ancestor; p = p->parent()) ancestor = p == f;
+      if (!ancestor && Inside(under.box, BoxOf(*f, *v))) return true;
+    }
+    return false;
+  };
+  const std::vector<Text> texts = Texts();
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    for (std::size_t j = i + 1; j < texts.size(); ++j) {
+      const Text &a = texts[i], &b = texts[j];
+      const bool overlap = a.box.left < b.box.right - 1 && b.box.left < a.box.right - 1 &&
+                           a.box.top < b.box.bottom - 1 && b.box.top < a.box.bottom - 1;
+      if (!overlap || alternatives(a.object, b.object) || coveredBy(a, b.object) || coveredBy(b, a.object)) continue;
+      ADD_FAILURE() << a.object->name() << " at " << Describe(a.box) << " overlaps " << b.object->name() << " at "
+                    << Describe(b.box);
+    }
+  }
+}
+
+#else
+
+class TextLayout : public SceneLayout {};
+TEST_P(TextLayout, MeasuresTextAsTheWindowDraws) { GTEST_SKIP() << "the window client is not built"; }
+
+#endif
+
+INSTANTIATE_TEST_SUITE_P(EveryScene, SceneLayout, ::testing::ValuesIn(testing_support::EveryScene()),
+                         [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
+INSTANTIATE_TEST_SUITE_P(EveryScene, TextLayout, ::testing::ValuesIn(testing_support::EveryScene()),
                          [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
 
 }  // namespace

@@ -2,7 +2,18 @@
 
 #include <cmath>
 
+#include "platform/engine/scene_catalog.h"
+
 namespace testing_support {
+
+std::vector<std::string> EveryScene() {
+  std::vector<std::string> names;
+  for (const auto& n : platform::SceneCatalog::Order()) {
+    if (platform::SceneCatalog::BuilderFor(n)) names.push_back(n);
+  }
+  names.push_back("DuelCore");
+  return names;
+}
 
 GameTest::GameTest() {
   platform::Engine::Config config;

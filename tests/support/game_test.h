@@ -4,12 +4,17 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/device/local_device.h"
 #include "platform/engine/engine.h"
 #include "platform/storage/memory_settings.h"
 
 namespace testing_support {
+
+// Every scene with a builder: the ordered scene list, then the bare round
+// clock. Tests over every screen take their list from here.
+std::vector<std::string> EveryScene();
 
 // An engine with in-memory settings, a local device, strict names and a
 // fixed seed. A test fails if the engine reported any error it did not take.

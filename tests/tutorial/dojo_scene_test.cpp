@@ -129,7 +129,7 @@ TEST_F(DojoScene, EveryObjectHasALookAndTheTogglesAreBoundToThePlayer) {
                         {"lowTauntToggle", "toggle"},
                         {"PlayerTwoHP03", "marker.hp"},
                         {"pauseButton", "button"},
-                        {"pauseScreen", "panel"},
+                        {"pauseScreen", "popup"},
                         {"exitButton", "button"},
                         {"screenSwipe", "swipe"}};
   for (const auto& k : looks) {

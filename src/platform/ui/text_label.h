@@ -24,6 +24,9 @@ class TextLabel : public Behaviour<TextLabel> {
   Color color;
   Align align = Align::kCenter;
   float wrapWidth = 0;  // 0: one line
+  // The widest a one-line text is drawn (0: as wide as it is): longer text is
+  // drawn a little smaller, then cut with an ellipsis. `text` keeps it whole.
+  float fitWidth = 0;
 };
 
 }  // namespace platform
