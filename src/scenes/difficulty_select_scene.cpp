@@ -11,7 +11,9 @@ namespace {
 void BuildDifficultySelect(platform::Engine& e) {
   duel_kit::PlaceManagers(e);
   duel_kit::Backdrop(e, "backdrop", nullptr, "backdrop.dojo");
-  Label(e, "title", nullptr, "CHOOSE YOUR RANK", kScreenWidth / 2, 110, 48);
+  // A plate keeps the title clear of the backdrop's hanging scroll.
+  auto& plate = Panel(e, "titlePlate", nullptr, "panel", kScreenWidth / 2, 110, 700, 92);
+  Label(e, "title", &plate, "CHOOSE YOUR RANK", 0, 0, 48);
 
   auto& menu = Place(e, "DifficultySelect", nullptr).AddComponent<duel::DifficultySelect>();
   menu.selectPlayerScene = "PlayerSelect";

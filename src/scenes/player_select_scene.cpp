@@ -24,7 +24,9 @@ std::shared_ptr<const platform::AnimController> PortraitClips() {
 void BuildPlayerSelect(platform::Engine& e) {
   duel_kit::PlaceManagers(e);
   duel_kit::Backdrop(e, "backdrop", nullptr, "backdrop.dojo");
-  Label(e, "title", nullptr, "CHOOSE YOUR FIGHTER", kScreenWidth / 2, 62, 46);
+  // A plate keeps the title clear of the backdrop's hanging scroll.
+  auto& plate = Panel(e, "titlePlate", nullptr, "panel", kScreenWidth / 2, 62, 760, 88);
+  Label(e, "title", &plate, "CHOOSE YOUR FIGHTER", 0, 0, 46);
 
   auto& menu = Place(e, "PlayerSelect", nullptr).AddComponent<duel::PlayerSelect>();
   menu.arenaScene = "Arena";
