@@ -152,6 +152,7 @@ void RoomClient::LoadLevel(const std::string& scene) {
       return;
     }
     room_->scene = scene;
+    ++ownLoadsWaiting_;
     Send(request::LoadScene{scene});
   }
   engine_.LoadScene(scene);
@@ -286,6 +287,7 @@ void RoomClient::LeaveRoomLocally() {
   DestroyUnnumbered();
   room_.reset();
   localActor_ = 0;
+  ownLoadsWaiting_ = 0;
   numbering_.clear();
   destroyedUnnumbered_.clear();
   sent_.clear();
@@ -352,6 +354,7 @@ void RoomClient::Apply(const event::JoinedRoom& e) {
   state_ = State::kInRoom;
   room_ = e.room;
   localActor_ = e.localActor;
+  ownLoadsWaiting_ = 0;
   sent_.clear();
   nextSend_ = 0;
   RefreshOwnership();
@@ -436,6 +439,13 @@ void RoomClient::Apply(const event::NickNameChanged& e) {
 
 void RoomClient::Apply(const event::SceneLoaded& e) {
   if (!room_) return;
+  // The room's answer to a load of this device's own: the scene stands here
+  // already, and loading it again would sweep what was made in it since (on a
+  // slow network, the objects this device created after the load).
+  if (ownLoadsWaiting_ > 0) {
+    --ownLoadsWaiting_;
+    return;
+  }
   room_->scene = e.scene;
   if (syncScene_) engine_.LoadScene(e.scene);
 }
@@ -475,6 +485,7 @@ void RoomClient::Apply(const event::AllDestroyed&) { DestroyCreated(std::nullopt
 
 void RoomClient::Apply(const event::RequestRefused& e) {
   engine_.Log("Multiplayer: the service refused a request: " + e.message);
+  if (e.request == event::RefusedRequest::kLoadScene && ownLoadsWaiting_ > 0) --ownLoadsWaiting_;
   if (e.request != event::RefusedRequest::kCreateObject || numbering_.empty()) return;
   // Answers come in the order of the requests: the oldest creation waiting
   // for its number is the one refused, and it cannot be networked.

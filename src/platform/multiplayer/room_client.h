@@ -147,6 +147,9 @@ class RoomClient : public MultiplayerService {
   std::string connectNickName_;
   // Joined the lobby: a room left leads back there.
   bool lobbyMember_ = false;
+  // Scene loads this device asked for whose answer has not come: the room's
+  // SceneLoaded for them is this device's own load coming back.
+  int ownLoadsWaiting_ = 0;
   // Objects created here that wait for the service's number, oldest first,
   // and those destroyed before it came (true: the service must be told).
   std::uint32_t nextTag_ = 0;

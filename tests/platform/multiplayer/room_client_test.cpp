@@ -373,6 +373,36 @@ TEST_F(RoomClientTest, TheMastersSceneIsLoadedHereAndWhatFollowsWaitsForIt) {
   Log();
 }
 
+TEST_F(RoomClientTest, TheMastersOwnLoadsComingBackLateSweepNothingAway) {
+  fake.SetAutomaticallySyncScene(true);
+  EnterRoom(1);
+  // Two loads, then objects made in the second scene before either answer comes.
+  fake.LoadLevel("MultiplayerTestOther");
+  fake.LoadLevel("MultiplayerTestScene");
+  Frame();
+  ASSERT_EQ(E().CurrentSceneName(), "MultiplayerTestScene");
+  Ref<GameObject> clock = E().Find("clock");
+  Ref<GameObject> mine = fake.Instantiate("fighter", {}, 0, 0);
+  ASSERT_TRUE(clock && mine);
+  Number(1);
+  fake.Push(event::SceneLoaded{"MultiplayerTestOther"});
+  fake.Push(event::SceneLoaded{"MultiplayerTestScene"});
+  Frames(2);
+  EXPECT_EQ(E().CurrentSceneName(), "MultiplayerTestScene");
+  EXPECT_TRUE(clock) << "the scene was not built again";
+  EXPECT_TRUE(mine);
+  EXPECT_EQ(fake.FindView({false, 1}), mine->GetComponent<NetworkView>());
+  EXPECT_EQ(fake.CurrentRoom()->scene, "MultiplayerTestScene");
+
+  // A load the service refused has its answer too; the next load, by whoever, is loaded.
+  fake.LoadLevel("MultiplayerTestOther");
+  fake.Push(event::RequestRefused{event::RefusedRequest::kLoadScene, "no"});
+  fake.Push(event::SceneLoaded{"MultiplayerTestScene"});
+  Frames(2);
+  EXPECT_EQ(E().CurrentSceneName(), "MultiplayerTestScene");
+  Log();
+}
+
 TEST_F(RoomClientTest, ALateJoinerLoadsTheRoomsSceneAndSyncOffLoadsNothing) {
   for (bool sync : {true, false}) {
     SCOPED_TRACE(sync);
