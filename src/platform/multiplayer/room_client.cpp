@@ -335,6 +335,7 @@ void RoomClient::Apply(const event::Disconnected& e) {
   if (state_ == State::kDisconnected) return;
   state_ = State::kDisconnected;
   lobbyMember_ = false;
+  listedRooms_.clear();
   LeaveRoomLocally();
   pending_.clear();
   Notify([&](MultiplayerListener& l) { l.OnDisconnected(e.cause); });
@@ -347,7 +348,25 @@ void RoomClient::Apply(const event::JoinedLobby&) {
 }
 
 void RoomClient::Apply(const event::RoomList& e) {
-  Notify([&](MultiplayerListener& l) { l.OnRoomListUpdate(e.rooms); });
+  // The service sends what changed; the game gets the whole list each time,
+  // with the rooms that went in it once more, marked removed.
+  if (e.reset) listedRooms_.clear();
+  std::vector<RoomInfo> removed;
+  for (const RoomInfo& room : e.rooms) {
+    auto it =
+        std::find_if(listedRooms_.begin(), listedRooms_.end(), [&](const RoomInfo& r) { return r.name == room.name; });
+    if (room.removedFromList) {
+      if (it != listedRooms_.end()) listedRooms_.erase(it);
+      removed.push_back(room);
+    } else if (it != listedRooms_.end()) {
+      *it = room;
+    } else {
+      listedRooms_.push_back(room);
+    }
+  }
+  std::vector<RoomInfo> list = listedRooms_;
+  list.insert(list.end(), removed.begin(), removed.end());
+  Notify([&](MultiplayerListener& l) { l.OnRoomListUpdate(list); });
 }
 
 void RoomClient::Apply(const event::JoinedRoom& e) {

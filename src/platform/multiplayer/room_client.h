@@ -157,6 +157,8 @@ class RoomClient : public MultiplayerService {
   std::map<std::uint32_t, bool> destroyedUnnumbered_;
 
   std::vector<Listener> listeners_;
+  // The lobby's rooms as the service listed them, in the order they came.
+  std::vector<RoomInfo> listedRooms_;
   std::deque<MultiplayerEvent> pending_;
   std::map<std::string, Ref<GameObject>, std::less<>> templates_;
   std::map<ViewKey, Ref<NetworkView>> views_;

@@ -138,6 +138,39 @@ TEST_F(RoomClientTest, TheServicesNameForThePlayerHoldsUnlessTheGameRenamedItMea
   EXPECT_EQ(fake.Requests<request::SetNickName>()[0].nickName, "newer");
 }
 
+TEST_F(RoomClientTest, TheGameGetsTheWholeRoomListFromEachUpdateOfWhatChanged) {
+  ASSERT_TRUE(fake.Connect());
+  fake.Push(event::ConnectedToMaster{});
+  Frame();
+  ASSERT_TRUE(fake.JoinLobby());
+  fake.Push(event::JoinedLobby{});
+  Frame();
+  recorder.Take();
+  // What the service sends, and the list the game hears from it.
+  const std::pair<event::RoomList, std::string> cases[] = {
+      {{{{"a", 1, 2, true, false}, {"b", 1, 2, true, false}}, true}, "rooms a:1/2,b:1/2"},
+      {{{{"c", 1, 4, true, false}}, false}, "rooms a:1/2,b:1/2,c:1/4"},
+      {{{{"b", 2, 2, true, false}, {"a", 0, 2, true, true}}, false}, "rooms b:2/2,c:1/4,a:0/2-"},
+      {{{{"c", 0, 4, true, true}}, false}, "rooms b:2/2,c:0/4-"},
+      {{{{"d", 1, 2, true, false}}, true}, "rooms d:1/2"},
+  };
+  for (const auto& [update, heard] : cases) {
+    SCOPED_TRACE(heard);
+    fake.Push(update);
+    Frame();
+    EXPECT_EQ(recorder.Take(), (Events{heard}));
+  }
+  fake.Push(event::Disconnected{});
+  Frame();
+  recorder.Take();
+  ASSERT_TRUE(fake.Connect());
+  fake.Push(event::ConnectedToMaster{});
+  fake.Push(event::JoinedLobby{});
+  fake.Push(event::RoomList{{{"f", 1, 2, true, false}}, false});
+  Frame();
+  EXPECT_EQ(recorder.Take(), (Events{"connected", "lobby", "rooms f:1/2"})) << "nothing kept from the last connection";
+}
+
 TEST_F(RoomClientTest, EachFailedRoomRequestReachesItsOwnHandlerAndReturnsToTheLobby) {
   struct Case {
     event::RequestKind kind;

@@ -211,6 +211,29 @@ TEST(EnetMultiplayerService, PlaysARoomThroughTheRelay) {
   EXPECT_TRUE(c.mp->FindView(KeyOf(relayObject))) << "the objects of those who stay, stay";
 }
 
+TEST(EnetMultiplayerService, TheLobbyHearsTheWholeRoomListOnEveryChange) {
+  auto relay = StartRelay({"--empty-room-ttl-ms", "0"});
+  std::string address = "127.0.0.1:" + std::to_string(relay->port());
+  Device a(address), b(address), c(address);
+  EnterLobby({&a, &b, &c});
+  auto lastList = [&] {
+    auto it = std::find_if(b.events.events.rbegin(), b.events.events.rend(),
+                           [](const std::string& e) { return e.rfind("rooms", 0) == 0; });
+    return it == b.events.events.rend() ? std::string() : *it;
+  };
+  ASSERT_TRUE(a.mp->CreateRoom(std::optional<std::string>("one"), RoomOptions{2, true, true}));
+  ASSERT_TRUE(PumpUntil({&a, &b, &c}, [&] { return lastList() == "rooms one:1/2"; })) << lastList();
+  // The relay sends the new room alone; the game hears both.
+  ASSERT_TRUE(c.mp->CreateRoom(std::optional<std::string>("two"), RoomOptions{2, true, true}));
+  ASSERT_TRUE(PumpUntil({&a, &b, &c}, [&] { return lastList() == "rooms one:1/2,two:1/2"; })) << lastList();
+  // A room that goes is heard once more, marked, after those that stay.
+  ASSERT_TRUE(a.mp->LeaveRoom(false));
+  ASSERT_TRUE(PumpUntil({&a, &b, &c}, [&] {
+    std::string list = lastList();
+    return list.rfind("rooms two:1/2,one:", 0) == 0 && list.back() == '-';
+  })) << lastList();
+}
+
 TEST(EnetMultiplayerService, EachRoomFailureArrivesWithItsCode) {
   auto relay = StartRelay();
   std::string address = "127.0.0.1:" + std::to_string(relay->port());
