@@ -4,6 +4,7 @@
 #include <variant>
 
 #include "net/codec.h"
+#include "net/enet_resends.h"
 #include "net/text_rules.h"
 #include "relay/relay_node.h"
 
@@ -80,6 +81,7 @@ void RelayHost::Service(std::int64_t nowMs, std::uint32_t waitMs) {
 void RelayHost::Tick(std::int64_t nowMs) {
   lastTickMs_ = nowMs;
   for (auto& [id, p] : peers_) {
+    net::BoundResends(*p->peer, options_.peerTimeoutMs);
     if (p->phase == PeerState::Phase::kAwaitingHello && nowMs - p->connectedAtMs > kHelloDeadlineMs) {
       Close(*p, ResultCode::kNotWelcomed, net::DisconnectReason::kHelloTimeout, "no Hello within 5 seconds");
     }

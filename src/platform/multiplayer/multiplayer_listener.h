@@ -19,8 +19,8 @@ class MultiplayerListener {
   virtual void OnConnectedToMaster() {}
   virtual void OnDisconnected(DisconnectCause /*cause*/) {}
   virtual void OnJoinedLobby() {}
-  // The rooms that changed since the last update (all of them at first);
-  // a room that went is marked removed from the list.
+  // Every room listed now, each time the list changes; a room that went is
+  // in the update once more, last and marked removed from the list.
   virtual void OnRoomListUpdate(const std::vector<RoomInfo>& /*rooms*/) {}
   virtual void OnCreatedRoom() {}
   virtual void OnCreateRoomFailed(RoomFailure /*code*/, const std::string& /*message*/) {}

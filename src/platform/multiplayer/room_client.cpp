@@ -152,6 +152,7 @@ void RoomClient::LoadLevel(const std::string& scene) {
       return;
     }
     room_->scene = scene;
+    ++ownLoadsWaiting_;
     Send(request::LoadScene{scene});
   }
   engine_.LoadScene(scene);
@@ -286,6 +287,7 @@ void RoomClient::LeaveRoomLocally() {
   DestroyUnnumbered();
   room_.reset();
   localActor_ = 0;
+  ownLoadsWaiting_ = 0;
   numbering_.clear();
   destroyedUnnumbered_.clear();
   sent_.clear();
@@ -333,6 +335,7 @@ void RoomClient::Apply(const event::Disconnected& e) {
   if (state_ == State::kDisconnected) return;
   state_ = State::kDisconnected;
   lobbyMember_ = false;
+  listedRooms_.clear();
   LeaveRoomLocally();
   pending_.clear();
   Notify([&](MultiplayerListener& l) { l.OnDisconnected(e.cause); });
@@ -345,13 +348,32 @@ void RoomClient::Apply(const event::JoinedLobby&) {
 }
 
 void RoomClient::Apply(const event::RoomList& e) {
-  Notify([&](MultiplayerListener& l) { l.OnRoomListUpdate(e.rooms); });
+  // The service sends what changed; the game gets the whole list each time,
+  // with the rooms that went in it once more, marked removed.
+  if (e.reset) listedRooms_.clear();
+  std::vector<RoomInfo> removed;
+  for (const RoomInfo& room : e.rooms) {
+    auto it =
+        std::find_if(listedRooms_.begin(), listedRooms_.end(), [&](const RoomInfo& r) { return r.name == room.name; });
+    if (room.removedFromList) {
+      if (it != listedRooms_.end()) listedRooms_.erase(it);
+      removed.push_back(room);
+    } else if (it != listedRooms_.end()) {
+      *it = room;
+    } else {
+      listedRooms_.push_back(room);
+    }
+  }
+  std::vector<RoomInfo> list = listedRooms_;
+  list.insert(list.end(), removed.begin(), removed.end());
+  Notify([&](MultiplayerListener& l) { l.OnRoomListUpdate(list); });
 }
 
 void RoomClient::Apply(const event::JoinedRoom& e) {
   state_ = State::kInRoom;
   room_ = e.room;
   localActor_ = e.localActor;
+  ownLoadsWaiting_ = 0;
   sent_.clear();
   nextSend_ = 0;
   RefreshOwnership();
@@ -436,6 +458,13 @@ void RoomClient::Apply(const event::NickNameChanged& e) {
 
 void RoomClient::Apply(const event::SceneLoaded& e) {
   if (!room_) return;
+  // The room's answer to a load of this device's own: the scene stands here
+  // already, and loading it again would sweep what was made in it since (on a
+  // slow network, the objects this device created after the load).
+  if (ownLoadsWaiting_ > 0) {
+    --ownLoadsWaiting_;
+    return;
+  }
   room_->scene = e.scene;
   if (syncScene_) engine_.LoadScene(e.scene);
 }
@@ -475,6 +504,7 @@ void RoomClient::Apply(const event::AllDestroyed&) { DestroyCreated(std::nullopt
 
 void RoomClient::Apply(const event::RequestRefused& e) {
   engine_.Log("Multiplayer: the service refused a request: " + e.message);
+  if (e.request == event::RefusedRequest::kLoadScene && ownLoadsWaiting_ > 0) --ownLoadsWaiting_;
   if (e.request != event::RefusedRequest::kCreateObject || numbering_.empty()) return;
   // Answers come in the order of the requests: the oldest creation waiting
   // for its number is the one refused, and it cannot be networked.

@@ -147,6 +147,9 @@ class RoomClient : public MultiplayerService {
   std::string connectNickName_;
   // Joined the lobby: a room left leads back there.
   bool lobbyMember_ = false;
+  // Scene loads this device asked for whose answer has not come: the room's
+  // SceneLoaded for them is this device's own load coming back.
+  int ownLoadsWaiting_ = 0;
   // Objects created here that wait for the service's number, oldest first,
   // and those destroyed before it came (true: the service must be told).
   std::uint32_t nextTag_ = 0;
@@ -154,6 +157,8 @@ class RoomClient : public MultiplayerService {
   std::map<std::uint32_t, bool> destroyedUnnumbered_;
 
   std::vector<Listener> listeners_;
+  // The lobby's rooms as the service listed them, in the order they came.
+  std::vector<RoomInfo> listedRooms_;
   std::deque<MultiplayerEvent> pending_;
   std::map<std::string, Ref<GameObject>, std::less<>> templates_;
   std::map<ViewKey, Ref<NetworkView>> views_;

@@ -138,6 +138,39 @@ TEST_F(RoomClientTest, TheServicesNameForThePlayerHoldsUnlessTheGameRenamedItMea
   EXPECT_EQ(fake.Requests<request::SetNickName>()[0].nickName, "newer");
 }
 
+TEST_F(RoomClientTest, TheGameGetsTheWholeRoomListFromEachUpdateOfWhatChanged) {
+  ASSERT_TRUE(fake.Connect());
+  fake.Push(event::ConnectedToMaster{});
+  Frame();
+  ASSERT_TRUE(fake.JoinLobby());
+  fake.Push(event::JoinedLobby{});
+  Frame();
+  recorder.Take();
+  // What the service sends, and the list the game hears from it.
+  const std::pair<event::RoomList, std::string> cases[] = {
+      {{{{"a", 1, 2, true, false}, {"b", 1, 2, true, false}}, true}, "rooms a:1/2,b:1/2"},
+      {{{{"c", 1, 4, true, false}}, false}, "rooms a:1/2,b:1/2,c:1/4"},
+      {{{{"b", 2, 2, true, false}, {"a", 0, 2, true, true}}, false}, "rooms b:2/2,c:1/4,a:0/2-"},
+      {{{{"c", 0, 4, true, true}}, false}, "rooms b:2/2,c:0/4-"},
+      {{{{"d", 1, 2, true, false}}, true}, "rooms d:1/2"},
+  };
+  for (const auto& [update, heard] : cases) {
+    SCOPED_TRACE(heard);
+    fake.Push(update);
+    Frame();
+    EXPECT_EQ(recorder.Take(), (Events{heard}));
+  }
+  fake.Push(event::Disconnected{});
+  Frame();
+  recorder.Take();
+  ASSERT_TRUE(fake.Connect());
+  fake.Push(event::ConnectedToMaster{});
+  fake.Push(event::JoinedLobby{});
+  fake.Push(event::RoomList{{{"f", 1, 2, true, false}}, false});
+  Frame();
+  EXPECT_EQ(recorder.Take(), (Events{"connected", "lobby", "rooms f:1/2"})) << "nothing kept from the last connection";
+}
+
 TEST_F(RoomClientTest, EachFailedRoomRequestReachesItsOwnHandlerAndReturnsToTheLobby) {
   struct Case {
     event::RequestKind kind;
@@ -369,6 +402,36 @@ TEST_F(RoomClientTest, TheMastersSceneIsLoadedHereAndWhatFollowsWaitsForIt) {
   fake.LoadLevel("MultiplayerTestOther");
   EXPECT_EQ(fake.Count<request::LoadScene>(), 0u);
   Frame();
+  EXPECT_EQ(E().CurrentSceneName(), "MultiplayerTestScene");
+  Log();
+}
+
+TEST_F(RoomClientTest, TheMastersOwnLoadsComingBackLateSweepNothingAway) {
+  fake.SetAutomaticallySyncScene(true);
+  EnterRoom(1);
+  // Two loads, then objects made in the second scene before either answer comes.
+  fake.LoadLevel("MultiplayerTestOther");
+  fake.LoadLevel("MultiplayerTestScene");
+  Frame();
+  ASSERT_EQ(E().CurrentSceneName(), "MultiplayerTestScene");
+  Ref<GameObject> clock = E().Find("clock");
+  Ref<GameObject> mine = fake.Instantiate("fighter", {}, 0, 0);
+  ASSERT_TRUE(clock && mine);
+  Number(1);
+  fake.Push(event::SceneLoaded{"MultiplayerTestOther"});
+  fake.Push(event::SceneLoaded{"MultiplayerTestScene"});
+  Frames(2);
+  EXPECT_EQ(E().CurrentSceneName(), "MultiplayerTestScene");
+  EXPECT_TRUE(clock) << "the scene was not built again";
+  EXPECT_TRUE(mine);
+  EXPECT_EQ(fake.FindView({false, 1}), mine->GetComponent<NetworkView>());
+  EXPECT_EQ(fake.CurrentRoom()->scene, "MultiplayerTestScene");
+
+  // A load the service refused has its answer too; the next load, by whoever, is loaded.
+  fake.LoadLevel("MultiplayerTestOther");
+  fake.Push(event::RequestRefused{event::RefusedRequest::kLoadScene, "no"});
+  fake.Push(event::SceneLoaded{"MultiplayerTestScene"});
+  Frames(2);
   EXPECT_EQ(E().CurrentSceneName(), "MultiplayerTestScene");
   Log();
 }

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "net/codec.h"
+#include "net/enet_resends.h"
 #include "net/protocol.h"
 #include "net/text_rules.h"
 #include "platform/multiplayer/live/sim_link.h"
@@ -151,6 +152,9 @@ class EnetMultiplayerService::Link {
     if (host_) {
       ENetEvent e;
       while (host_ && enet_host_service(host_, &e, 0) > 0) On(e);
+      for (Connection* c : {&primary_, &redirect_}) {
+        if (c->peer) net::BoundResends(*c->peer, PeerTimeout());
+      }
     }
     // What ENet just sent enters the simulators at once.
     Pump();
@@ -170,6 +174,10 @@ class EnetMultiplayerService::Link {
     event::RequestKind kind = event::RequestKind::kJoin;
     bool joinLobby = false;
   };
+
+  enet_uint32 PeerTimeout() const {
+    return static_cast<enet_uint32>(std::max<std::int64_t>(owner_.settings_.peerTimeout.count(), 1));
+  }
 
   std::vector<Connection*> Connections() {
     std::vector<Connection*> out{&primary_, &redirect_};
@@ -215,8 +223,8 @@ class EnetMultiplayerService::Link {
       c.sim.reset();
       return false;
     }
-    auto timeout = static_cast<enet_uint32>(owner_.settings_.peerTimeout.count());
-    enet_peer_timeout(c.peer, 0, std::max<enet_uint32>(timeout / 2, 1), timeout);
+    // Gone when silent for the whole timeout, however few tries that took.
+    enet_peer_timeout(c.peer, 0, PeerTimeout(), PeerTimeout());
     c.phase = Connection::Phase::kConnecting;
     c.deadline = Clock::now() + owner_.settings_.connectTimeout;
     return true;

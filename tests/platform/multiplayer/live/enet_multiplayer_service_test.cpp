@@ -9,6 +9,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <thread>
 
 #include "platform/device/local_device.h"
@@ -123,6 +124,11 @@ void EnterLobby(std::initializer_list<Device*> devices) {
 
 // The id the relay gave the object this device created.
 ViewKey KeyOf(GameObject* object) { return {false, object->GetComponent<NetworkView>()->ViewId()}; }
+// The same for an object that may have gone: none then.
+std::optional<ViewKey> KeyOf(const Ref<GameObject>& object) {
+  if (!object) return std::nullopt;
+  return KeyOf(object.get());
+}
 
 TEST(EnetMultiplayerService, PlaysARoomThroughTheRelay) {
   auto relay = StartRelay();
@@ -203,6 +209,29 @@ TEST(EnetMultiplayerService, PlaysARoomThroughTheRelay) {
   Events tail(heard.end() - 2, heard.end());
   EXPECT_EQ(tail, (Events{"gone 1:Aki", "master 2:Benji"}));
   EXPECT_TRUE(c.mp->FindView(KeyOf(relayObject))) << "the objects of those who stay, stay";
+}
+
+TEST(EnetMultiplayerService, TheLobbyHearsTheWholeRoomListOnEveryChange) {
+  auto relay = StartRelay({"--empty-room-ttl-ms", "0"});
+  std::string address = "127.0.0.1:" + std::to_string(relay->port());
+  Device a(address), b(address), c(address);
+  EnterLobby({&a, &b, &c});
+  auto lastList = [&] {
+    auto it = std::find_if(b.events.events.rbegin(), b.events.events.rend(),
+                           [](const std::string& e) { return e.rfind("rooms", 0) == 0; });
+    return it == b.events.events.rend() ? std::string() : *it;
+  };
+  ASSERT_TRUE(a.mp->CreateRoom(std::optional<std::string>("one"), RoomOptions{2, true, true}));
+  ASSERT_TRUE(PumpUntil({&a, &b, &c}, [&] { return lastList() == "rooms one:1/2"; })) << lastList();
+  // The relay sends the new room alone; the game hears both.
+  ASSERT_TRUE(c.mp->CreateRoom(std::optional<std::string>("two"), RoomOptions{2, true, true}));
+  ASSERT_TRUE(PumpUntil({&a, &b, &c}, [&] { return lastList() == "rooms one:1/2,two:1/2"; })) << lastList();
+  // A room that goes is heard once more, marked, after those that stay.
+  ASSERT_TRUE(a.mp->LeaveRoom(false));
+  ASSERT_TRUE(PumpUntil({&a, &b, &c}, [&] {
+    std::string list = lastList();
+    return list.rfind("rooms two:1/2,one:", 0) == 0 && list.back() == '-';
+  })) << lastList();
 }
 
 TEST(EnetMultiplayerService, EachRoomFailureArrivesWithItsCode) {
@@ -296,12 +325,16 @@ TEST(EnetMultiplayerService, UnderLossDelayAndJitterEveryEventArrivesOnceInOrder
 
   const int kNames = 6;
   for (int i = 1; i <= kNames; ++i) b.mp->SetNickName("n" + std::to_string(i));
-  std::vector<GameObject*> created;
-  for (int i = 0; i < 4; ++i) created.push_back(a.mp->Instantiate("fighter", {float(i), 0, 0}, 0, 0));
-  auto* clock = a.Clock();
+  // Held by checked references: what the network takes away reads as gone, and the test says so.
+  std::vector<Ref<GameObject>> created;
+  for (int i = 0; i < 4; ++i) created.emplace_back(a.mp->Instantiate("fighter", {float(i), 0, 0}, 0, 0));
+  auto aliveHere = [&] {
+    return a.Clock() && std::all_of(created.begin(), created.end(), [](const auto& o) { return bool(o); });
+  };
   // The owner's values change for a while, then stay.
   for (int i = 0; i < 30; ++i) {
-    clock->count = i;
+    ASSERT_TRUE(aliveHere()) << "the master's objects went: " << testing::PrintToString(a.Heard());
+    a.Clock()->count = i;
     created.back()->GetComponent<MultiplayerProbe>()->value = float(i);
     PumpUntil(
         {&a, &b}, [] { return false; }, 30ms);
@@ -309,11 +342,13 @@ TEST(EnetMultiplayerService, UnderLossDelayAndJitterEveryEventArrivesOnceInOrder
   ASSERT_TRUE(PumpUntil(
       {&a, &b},
       [&] {
-        auto* last = KeyOf(created.back()).id ? b.ProbeOf(KeyOf(created.back())) : nullptr;
-        return a.HeardLast("nick 2:n" + std::to_string(kNames)) && last && last->value == 29.0f &&
-               b.Clock()->count == 29;
+        auto key = KeyOf(created.back());
+        auto* last = key && key->id ? b.ProbeOf(*key) : nullptr;
+        return !aliveHere() || (a.HeardLast("nick 2:n" + std::to_string(kNames)) && last && last->value == 29.0f &&
+                                b.Clock() && b.Clock()->count == 29);
       },
       40s));
+  ASSERT_TRUE(aliveHere()) << "the master's objects went: " << testing::PrintToString(a.Heard());
 
   Events names;
   for (const auto& e : a.Heard()) {
@@ -326,8 +361,10 @@ TEST(EnetMultiplayerService, UnderLossDelayAndJitterEveryEventArrivesOnceInOrder
   int copies = 0;
   b.engine->ForEachObject([&](GameObject& o) { copies += o.name() == "fighter" ? 1 : 0; });
   EXPECT_EQ(copies, 1 + 4);
-  for (std::size_t i = 1; i < created.size(); ++i) EXPECT_LT(KeyOf(created[i - 1]).id, KeyOf(created[i]).id);
-  EXPECT_EQ(b.mp->FindView(KeyOf(created[2]))->gameObject().localPosition, (Vec3{2, 0, 0}));
+  for (std::size_t i = 1; i < created.size(); ++i) EXPECT_LT(KeyOf(created[i - 1])->id, KeyOf(created[i])->id);
+  NetworkView* third = b.mp->FindView(*KeyOf(created[2]));
+  ASSERT_NE(third, nullptr);
+  EXPECT_EQ(third->gameObject().localPosition, (Vec3{2, 0, 0}));
 }
 
 TEST(EnetMultiplayerService, ARelayThatGoesIsADisconnectAndANewOneCanBeReached) {
