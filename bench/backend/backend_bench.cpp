@@ -261,6 +261,21 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "no login succeeded\n");
     return 1;
   }
+  // Logins, around-me and updates are also driven by wrk, whose event loop
+  // costs less per request than the blocking threads above (each line shows
+  // the client's CPU per request): these are the figures compared with Redis.
+  const std::string base = "http://127.0.0.1:" + std::to_string(port);
+  auto wrkRun = [&](const std::string& name, const std::string& path, const bench::WrkRequest& request) {
+    for (int c : settings.concurrency) {
+      report(bench::WithServerCpu(
+          backend.pid(), [&] { return bench::RunWrk(name, base + path, request, c, settings.seconds, dir.string()); }));
+    }
+  };
+  wrkRun("login wrk", "/v1/login",
+         {"POST",
+          {},
+          "'{\"customId\":\"bench-' .. math.random(0, " + std::to_string(settings.players - 1) +
+              ") .. '\",\"createAccount\":true}'"});
 
   auto httpScenario = [&](const std::string& name, std::uint64_t cap,
                           std::function<httplib::Result(httplib::Client&, std::mt19937&, const std::string&)> call) {
@@ -283,16 +298,7 @@ int main(int argc, char** argv) {
   httpScenario("around-me (max 10)", 5000000, [&](httplib::Client& client, std::mt19937&, const std::string& token) {
     return client.Get(("/v1/leaderboards/" + kStat + "/around-me?max=10").c_str(), auth(token));
   });
-  // The same around-me load from wrk, whose event loop costs less per request
-  // than a blocking client thread: closer to what the server itself can do.
-  for (int c : settings.concurrency) {
-    report(bench::WithServerCpu(backend.pid(), [&] {
-      return bench::RunWrk(
-          "around-me (max 10) wrk",
-          "http://127.0.0.1:" + std::to_string(port) + "/v1/leaderboards/" + kStat + "/around-me?max=10", tokens, c,
-          settings.seconds, dir.string());
-    }));
-  }
+  wrkRun("around-me (max 10) wrk", "/v1/leaderboards/" + kStat + "/around-me?max=10", {"GET", tokens, ""});
   httpScenario("top list (random start)", 5000000,
                [&](httplib::Client& client, std::mt19937& rng, const std::string& token) {
                  std::string path = "/v1/leaderboards/" + kStat + Named("?max=10&start=", rng() % settings.players);
@@ -302,6 +308,9 @@ int main(int argc, char** argv) {
     json body = {{"statistics", {{{"name", kStat}, {"value", static_cast<int>(rng() % 100000)}}}}};
     return client.Post("/v1/statistics", auth(token), body.dump(), "application/json");
   });
+  wrkRun(
+      "statistic update wrk", "/v1/statistics",
+      {"POST", tokens, "'{\"statistics\":[{\"name\":\"" + kStat + "\",\"value\":' .. math.random(0, 99999) .. '}]}'"});
   backend.Stop(SIGTERM);
 
   // Redis: the same players in one sorted set, the same window, the same writes.
@@ -362,7 +371,7 @@ int main(int argc, char** argv) {
 
   // The goals, at 16 connections: writes at least as fast as the durable
   // Redis with p99 under 10 ms; around-me at least 3 times Redis with p99
-  // under 5 ms. Around-me is driven by wrk, Redis by hiredis threads.
+  // under 5 ms. The service is driven by wrk, Redis by hiredis threads.
   auto find = [&](const std::string& scenario, int c) -> const bench::LoadFigures* {
     for (const auto& f : figures) {
       if (f.scenario == scenario && f.concurrency == c) return &f;
@@ -377,8 +386,8 @@ int main(int argc, char** argv) {
     double goalP99Ms;
   };
   const std::vector<Comparison> comparisons = {
-      {"update", "statistic update", "durable redis update", 1.0, 10.0},
-      {"login", "login", "durable redis login", 1.0, 10.0},
+      {"update", "statistic update wrk", "durable redis update", 1.0, 10.0},
+      {"login", "login wrk", "durable redis login", 1.0, 10.0},
       {"around-me", "around-me (max 10) wrk", "redis around-me", 3.0, 5.0},
   };
   constexpr int kGoalConcurrency = 16;

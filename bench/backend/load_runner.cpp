@@ -38,10 +38,13 @@ LoadFigures RunLoad(const std::string& scenario, int concurrency, std::chrono::m
       }
     });
   }
+  // Only the workers run meanwhile, so the process's CPU is the client's.
+  const double cpuBefore = ProcessCpuSeconds(getpid());
   start = Clock::now();
   go = true;
   for (auto& t : threads) t.join();
   end = Clock::now();
+  const double clientCpu = ProcessCpuSeconds(getpid()) - cpuBefore;
 
   std::vector<float> all;
   for (auto& l : latencies) all.insert(all.end(), l.begin(), l.end());
@@ -52,6 +55,7 @@ LoadFigures RunLoad(const std::string& scenario, int concurrency, std::chrono::m
   f.requests = all.size();
   f.failures = failures;
   f.seconds = std::chrono::duration<double>(end - start).count();
+  if (f.seconds > 0) f.clientCores = clientCpu / f.seconds;
   if (!all.empty()) {
     f.p50Ms = all[all.size() / 2];
     f.p99Ms = all[std::min(all.size() - 1, all.size() * 99 / 100)];
@@ -94,6 +98,11 @@ std::string FormatFigures(const LoadFigures& f) {
   std::string out = line;
   if (f.serverCores > 0) {
     std::snprintf(line, sizeof line, "  server cpu %4.2f cores", f.serverCores);
+    out += line;
+  }
+  if (f.clientCores > 0 && f.requests > 0) {
+    std::snprintf(line, sizeof line, "  client cpu %4.2f cores (%.1f us/req)", f.clientCores,
+                  f.clientCores * f.seconds * 1e6 / static_cast<double>(f.requests));
     out += line;
   }
   return out;

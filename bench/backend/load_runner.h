@@ -20,6 +20,8 @@ struct LoadFigures {
   // CPU the serving process used during the run, in cores (0: not measured);
   // near the server's thread count, the server and not the client set the pace.
   double serverCores = 0;
+  // CPU the load's client used, in cores: the bench's own threads or wrk.
+  double clientCores = 0;
   double PerSecond() const { return seconds > 0 ? static_cast<double>(requests) / seconds : 0; }
 };
 

@@ -1,5 +1,8 @@
 #include "wrk_run.h"
 
+#include <sys/resource.h>
+
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -29,18 +32,38 @@ bool FindMs(const std::string& output, const std::string& label, double& ms) {
   return true;
 }
 
+// CPU seconds the waited-for children of this process have used.
+double ChildrenCpuSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_CHILDREN, &usage);
+  return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+         static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
 }  // namespace
 
-LoadFigures RunWrk(const std::string& scenario, const std::string& url, const std::vector<std::string>& tokens,
-                   int connections, int seconds, const std::string& scratch) {
-  const std::string script = scratch + "/tokens.lua";
+LoadFigures RunWrk(const std::string& scenario, const std::string& url, const WrkRequest& request, int connections,
+                   int seconds, const std::string& scratch) {
+  const std::string script = scratch + "/request.lua";
   {
     std::ofstream out(script);
+    // Each wrk thread has a Lua state of its own: number them so that their
+    // random bodies differ.
+    out << "local threads = 0\n"
+           "function setup(thread) threads = threads + 1; thread:set(\"number\", threads) end\n"
+           "function init(args) math.randomseed(number * 7919) end\n";
     out << "local tokens = {\n";
-    for (std::size_t i = 0; i < tokens.size() && i < 5000; ++i) out << "  \"" << tokens[i] << "\",\n";
+    for (std::size_t i = 0; i < request.tokens.size() && i < 5000; ++i) out << "  \"" << request.tokens[i] << "\",\n";
     out << "}\nlocal n = 0\nrequest = function()\n  n = n + 1\n"
-           "  return wrk.format(\"GET\", nil, {[\"Authorization\"] = \"Bearer \" .. tokens[(n % #tokens) + 1]})\n"
-           "end\n";
+           "  local headers = {}\n"
+           "  if #tokens > 0 then headers[\"Authorization\"] = \"Bearer \" .. tokens[(n % #tokens) + 1] end\n";
+    if (request.bodyLua.empty()) {
+      out << "  return wrk.format(\"" << request.method << "\", nil, headers)\n";
+    } else {
+      out << "  headers[\"Content-Type\"] = \"application/json\"\n"
+          << "  return wrk.format(\"" << request.method << "\", nil, headers, " << request.bodyLua << ")\n";
+    }
+    out << "end\n";
   }
   // Only our own values reach the command line: numbers, a loopback URL and a path we made.
   std::ostringstream command;
@@ -49,12 +72,14 @@ LoadFigures RunWrk(const std::string& scenario, const std::string& url, const st
   LoadFigures f;
   f.scenario = scenario;
   f.concurrency = connections;
+  const double childCpuBefore = ChildrenCpuSeconds();
   FILE* pipe = popen(command.str().c_str(), "r");
   if (!pipe) return f;
   std::string output;
   char buffer[4096];
   while (std::size_t n = fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
   pclose(pipe);
+  const double childCpu = ChildrenCpuSeconds() - childCpuBefore;
   // "N requests in 5.00s, ..."
   auto in = output.find(" requests in ");
   if (in != std::string::npos) {
@@ -68,6 +93,17 @@ LoadFigures RunWrk(const std::string& scenario, const std::string& url, const st
   }
   auto non2xx = output.find("Non-2xx or 3xx responses:");
   if (non2xx != std::string::npos) f.failures = std::stoull(output.substr(non2xx + 25));
+  // "Socket errors: connect 0, read 0, write 0, timeout 0"
+  auto socketErrors = output.find("Socket errors:");
+  if (socketErrors != std::string::npos) {
+    std::istringstream line(output.substr(socketErrors + 14));
+    std::string label;
+    std::uint64_t count = 0;
+    for (int i = 0; i < 4 && line >> label >> count; ++i) {
+      f.failures += count;
+      line.ignore(1);  // the comma
+    }
+  }
   FindMs(output, " 50%", f.p50Ms);
   FindMs(output, " 99%", f.p99Ms);
   // "Latency  avg  stdev  max  +/- stdev": the third figure is the maximum.
@@ -83,6 +119,7 @@ LoadFigures RunWrk(const std::string& scenario, const std::string& url, const st
     maxIn >> unit;
     f.maxMs = ToMs(value, unit);
   }
+  if (f.seconds > 0) f.clientCores = childCpu / f.seconds;
   if (f.requests == 0) std::fprintf(stderr, "wrk gave no figures:\n%s\n", output.c_str());
   return f;
 }

@@ -7,11 +7,21 @@
 
 namespace bench {
 
+// What each of wrk's requests is.
+struct WrkRequest {
+  std::string method = "GET";
+  // Each request carries one of these in turn as its bearer token; none when empty.
+  std::vector<std::string> tokens;
+  // A Lua expression wrk evaluates per request for a JSON body (it may call
+  // math.random, seeded per thread); no body when empty.
+  std::string bodyLua;
+};
+
 // Runs wrk (the HTTP load tool) with `connections` connections and as many
-// threads against `url` for `seconds`, each request carrying one of `tokens`
-// in turn; returns its figures (p50 and p99 from --latency). `scratch` is a
-// folder for the request script.
-LoadFigures RunWrk(const std::string& scenario, const std::string& url, const std::vector<std::string>& tokens,
-                   int connections, int seconds, const std::string& scratch);
+// threads against `url` for `seconds`; returns its figures (p50 and p99 from
+// --latency; failures are non-2xx replies and socket errors) and the CPU wrk
+// used, in cores. `scratch` is a folder for the request script.
+LoadFigures RunWrk(const std::string& scenario, const std::string& url, const WrkRequest& request, int connections,
+                   int seconds, const std::string& scratch);
 
 }  // namespace bench
