@@ -196,9 +196,9 @@ Action ActionFor(std::string_view s) {
 }
 
 std::optional<Height> HeightInName(std::string_view s) {
-  if (Has(s, "high")) return Height::kHigh;
-  if (Has(s, "mid")) return Height::kMid;
-  if (Has(s, "low")) return Height::kLow;
+  for (const duel::HeightWords& w : duel::kHeightWords) {
+    if (Has(s, w.name)) return w.height;
+  }
   return std::nullopt;
 }
 
@@ -347,18 +347,18 @@ Pose ComputePose(const PoseInput& in) {
 }
 
 Height StanceFromParams(const platform::Animator& a) {
-  if (a.GetBool("highTaunt")) return Height::kHigh;
-  if (a.GetBool("lowTaunt")) return Height::kLow;
+  using duel::FlagKind;
+  if (a.GetBool(duel::FlagName(FlagKind::kTaunt, Height::kHigh))) return Height::kHigh;
+  if (a.GetBool(duel::FlagName(FlagKind::kTaunt, Height::kLow))) return Height::kLow;
   return Height::kMid;
 }
 
 std::optional<Height> OutcomeFromParams(const platform::Animator& a) {
-  static const char* kKinds[] = {"Attack", "Draw", "Hit", "HitDie", "Dead", "AttackWin", "AttackWon"};
-  const std::pair<Height, const char*> heights[] = {
-      {Height::kHigh, "high"}, {Height::kMid, "mid"}, {Height::kLow, "low"}};
-  for (const auto& [h, prefix] : heights) {
-    for (const char* kind : kKinds) {
-      if (a.GetBool(std::string(prefix) + kind)) return h;
+  // Every parameter of a height but its taunt tells an outcome.
+  for (Height h : duel::kHeights) {
+    for (duel::FlagKind kind : duel::kFlagKinds) {
+      if (kind == duel::FlagKind::kTaunt || !duel::IsAnimParam(kind)) continue;
+      if (a.GetBool(duel::FlagName(kind, h))) return h;
     }
   }
   return std::nullopt;

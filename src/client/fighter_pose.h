@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "client/painter.h"
+#include "duel/vocabulary.h"
 
 namespace platform {
 class Animator;
@@ -11,7 +12,7 @@ class Animator;
 
 namespace client {
 
-enum class Height { kHigh, kMid, kLow };
+using duel::Height;
 
 // What a fighter's current animation state shows, read from the state's name.
 enum class Action { kIdle, kIntro, kTaunt, kAttack, kClash, kHit, kDie, kDead, kFinish, kVictory };
@@ -22,7 +23,7 @@ enum class Action { kIdle, kIntro, kTaunt, kAttack, kClash, kHit, kDie, kDead, k
 // "Intro"; anything else is the idle guard. "Dead" and "Victory" are the
 // held end states; "Die" falls, "Finish"/"AttackWin" strikes.
 Action ActionFor(std::string_view stateName);
-// "High"/"Mid"/"Low" in the name, if any.
+// A height's name ("High", "mid", ...) in the state's name, if any.
 std::optional<Height> HeightInName(std::string_view stateName);
 
 // A fighter's body in its own frame: units of its height, origin on the

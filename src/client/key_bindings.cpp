@@ -1,5 +1,7 @@
 #include "client/key_bindings.h"
 
+#include "duel/vocabulary.h"
+
 namespace client {
 
 KeyAction ActionForKey(SDL_Keycode key, Uint16 mod) {
@@ -36,12 +38,12 @@ KeyAction ActionForKey(SDL_Keycode key, Uint16 mod) {
 
 const std::vector<std::string_view>& ButtonNamesFor(KeyAction action) {
   static const std::vector<std::string_view> kNone;
-  static const std::vector<std::string_view> kTauntHigh{"highTauntToggle"};
-  static const std::vector<std::string_view> kTauntMid{"midTauntToggle"};
-  static const std::vector<std::string_view> kTauntLow{"lowTauntToggle"};
-  static const std::vector<std::string_view> kAttackHigh{"highAttackToggle"};
-  static const std::vector<std::string_view> kAttackMid{"midAttackToggle"};
-  static const std::vector<std::string_view> kAttackLow{"lowAttackToggle"};
+  static const std::vector<std::string_view> kTauntHigh{duel::WordsOf(duel::Height::kHigh).tauntToggle};
+  static const std::vector<std::string_view> kTauntMid{duel::WordsOf(duel::Height::kMid).tauntToggle};
+  static const std::vector<std::string_view> kTauntLow{duel::WordsOf(duel::Height::kLow).tauntToggle};
+  static const std::vector<std::string_view> kAttackHigh{duel::WordsOf(duel::Height::kHigh).attackToggle};
+  static const std::vector<std::string_view> kAttackMid{duel::WordsOf(duel::Height::kMid).attackToggle};
+  static const std::vector<std::string_view> kAttackLow{duel::WordsOf(duel::Height::kLow).attackToggle};
   // Out of a pause menu first, else into one.
   static const std::vector<std::string_view> kPause{"resumeButton", "pauseButton"};
   // The main button of each screen, by the names the scenes give them.

@@ -9,6 +9,7 @@
 #include "client/fighter_painter.h"
 #include "client/fighter_pose.h"
 #include "client/ui_painter.h"
+#include "duel/vocabulary.h"
 #include "platform/anim/animator.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text_input.h"
@@ -58,19 +59,16 @@ struct ToggleInfo {
 
 ToggleInfo ToggleFor(const platform::Engine& engine, std::string_view name) {
   ToggleInfo info;
-  const char* heights[3] = {"high", "mid", "low"};
-  for (int i = 0; i < 3; ++i) {
-    if (name.substr(0, std::strlen(heights[i])) == heights[i]) info.height = i;
+  const char* field = nullptr;
+  for (const duel::HeightWords& w : duel::kHeightWords) {
+    if (name == w.tauntToggle) field = duel::FlagName(duel::FlagKind::kTaunt, w.height);
+    if (name == w.attackToggle) field = duel::FlagName(duel::FlagKind::kAttackSelected, w.height);
+    if (field) {
+      info.height = static_cast<int>(w.height);
+      break;
+    }
   }
-  if (info.height < 0) return info;
-  const std::string prefix = heights[info.height];
-  std::string field;
-  if (name.find("TauntToggle") != std::string_view::npos)
-    field = prefix + "Taunt";
-  else if (name.find("AttackToggle") != std::string_view::npos)
-    field = prefix + "AttackSelected";
-  else
-    return info;
+  if (!field) return info;
   for (const char* carrier :
        {"PlayerOneController", "TutorialPlayerOne", "Online_PlayerOneController", "QuestBattlePlayer"}) {
     const platform::Component* c = engine.FindFirstOfTypeName(carrier);

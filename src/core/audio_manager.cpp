@@ -1,6 +1,5 @@
 #include "core/audio_manager.h"
 
-#include <cstdio>
 #include <string>
 
 #include "platform/engine/engine.h"
@@ -75,30 +74,52 @@ void AudioManager::Bind(platform::Binder<AudioManager>& b) {
 
 namespace {
 
-struct Named {
-  const char* name;
-  AudioManager::Source AudioManager::*field;
-  float seconds;
-  bool loop;
-  int tableIndex;  // the effect-table entry that starts it, or -1
+using Field = AudioManager::Source AudioManager::*;
+
+// The manager's fields for the rows of the cue table it holds.
+struct TrackField {
+  Track track;
+  Field field;
+};
+constexpr TrackField kTrackFields[] = {
+    {Track::kMainMenuMusic, &AudioManager::mainMenuMusic},
+    {Track::kCountdownMusic, &AudioManager::countdownMusic},
 };
 
-// Nominal lengths: the headless game uses them to know when a one-shot ends;
-// the window client plays the synthesised sound of the same id.
-float EffectSeconds(int i) {
-  if (i <= 4) return 0.8f;    // body falls
-  if (i <= 13) return 0.25f;  // footsteps
-  if (i <= 18) return 0.9f;   // clashes
-  if (i <= 21) return 0.35f;  // swooshes
-  if (i <= 26) return 0.5f;   // hits
-  if (i <= 28) return 0.7f;   // sword draws
-  if (i <= 36) return 1.5f;   // crowd reactions (29-31 are loops, set below)
-  if (i <= 39) return 4.0f;   // winning crowds
-  if (i <= 43) return 1.2f;   // the master's voices
-  if (i <= 56) return 0.3f;   // soft footsteps (and 44)
-  if (i <= 59) return 1.5f;   // instruction cue (and 57-58)
-  if (i <= 68) return 12.0f;  // ambiences (loops)
-  return 0.4f;                // quest panel and point cues
+struct FamilyField {
+  Cue cue;
+  Field fields[3];
+};
+constexpr FamilyField kFamilyFields[] = {
+    {Cue::kCrowdArena, {&AudioManager::murmer01, &AudioManager::murmer02, &AudioManager::murmer03}},
+    {Cue::kWinningCrowd, {&AudioManager::winCrowd01, &AudioManager::winCrowd02, &AudioManager::winCrowd03}},
+    {Cue::kWoods, {&AudioManager::forestAmbience01, &AudioManager::forestAmbience02, &AudioManager::forestAmbience03}},
+    {Cue::kDocks, {&AudioManager::harborAmbience01, &AudioManager::harborAmbience02, &AudioManager::harborAmbience03}},
+    {Cue::kDojo, {&AudioManager::dojoAmbience01, &AudioManager::dojoAmbience02, &AudioManager::dojoAmbience03}},
+};
+
+// Every named row of the table held here has its fields, one per entry.
+constexpr bool HoldsEveryNamedRow() {
+  for (const EffectRow& row : kEffectTable) {
+    if (!row.sourceName) continue;
+    int found = 0;
+    for (const FamilyField& f : kFamilyFields) found += f.cue == row.cue && row.range.Count() == 3;
+    if (found != 1) return false;
+  }
+  for (const TrackRow& row : kTracks) {
+    if (row.holder != Holder::kAudioManager) continue;
+    int found = 0;
+    for (const TrackField& t : kTrackFields) found += t.track == row.track;
+    if (found != 1) return false;
+  }
+  return true;
+}
+static_assert(HoldsEveryNamedRow(), "a named row of the cue table without its field here");
+
+platform::AudioSource& AddSource(platform::Engine& engine, platform::GameObject& parent, const std::string& id,
+                                 float seconds, bool loop) {
+  auto& child = engine.CreateObject(id, &parent);
+  return child.AddComponent<platform::AudioSource>(id, seconds, loop);
 }
 
 }  // namespace
@@ -106,38 +127,24 @@ float EffectSeconds(int i) {
 AudioManager& PlaceAudioManager(platform::Engine& engine) {
   auto& object = engine.CreateObject("AudioManager");
   auto& manager = object.AddComponent<AudioManager>();
-  const Named named[] = {
-      {"mainMenuMusic", &AudioManager::mainMenuMusic, 48.f, true, -1},
-      {"countdownMusic", &AudioManager::countdownMusic, 9.f, false, -1},
-      {"murmer01", &AudioManager::murmer01, 12.f, true, 29},
-      {"murmer02", &AudioManager::murmer02, 12.f, true, 30},
-      {"murmer03", &AudioManager::murmer03, 12.f, true, 31},
-      {"winCrowd01", &AudioManager::winCrowd01, 4.f, false, 37},
-      {"winCrowd02", &AudioManager::winCrowd02, 4.f, false, 38},
-      {"winCrowd03", &AudioManager::winCrowd03, 4.f, false, 39},
-      {"forestAmbience01", &AudioManager::forestAmbience01, 12.f, true, 60},
-      {"forestAmbience02", &AudioManager::forestAmbience02, 12.f, true, 61},
-      {"forestAmbience03", &AudioManager::forestAmbience03, 12.f, true, 62},
-      {"harborAmbience01", &AudioManager::harborAmbience01, 12.f, true, 63},
-      {"harborAmbience02", &AudioManager::harborAmbience02, 12.f, true, 64},
-      {"harborAmbience03", &AudioManager::harborAmbience03, 12.f, true, 65},
-      {"dojoAmbience01", &AudioManager::dojoAmbience01, 12.f, true, 66},
-      {"dojoAmbience02", &AudioManager::dojoAmbience02, 12.f, true, 67},
-      {"dojoAmbience03", &AudioManager::dojoAmbience03, 12.f, true, 68},
-  };
-  manager.sfx.resize(AudioManager::kEffectCount);
-  for (const auto& n : named) {
-    auto& child = engine.CreateObject(n.name, &object);
-    auto& src = child.AddComponent<platform::AudioSource>(n.name, n.seconds, n.loop);
-    manager.*(n.field) = &src;
-    if (n.tableIndex >= 0) manager.sfx[static_cast<std::size_t>(n.tableIndex)] = &src;
+  manager.sfx.resize(kEffectCount);
+  for (const TrackField& t : kTrackFields) {
+    const TrackRow& row = RowOf(t.track);
+    manager.*(t.field) = &AddSource(engine, object, row.name, row.seconds, row.loop);
   }
-  for (int i = 0; i < AudioManager::kEffectCount; ++i) {
+  // Named loops first, as the table's entries are those same sources.
+  for (const FamilyField& f : kFamilyFields) {
+    const EffectRow& row = RowOf(f.cue);
+    for (int i = row.range.first; i <= row.range.last; ++i) {
+      auto& src = AddSource(engine, object, SourceId(i), row.seconds, row.loop);
+      manager.*(f.fields[i - row.range.first]) = &src;
+      manager.sfx[static_cast<std::size_t>(i)] = &src;
+    }
+  }
+  for (int i = 0; i < kEffectCount; ++i) {
     if (manager.sfx[static_cast<std::size_t>(i)]) continue;
-    char id[8];
-    std::snprintf(id, sizeof id, "sfx%02d", i);
-    auto& child = engine.CreateObject(id, &object);
-    manager.sfx[static_cast<std::size_t>(i)] = &child.AddComponent<platform::AudioSource>(id, EffectSeconds(i), false);
+    const EffectRow& row = RowAt(i);
+    manager.sfx[static_cast<std::size_t>(i)] = &AddSource(engine, object, EffectId(i), row.seconds, row.loop);
   }
   return manager;
 }

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "core/sound_cues.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine/component.h"
 #include "platform/engine/ref.h"
@@ -17,7 +18,6 @@ namespace core {
 class AudioManager : public platform::Behaviour<AudioManager> {
  public:
   static constexpr const char* kTypeName = "AudioManager";
-  static constexpr int kEffectCount = 73;
 
   static platform::Ref<AudioManager> instance;
 
@@ -54,8 +54,9 @@ class AudioManager : public platform::Behaviour<AudioManager> {
 };
 
 // Places the audio manager's object with all its sources, as a scene that
-// needs one does. Table entries that start the crowd and ambience loops are
-// the named sources themselves, so the exit paths' stops silence them.
+// needs one does, from the cue table. Table entries that start the crowd and
+// ambience loops are the named sources themselves, so the exit paths' stops
+// silence them.
 AudioManager& PlaceAudioManager(platform::Engine& engine);
 
 }  // namespace core

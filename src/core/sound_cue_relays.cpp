@@ -6,48 +6,51 @@
 
 namespace core {
 
-void PlayRandomCue(int first, int last) {
-  if (auto* audio = AudioManager::instance.get()) audio->PlaySFXAdjusted(audio->engine().random().Range(first, last));
+void PlayRandomCue(Cue cue) {
+  const CueRange r = RangeOf(cue);
+  if (auto* audio = AudioManager::instance.get())
+    audio->PlaySFXAdjusted(audio->engine().random().Range(r.first, r.last));
 }
 
-void PlayRandomCuePlain(int first, int last) {
-  if (auto* audio = AudioManager::instance.get()) audio->PlaySFX(audio->engine().random().Range(first, last));
+void PlayRandomCuePlain(Cue cue) {
+  const CueRange r = RangeOf(cue);
+  if (auto* audio = AudioManager::instance.get()) audio->PlaySFX(audio->engine().random().Range(r.first, r.last));
 }
 
-void SoundCueRelays::SFXBodyFall() { PlayRandomCue(0, 4); }
+void SoundCueRelays::SFXBodyFall() { PlayRandomCue(Cue::kBodyFall); }
 
 void SoundCueRelays::SFXFootStepRunning() {
   if (CueFloor() == Floor::kHard)
-    PlayRandomCue(5, 9);
+    PlayRandomCue(Cue::kRunHard);
   else
-    PlayRandomCue(54, 56);
+    PlayRandomCue(Cue::kRunSoft);
 }
 
 void SoundCueRelays::SFXFootStepWalking() {
   if (CueFloor() == Floor::kHard)
-    PlayRandomCue(10, 13);
+    PlayRandomCue(Cue::kWalkHard);
   else
-    PlayRandomCue(45, 53);
+    PlayRandomCue(Cue::kWalkSoft);
 }
 
 void SoundCueRelays::SFXSwordClash() {
-  PlayRandomCue(14, 18);
+  PlayRandomCue(Cue::kClash);
   Extras(profile_.clash);
 }
 
-void SoundCueRelays::SFXSwordSwoosh() { PlayRandomCue(19, 21); }
+void SoundCueRelays::SFXSwordSwoosh() { PlayRandomCue(Cue::kSwoosh); }
 
-void SoundCueRelays::SFXDrawSword() { PlayRandomCue(27, 28); }
+void SoundCueRelays::SFXDrawSword() { PlayRandomCue(Cue::kDrawSword); }
 
 void SoundCueRelays::SFXHitBody() {
-  PlayRandomCue(22, 26);
+  PlayRandomCue(Cue::kHitBody);
   Extras(profile_.hit);
 }
 
 void SoundCueRelays::Extras(const CueExtras& extras) {
   const bool crowd = extras.crowd == CueExtras::Crowd::kAlways ||
                      (extras.crowd == CueExtras::Crowd::kCrowdArenaOnly && InCrowdArena());
-  if (crowd) PlayRandomCuePlain(32, 36);
+  if (crowd) PlayRandomCuePlain(Cue::kCrowdReaction);
   if (extras.vibrate) {
     if (auto* audio = AudioManager::instance.get()) audio->engine().device().Vibrate();
   }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/sound_cues.h"
 #include "platform/engine/type_info.h"
 
 namespace core {
@@ -9,7 +10,7 @@ enum class Floor { kHard, kSoft };
 // What a clash or a hit adds to its cue, per carrier.
 struct CueExtras {
   enum class Crowd { kNone, kCrowdArenaOnly, kAlways };
-  Crowd crowd = Crowd::kNone;  // crowd reaction 32-36, played plainly
+  Crowd crowd = Crowd::kNone;  // a crowd reaction, played plainly
   bool vibrate = false;        // one short device vibration
   bool shake = false;          // the camera shake of the carrier
 };
@@ -59,9 +60,9 @@ class SoundCueRelays {
   RelayProfile profile_;
 };
 
-// Plays a random index of [first, last] with a random pitch, as every relay does.
-void PlayRandomCue(int first, int last);
-// Plays a random index of [first, last] as it is (crowd reactions, ambiences).
-void PlayRandomCuePlain(int first, int last);
+// Plays a random index of the cue's range with a random pitch, as every relay does.
+void PlayRandomCue(Cue cue);
+// Plays a random index of the cue's range as it is (crowd reactions, ambiences).
+void PlayRandomCuePlain(Cue cue);
 
 }  // namespace core

@@ -8,7 +8,7 @@ namespace {
 
 using Member = bool FighterFlags::*;
 
-// [kind][height]
+// The fields, [kind][height] as the vocabulary names them.
 constexpr Member kFlags[9][3] = {
     {&FighterFlags::highTaunt, &FighterFlags::midTaunt, &FighterFlags::lowTaunt},
     {&FighterFlags::highAttackSelected, &FighterFlags::midAttackSelected, &FighterFlags::lowAttackSelected},
@@ -21,52 +21,40 @@ constexpr Member kFlags[9][3] = {
     {&FighterFlags::highAttackWon, &FighterFlags::midAttackWon, &FighterFlags::lowAttackWon},
 };
 
-// The animation parameters, in the order they are set every frame.
+// The animation parameters, in the order they are set every frame: the
+// intro, then for each height every kind that is a parameter.
 struct Param {
   const char* name;
   Member member;
 };
-constexpr Param kParams[25] = {
-    {"introAnimation", &FighterFlags::introAnimation},
-    {"highTaunt", &FighterFlags::highTaunt},
-    {"highAttack", &FighterFlags::highAttack},
-    {"highDraw", &FighterFlags::highDraw},
-    {"highHit", &FighterFlags::highHit},
-    {"highHitDie", &FighterFlags::highHitDie},
-    {"highDead", &FighterFlags::highDead},
-    {"highAttackWin", &FighterFlags::highAttackWin},
-    {"highAttackWon", &FighterFlags::highAttackWon},
-    {"midTaunt", &FighterFlags::midTaunt},
-    {"midAttack", &FighterFlags::midAttack},
-    {"midDraw", &FighterFlags::midDraw},
-    {"midHit", &FighterFlags::midHit},
-    {"midHitDie", &FighterFlags::midHitDie},
-    {"midDead", &FighterFlags::midDead},
-    {"midAttackWin", &FighterFlags::midAttackWin},
-    {"midAttackWon", &FighterFlags::midAttackWon},
-    {"lowTaunt", &FighterFlags::lowTaunt},
-    {"lowAttack", &FighterFlags::lowAttack},
-    {"lowDraw", &FighterFlags::lowDraw},
-    {"lowHit", &FighterFlags::lowHit},
-    {"lowHitDie", &FighterFlags::lowHitDie},
-    {"lowDead", &FighterFlags::lowDead},
-    {"lowAttackWin", &FighterFlags::lowAttackWin},
-    {"lowAttackWon", &FighterFlags::lowAttackWon},
-};
+constexpr std::array<Param, kAnimParamCount> MakeParams() {
+  std::array<Param, kAnimParamCount> params{};
+  std::size_t n = 0;
+  params[n++] = {kIntroParam, &FighterFlags::introAnimation};
+  for (Height h : kHeights) {
+    for (FlagKind k : kFlagKinds) {
+      if (IsAnimParam(k)) params[n++] = {FlagName(k, h), kFlags[static_cast<int>(k)][static_cast<int>(h)]};
+    }
+  }
+  return params;
+}
+constexpr std::array<Param, kAnimParamCount> kParams = MakeParams();
 
 void ClearKinds(FighterFlags& f, std::initializer_list<FlagKind> kinds) {
   for (FlagKind k : kinds) {
-    for (Height h : {Height::kHigh, Height::kMid, Height::kLow}) f.Flag(k, h) = false;
+    for (Height h : kHeights) f.Flag(k, h) = false;
   }
 }
 
 }  // namespace
 
-bool& FighterFlags::Flag(FlagKind kind, Height h) { return this->*kFlags[static_cast<int>(kind)][static_cast<int>(h)]; }
-
-bool FighterFlags::Flag(FlagKind kind, Height h) const {
-  return this->*kFlags[static_cast<int>(kind)][static_cast<int>(h)];
+bool FighterFlags::*FighterFlags::FlagField(FlagKind kind, Height h) {
+  return kFlags[static_cast<int>(kind)][static_cast<int>(h)];
 }
+
+bool& FighterFlags::Flag(FlagKind kind, Height h) { return this->*FlagField(kind, h); }
+
+bool FighterFlags::Flag(FlagKind kind, Height h) const { return this->*FlagField(kind, h); }
 
 void FighterFlags::SetTaunt(Height h) {
   ClearKinds(*this, {FlagKind::kTaunt});
@@ -96,10 +84,14 @@ void FighterFlags::PushAnimParams(platform::Animator* anim) {
   if (!anim) return;
   const int first = options_.hasIntro ? 0 : 1;
   if (paramsFor_.get() != anim) {
-    for (int i = first; i < 25; ++i) paramIndex_[static_cast<std::size_t>(i)] = anim->ParamIndex(kParams[i].name);
+    for (int i = first; i < kAnimParamCount; ++i) {
+      paramIndex_[static_cast<std::size_t>(i)] = anim->ParamIndex(kParams[static_cast<std::size_t>(i)].name);
+    }
     paramsFor_ = anim;
   }
-  for (int i = first; i < 25; ++i) anim->SetBool(paramIndex_[static_cast<std::size_t>(i)], this->*kParams[i].member);
+  for (int i = first; i < kAnimParamCount; ++i) {
+    anim->SetBool(paramIndex_[static_cast<std::size_t>(i)], this->*kParams[static_cast<std::size_t>(i)].member);
+  }
 }
 
 void ShowHealthMarkers(int health, platform::GameObject* hp01, platform::GameObject* hp02, platform::GameObject* hp03) {

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "duel/vocabulary.h"
 #include "platform/engine/ref.h"
 #include "platform/engine/type_info.h"
 
@@ -11,11 +12,6 @@ class GameObject;
 }  // namespace platform
 
 namespace duel {
-
-enum class Height { kHigh = 0, kMid = 1, kLow = 2 };
-
-// The nine kinds of flag a fighter carries at each height.
-enum class FlagKind { kTaunt, kAttackSelected, kAttack, kDraw, kHit, kHitDie, kDead, kAttackWin, kAttackWon };
 
 // The record every fighter under a round clock carries: its taunt, its
 // selected attack and the outcome flags the clock raises, with the choice and
@@ -41,6 +37,8 @@ class FighterFlags {
 
   bool& Flag(FlagKind kind, Height h);
   bool Flag(FlagKind kind, Height h) const;
+  // The field of a flag, as the vocabulary orders them.
+  static bool FighterFlags::*FlagField(FlagKind kind, Height h);
   // The selected attack's height, if any (the first of high, mid, low).
   bool Selected(Height h) const { return Flag(FlagKind::kAttackSelected, h); }
 
@@ -94,7 +92,7 @@ class FighterFlags {
  private:
   Options options_;
   platform::Ref<platform::Animator> paramsFor_;  // the animator the indices belong to
-  std::array<int, 25> paramIndex_{};
+  std::array<int, kAnimParamCount> paramIndex_{};
 };
 
 // Shows markers by the remaining hit points: 3 all, 2 the first two, 1 the
@@ -107,45 +105,35 @@ bool Beats(Height a, Height b);
 
 template <class T>
 void FighterFlags::BindFlags(platform::Binder<T>& b) {
-  b.Op("TauntHigh", &T::TauntHigh)
-      .Op("TauntMid", &T::TauntMid)
-      .Op("TauntLow", &T::TauntLow)
-      .Op("SelectHighAttack", &T::SelectHighAttack)
-      .Op("SelectMidAttack", &T::SelectMidAttack)
-      .Op("SelectLowAttack", &T::SelectLowAttack)
-      .Op("ResetBools", &T::ResetBools)
+  using OpFn = void (FighterFlags::*)();
+  struct HeightOps {
+    OpFn taunt, select, dead, win;
+  };
+  constexpr HeightOps kOps[3] = {
+      {&FighterFlags::TauntHigh, &FighterFlags::SelectHighAttack, &FighterFlags::HighDead, &FighterFlags::HighWin},
+      {&FighterFlags::TauntMid, &FighterFlags::SelectMidAttack, &FighterFlags::MidDead, &FighterFlags::MidWin},
+      {&FighterFlags::TauntLow, &FighterFlags::SelectLowAttack, &FighterFlags::LowDead, &FighterFlags::LowWin},
+  };
+  for (Height h : kHeights) {
+    const HeightWords& w = WordsOf(h);
+    const HeightOps& ops = kOps[static_cast<std::size_t>(h)];
+    b.Op(w.tauntOp, ops.taunt).Op(w.selectOp, ops.select).Op(w.deadOp, ops.dead).Op(w.winOp, ops.win);
+  }
+  b.Op("ResetBools", &T::ResetBools)
       .Op("ResetTaunts", &T::ResetTaunts)
       .Op("ResetAttacks", &T::ResetAttacks)
       .Op("ResetAttacksSelected", &T::ResetAttacksSelected)
       .Op("ResetTimer", &T::ResetTimer)
-      .Op("HighDead", &T::HighDead)
-      .Op("MidDead", &T::MidDead)
-      .Op("LowDead", &T::LowDead)
-      .Op("HighWin", &T::HighWin)
-      .Op("MidWin", &T::MidWin)
-      .Op("LowWin", &T::LowWin)
       .Op("UpdateHealthUI", &T::UpdateHealthUI);
-  b.Field("highTaunt", &T::highTaunt).Field("midTaunt", &T::midTaunt).Field("lowTaunt", &T::lowTaunt);
-  b.Field("highAttackSelected", &T::highAttackSelected)
-      .Field("midAttackSelected", &T::midAttackSelected)
-      .Field("lowAttackSelected", &T::lowAttackSelected);
-  b.Field("highAttack", &T::highAttack).Field("midAttack", &T::midAttack).Field("lowAttack", &T::lowAttack);
-  b.Field("highDraw", &T::highDraw).Field("midDraw", &T::midDraw).Field("lowDraw", &T::lowDraw);
-  b.Field("highHit", &T::highHit).Field("midHit", &T::midHit).Field("lowHit", &T::lowHit);
-  b.Field("highHitDie", &T::highHitDie).Field("midHitDie", &T::midHitDie).Field("lowHitDie", &T::lowHitDie);
-  b.Field("highDead", &T::highDead).Field("midDead", &T::midDead).Field("lowDead", &T::lowDead);
-  b.Field("highAttackWin", &T::highAttackWin)
-      .Field("midAttackWin", &T::midAttackWin)
-      .Field("lowAttackWin", &T::lowAttackWin);
-  b.Field("highAttackWon", &T::highAttackWon)
-      .Field("midAttackWon", &T::midAttackWon)
-      .Field("lowAttackWon", &T::lowAttackWon);
+  for (FlagKind k : kFlagKinds) {
+    for (Height h : kHeights) b.Field(FlagName(k, h), FlagField(k, h));
+  }
 }
 
 // Duel fighters also have an intro; bind it where the carrier has one.
 template <class T>
 void BindIntro(platform::Binder<T>& b) {
-  b.Op("EndIntroAnimation", &T::EndIntroAnimation).Field("introAnimation", &T::introAnimation);
+  b.Op("EndIntroAnimation", &T::EndIntroAnimation).Field(kIntroParam, &T::introAnimation);
 }
 
 }  // namespace duel

@@ -43,13 +43,13 @@ void PlayerOneController::StartAmbience() {
   // The arena is chosen by a call scheduled on its first frame, so the
   // ambience starts on the frame after.
   if (a->arenaSelected)
-    core::PlayRandomCuePlain(29, 31);
+    core::PlayRandomCuePlain(core::Cue::kCrowdArena);
   else if (a->dojoSelected)
-    core::PlayRandomCuePlain(66, 68);
+    core::PlayRandomCuePlain(core::Cue::kDojo);
   else if (a->woodsSelected)
-    core::PlayRandomCuePlain(60, 62);
+    core::PlayRandomCuePlain(core::Cue::kWoods);
   else if (a->docksSelected)
-    core::PlayRandomCuePlain(63, 65);
+    core::PlayRandomCuePlain(core::Cue::kDocks);
   else
     return;
   ambiencePlayed = true;
@@ -57,7 +57,7 @@ void PlayerOneController::StartAmbience() {
 
 void PlayerOneController::CrowdForWin() {
   const ArenaSelect* a = arenaSelect.get();
-  if (a && a->arenaSelected) core::PlayRandomCuePlain(37, 39);
+  if (a && a->arenaSelected) core::PlayRandomCuePlain(core::Cue::kWinningCrowd);
 }
 
 void PlayerOneController::LoadMatchResults() {

@@ -129,7 +129,7 @@ void PlayerTwoController::ShowTell() {
 void PlayerTwoController::AnswerPlayersTaunt() {
   const PlayerOneController* p1 = playerOne.get();
   if (!p1) return;
-  for (Height h : {Height::kHigh, Height::kMid, Height::kLow}) {
+  for (Height h : kHeights) {
     if (!p1->Flag(FlagKind::kTaunt, h)) continue;
     // Either way it shows the honest answer; a liar strikes at the player's
     // taunt instead, which beats the lie that taunt would open.
@@ -140,7 +140,7 @@ void PlayerTwoController::AnswerPlayersTaunt() {
 
 void PlayerTwoController::MatchStart() {
   highAttackSelected = midAttackSelected = lowAttackSelected = false;
-  for (Height h : {Height::kHigh, Height::kMid, Height::kLow}) {
+  for (Height h : kHeights) {
     for (FlagKind k :
          {FlagKind::kTaunt, FlagKind::kAttack, FlagKind::kDraw, FlagKind::kHit, FlagKind::kHitDie, FlagKind::kDead}) {
       Flag(k, h) = false;

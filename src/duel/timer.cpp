@@ -12,7 +12,6 @@ namespace duel {
 namespace {
 
 constexpr const char* kStageParams[7] = {"timer00", "timer05", "timer04", "timer03", "timer02", "timer01", "timerGo"};
-constexpr Height kHeights[3] = {Height::kHigh, Height::kMid, Height::kLow};
 
 bool Chaos() {
   auto* gm = core::GameManager::_instance.get();

@@ -41,7 +41,7 @@ void UnlockPopUp::Start() {
     settings.SetInt(r.difficultyKey, 1);
     gm->*r.character = true;
     settings.SetInt(r.characterKey, 1);
-    core::PlayRandomCue(19, 21);
+    core::PlayRandomCue(core::Cue::kSwoosh);
     core::SetActiveAll({unlockCharacter.get(), unlockDifficulty.get()}, true);
   }
 }

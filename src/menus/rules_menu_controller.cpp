@@ -10,7 +10,7 @@ namespace menus {
 
 void Rules_MenuController::Start() {
   // The dojo's ambience, played as it is.
-  core::PlayRandomCuePlain(66, 68);
+  core::PlayRandomCuePlain(core::Cue::kDojo);
 }
 
 Rules_MenuController::Object& Rules_MenuController::TextPage(int n) {

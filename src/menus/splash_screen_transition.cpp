@@ -6,7 +6,7 @@
 namespace menus {
 
 void SplashScreenTransition::TransitionToMainMenu() {
-  core::PlayRandomCue(27, 28);
+  core::PlayRandomCue(core::Cue::kDrawSword);
   engine().LoadScene(mainMenuScene);
 }
 

@@ -14,6 +14,7 @@
 #include "duel/player_two_select.h"
 #include "duel/timer.h"
 #include "duel/transition.h"
+#include "duel/vocabulary.h"
 #include "platform/anim/animator.h"
 #include "platform/engine/scene_catalog.h"
 #include "platform/ui/button.h"
@@ -96,10 +97,9 @@ void PlaceFighters(platform::Engine& e, GameObject& world, Arena& a) {
 }
 
 void PlaceTells(platform::Engine& e, GameObject& world, Arena& a) {
-  const char* names[3] = {"lieTellHigh", "lieTellMid", "lieTellLow"};
   for (int i = 0; i < 3; ++i) {
-    auto& tell =
-        Hidden(Panel(e, names[i], &world, "tell", kOpponentX - 90, kTellY[i], 90, 60, {}, duel_kit::kWorldLayer + 1));
+    auto& tell = Hidden(Panel(e, duel::kHeightWords[i].lieTell, &world, "tell", kOpponentX - 90, kTellY[i], 90, 60, {},
+                              duel_kit::kWorldLayer + 1));
     tell.AddComponent<duel::lie_tell>();
     Animate(tell, TellClips());
     a.tells[i] = &tell;
@@ -133,20 +133,24 @@ GameObject& PlaceBar(platform::Engine& e, Arena& a, const char* barName, const c
 }
 
 void PlaceControls(platform::Engine& e, Arena& a, duel::PausedController& pause) {
-  const char* tauntNames[3] = {"highTauntToggle", "midTauntToggle", "lowTauntToggle"};
-  const char* tauntOps[3] = {"TauntHigh", "TauntMid", "TauntLow"};
-  const char* attackNames[3] = {"highAttackToggle", "midAttackToggle", "lowAttackToggle"};
-  const char* attackOps[3] = {"SelectHighAttack", "SelectMidAttack", "SelectLowAttack"};
+  const char *tauntNames[3], *tauntOps[3], *attackNames[3], *attackOps[3];
+  for (int i = 0; i < 3; ++i) {
+    const duel::HeightWords& w = duel::kHeightWords[i];
+    tauntNames[i] = w.tauntToggle;
+    tauntOps[i] = w.tauntOp;
+    attackNames[i] = w.attackToggle;
+    attackOps[i] = w.selectOp;
+  }
   const char* captions[3] = {"HIGH", "MID", "LOW"};
   pause.tauntBar = &PlaceBar(e, a, "tauntBar", "TAUNT", duel_kit::kTauntBarX, tauntNames, tauntOps, captions);
   pause.attackBar = &PlaceBar(e, a, "attackBar", "ATTACK", duel_kit::kAttackBarX, attackNames, attackOps, captions);
   for (auto* p : a.players) {
-    p->highTauntToggle = e.Find("highTauntToggle", true);
-    p->midTauntToggle = e.Find("midTauntToggle", true);
-    p->lowTauntToggle = e.Find("lowTauntToggle", true);
-    p->highAttackToggle = e.Find("highAttackToggle", true);
-    p->midAttackToggle = e.Find("midAttackToggle", true);
-    p->lowAttackToggle = e.Find("lowAttackToggle", true);
+    p->highTauntToggle = e.Find(tauntNames[0], true);
+    p->midTauntToggle = e.Find(tauntNames[1], true);
+    p->lowTauntToggle = e.Find(tauntNames[2], true);
+    p->highAttackToggle = e.Find(attackNames[0], true);
+    p->midAttackToggle = e.Find(attackNames[1], true);
+    p->lowAttackToggle = e.Find(attackNames[2], true);
   }
 
   pause.pauseButton = &OnLayer(

@@ -1,5 +1,10 @@
 #include "scenes/dojo_clips.h"
 
+#include <string>
+#include <vector>
+
+#include "duel/vocabulary.h"
+
 namespace scenes {
 
 using platform::AnimController;
@@ -50,17 +55,16 @@ std::shared_ptr<AnimController> DojoMasterClips() {
 
 std::shared_ptr<AnimController> DojoFighterClips(std::string name) {
   auto c = std::make_shared<AnimController>(std::move(name));
-  const char* rest[4] = {"Idle", "TauntHigh", "TauntMid", "TauntLow"};
-  for (const char* r : rest) c->State(r, 1.0f, true);
+  std::vector<std::string> rest = {"Idle"};
+  for (duel::Height h : duel::kHeights) rest.push_back(std::string("Taunt") + duel::WordsOf(h).title);
+  for (const std::string& r : rest) c->State(r, 1.0f, true);
   c->State("Dead", 1.0f, true).State("Victory", 1.0f, true);
 
-  struct Height {
-    const char* upper;
-    const char* lower;
-  };
-  const Height heights[3] = {{"High", "high"}, {"Mid", "mid"}, {"Low", "low"}};
-  for (const auto& h : heights) {
-    const std::string H = h.upper, lo = h.lower;
+  using duel::FlagKind;
+  using duel::FlagName;
+  for (duel::Height h : duel::kHeights) {
+    const duel::HeightWords& w = duel::WordsOf(h);
+    const std::string H = w.title;
     c->State("Strike" + H, 1.2f).State("Clash" + H, 1.2f).State("Hit" + H, 1.2f);
     c->State("Die" + H, 1.6f).State("Finish" + H, 1.6f);
 
@@ -69,18 +73,18 @@ std::shared_ptr<AnimController> DojoFighterClips(std::string name) {
     c->Event("Clash" + H, 0.35f, "SFXSwordClash").Event("Clash" + H, 1.2f, "ResetAttacks");
     c->Event("Hit" + H, 0.4f, "SFXFootStepWalking").Event("Hit" + H, 0.6f, "UpdateHealthUI");
     c->Event("Hit" + H, 1.2f, "ResetAttacks");
-    c->Event("Die" + H, 0.9f, "SFXBodyFall").Event("Die" + H, 1.6f, H + "Dead");
+    c->Event("Die" + H, 0.9f, "SFXBodyFall").Event("Die" + H, 1.6f, w.deadOp);
     c->Event("Finish" + H, 0.1f, "SFXFootStepRunning").Event("Finish" + H, 0.3f, "SFXSwordSwoosh");
     c->Event("Finish" + H, 0.5f, "SFXHitBody").Event("Finish" + H, 0.8f, "UpdateHealthUI");
-    c->Event("Finish" + H, 1.0f, "CrowdForWin").Event("Finish" + H, 1.6f, H + "Win");
+    c->Event("Finish" + H, 1.0f, "CrowdForWin").Event("Finish" + H, 1.6f, w.winOp);
 
-    for (const char* r : rest) {
+    for (const std::string& r : rest) {
       // The fatal exchange first: its flags come with no others.
-      When(c->Go(r, "Die" + H), lo + "HitDie");
-      When(c->Go(r, "Finish" + H), lo + "AttackWin");
-      When(c->Go(r, "Strike" + H), lo + "Attack");
-      When(c->Go(r, "Clash" + H), lo + "Draw");
-      When(c->Go(r, "Hit" + H), lo + "Hit");
+      When(c->Go(r, "Die" + H), FlagName(FlagKind::kHitDie, h));
+      When(c->Go(r, "Finish" + H), FlagName(FlagKind::kAttackWin, h));
+      When(c->Go(r, "Strike" + H), FlagName(FlagKind::kAttack, h));
+      When(c->Go(r, "Clash" + H), FlagName(FlagKind::kDraw, h));
+      When(c->Go(r, "Hit" + H), FlagName(FlagKind::kHit, h));
     }
     for (const char* s : {"Strike", "Clash", "Hit"}) c->After(s + H, "Idle");
     c->After("Die" + H, "Dead");
@@ -88,14 +92,14 @@ std::shared_ptr<AnimController> DojoFighterClips(std::string name) {
   }
 
   // The stance follows the taunt flags; no taunt is the plain idle.
-  for (const char* from : rest) {
-    for (int i = 0; i < 3; ++i) {
-      const std::string to = std::string("Taunt") + heights[i].upper;
-      if (to != from) When(c->Go(from, to), std::string(heights[i].lower) + "Taunt");
+  for (const std::string& from : rest) {
+    for (duel::Height h : duel::kHeights) {
+      const std::string to = std::string("Taunt") + duel::WordsOf(h).title;
+      if (to != from) When(c->Go(from, to), duel::FlagName(duel::FlagKind::kTaunt, h));
     }
-    if (std::string(from) != "Idle") {
+    if (from != "Idle") {
       auto& t = c->Go(from, "Idle");
-      for (const auto& h : heights) When(t, std::string(h.lower) + "Taunt", false);
+      for (duel::Height h : duel::kHeights) When(t, duel::FlagName(duel::FlagKind::kTaunt, h), false);
     }
   }
   return c;

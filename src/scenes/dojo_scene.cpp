@@ -1,6 +1,7 @@
 // "Dojo": the tutorial. The master commands the lessons from the back of the
 // hall, the player's fighter faces the training dummy, and the canvas holds
 // the two bars, the hit-point markers and the pause menu.
+#include "duel/vocabulary.h"
 #include "platform/anim/animator.h"
 #include "platform/engine/scene_catalog.h"
 #include "platform/ui/button.h"
@@ -90,12 +91,13 @@ void BuildDojo(platform::Engine& e) {
   }
 
   using P = tutorial::TutorialPlayerOne;
-  const Toggle taunts[3] = {{"highTauntToggle", "TauntHigh", "HIGH", &P::highTauntToggle},
-                            {"midTauntToggle", "TauntMid", "MID", &P::midTauntToggle},
-                            {"lowTauntToggle", "TauntLow", "LOW", &P::lowTauntToggle}};
-  const Toggle attacks[3] = {{"highAttackToggle", "SelectHighAttack", "HIGH", &P::highAttackToggle},
-                             {"midAttackToggle", "SelectMidAttack", "MID", &P::midAttackToggle},
-                             {"lowAttackToggle", "SelectLowAttack", "LOW", &P::lowAttackToggle}};
+  const duel::HeightWords(&w)[3] = duel::kHeightWords;
+  const Toggle taunts[3] = {{w[0].tauntToggle, w[0].tauntOp, "HIGH", &P::highTauntToggle},
+                            {w[1].tauntToggle, w[1].tauntOp, "MID", &P::midTauntToggle},
+                            {w[2].tauntToggle, w[2].tauntOp, "LOW", &P::lowTauntToggle}};
+  const Toggle attacks[3] = {{w[0].attackToggle, w[0].selectOp, "HIGH", &P::highAttackToggle},
+                             {w[1].attackToggle, w[1].selectOp, "MID", &P::midAttackToggle},
+                             {w[2].attackToggle, w[2].selectOp, "LOW", &P::lowAttackToggle}};
   auto& tauntBar = Bar(e, canvas, player, "tauntBar", "TAUNT", duel_kit::kTauntBarX, taunts);
   auto& attackBar = Bar(e, canvas, player, "attackBar", "ATTACK", duel_kit::kAttackBarX, attacks);
 

@@ -21,23 +21,23 @@ std::shared_ptr<platform::AnimController> CoreFighterClips(bool player) {
   c->State("Intro", 2.0f).State("Idle", 1.0f, true).State("Clash", 1.2f).State("Strike", 1.2f).State("Hit", 1.2f);
   c->State("Die", 1.5f).State("Dead", 1.0f, true).State("Finish", 1.5f).State("Victory", 1.0f, true);
   c->Event("Intro", 2.0f, "EndIntroAnimation");
-  When(c->After("Intro", "Idle"), "introAnimation", false);
+  When(c->After("Intro", "Idle"), duel::kIntroParam, false);
   c->Event("Clash", 0.3f, "SFXSwordClash").Event("Clash", 1.2f, "ResetAttacks");
   c->Event("Strike", 0.3f, "SFXSwordSwoosh")
       .Event("Strike", 0.6f, "UpdateHealthUI")
       .Event("Strike", 1.2f, "ResetAttacks");
   c->Event("Hit", 0.3f, "SFXHitBody").Event("Hit", 1.2f, "ResetAttacks");
-  c->Event("Die", 0.8f, "SFXBodyFall").Event("Die", 1.5f, "HighDead").Event("Die", 1.5f, "MidDead");
-  c->Event("Die", 1.5f, "LowDead");
-  c->Event("Finish", 0.6f, "UpdateHealthUI").Event("Finish", 1.5f, "HighWin").Event("Finish", 1.5f, "MidWin");
-  c->Event("Finish", 1.5f, "LowWin");
-  for (const char* h : {"high", "mid", "low"}) {
-    const std::string height = h;
-    When(c->Go("Idle", "Clash"), height + "Draw");
-    When(c->Go("Idle", "Strike"), height + "Attack");
-    When(c->Go("Idle", "Hit"), height + "Hit");
-    When(c->Go("Idle", "Die"), height + "HitDie");
-    When(c->Go("Idle", "Finish"), height + "AttackWin");
+  c->Event("Die", 0.8f, "SFXBodyFall");
+  for (duel::Height h : duel::kHeights) c->Event("Die", 1.5f, duel::WordsOf(h).deadOp);
+  c->Event("Finish", 0.6f, "UpdateHealthUI");
+  for (duel::Height h : duel::kHeights) c->Event("Finish", 1.5f, duel::WordsOf(h).winOp);
+  for (duel::Height h : duel::kHeights) {
+    using duel::FlagKind;
+    When(c->Go("Idle", "Clash"), duel::FlagName(FlagKind::kDraw, h));
+    When(c->Go("Idle", "Strike"), duel::FlagName(FlagKind::kAttack, h));
+    When(c->Go("Idle", "Hit"), duel::FlagName(FlagKind::kHit, h));
+    When(c->Go("Idle", "Die"), duel::FlagName(FlagKind::kHitDie, h));
+    When(c->Go("Idle", "Finish"), duel::FlagName(FlagKind::kAttackWin, h));
   }
   for (const char* s : {"Clash", "Strike", "Hit"}) c->After(s, "Idle");
   c->After("Die", "Dead");

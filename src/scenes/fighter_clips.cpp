@@ -1,6 +1,9 @@
 #include "scenes/fighter_clips.h"
 
 #include <string>
+#include <vector>
+
+#include "duel/vocabulary.h"
 
 namespace scenes {
 namespace {
@@ -35,15 +38,16 @@ Feel FeelOf(Character c) {
   return {2.0f, 1.4f, 0.45f, 1.6f, 1.5f, 1.2f, 4};
 }
 
-struct HeightNames {
-  const char* param;  // "high"
-  const char* state;  // "High"
-};
-constexpr HeightNames kHeights[] = {{"high", "High"}, {"mid", "Mid"}, {"low", "Low"}};
-constexpr const char* kStances[] = {"Ready", "TauntHigh", "TauntMid", "TauntLow"};
+using duel::FlagKind;
+using duel::FlagName;
+using duel::kHeights;
+using duel::WordsOf;
 
-void AddExchangeStates(platform::AnimController& c, const Feel& f, const HeightNames& h) {
-  const std::string H = h.state;
+// The taunt stances' states, "TauntHigh" for the high one.
+std::string TauntState(duel::Height h) { return std::string("Taunt") + WordsOf(h).title; }
+
+void AddExchangeStates(platform::AnimController& c, const Feel& f, duel::Height h) {
+  const std::string H = WordsOf(h).title;
   const float end = f.exchange - 0.05f;  // the reset lands just before the clip ends
 
   c.State("Clash" + H, f.exchange);
@@ -59,12 +63,12 @@ void AddExchangeStates(platform::AnimController& c, const Feel& f, const HeightN
   c.Event("Hit" + H, f.impact, "SFXHitBody").Event("Hit" + H, f.impact + 0.35f, "SFXFootStepWalking");
   c.Event("Hit" + H, end, "ResetAttacks");
 
-  const std::string dead = H + "Dead";
+  const std::string dead = WordsOf(h).deadOp;
   c.State("Die" + H, f.dying);
   c.Event("Die" + H, f.impact, "SFXHitBody").Event("Die" + H, f.dying * 0.7f, "SFXBodyFall");
   c.Event("Die" + H, f.dying, dead);
 
-  const std::string win = H + "Win";
+  const std::string win = WordsOf(h).winOp;
   c.State("Finish" + H, f.finish);
   c.Event("Finish" + H, 0.05f, "SFXFootStepRunning").Event("Finish" + H, f.impact - 0.1f, "SFXSwordSwoosh");
   c.Event("Finish" + H, f.impact + 0.05f, "UpdateHealthUI").Event("Finish" + H, f.finish, win);
@@ -99,8 +103,10 @@ std::shared_ptr<const platform::AnimController> FighterClips(Character ch, Side 
   }
   c->Event("Intro", f.intro * 0.75f, "SFXDrawSword").Event("Intro", f.intro, "EndIntroAnimation");
 
-  for (const char* s : kStances) c->State(s, 1.0f, true);
-  for (const auto& h : kHeights) AddExchangeStates(*c, f, h);
+  std::vector<std::string> stances = {"Ready"};
+  for (duel::Height h : kHeights) stances.push_back(TauntState(h));
+  for (const std::string& s : stances) c->State(s, 1.0f, true);
+  for (duel::Height h : kHeights) AddExchangeStates(*c, f, h);
 
   // After the fatal exchange: down for good, or the triumph; each ends with
   // the one call that settles the match.
@@ -109,23 +115,23 @@ std::shared_ptr<const platform::AnimController> FighterClips(Character ch, Side 
   c->State("Triumph", f.rest).Event("Triumph", 0, "CrowdForWin").Event("Triumph", f.rest, "LoadMatchResults");
   c->State("Victory", 1.0f, true);
 
-  When(c->After("Intro", "Ready"), "introAnimation", false);
-  for (const char* s : kStances) {
+  When(c->After("Intro", "Ready"), duel::kIntroParam, false);
+  for (const std::string& s : stances) {
     // Outcomes first: a round resolved in any stance plays at once.
-    for (const auto& h : kHeights) {
-      const std::string p = h.param, H = h.state;
-      When(c->Go(s, "Clash" + H), p + "Draw");
-      When(c->Go(s, "Strike" + H), p + "Attack");
-      When(c->Go(s, "Hit" + H), p + "Hit");
-      When(c->Go(s, "Die" + H), p + "HitDie");
-      When(c->Go(s, "Finish" + H), p + "AttackWin");
+    for (duel::Height h : kHeights) {
+      const std::string H = WordsOf(h).title;
+      When(c->Go(s, "Clash" + H), FlagName(FlagKind::kDraw, h));
+      When(c->Go(s, "Strike" + H), FlagName(FlagKind::kAttack, h));
+      When(c->Go(s, "Hit" + H), FlagName(FlagKind::kHit, h));
+      When(c->Go(s, "Die" + H), FlagName(FlagKind::kHitDie, h));
+      When(c->Go(s, "Finish" + H), FlagName(FlagKind::kAttackWin, h));
     }
-    for (const auto& h : kHeights) When(c->Go(s, std::string("Taunt") + h.state), std::string(h.param) + "Taunt");
+    for (duel::Height h : kHeights) When(c->Go(s, TauntState(h)), FlagName(FlagKind::kTaunt, h));
     auto& untaunted = c->Go(s, "Ready");
-    for (const auto& h : kHeights) When(untaunted, std::string(h.param) + "Taunt", false);
+    for (duel::Height h : kHeights) When(untaunted, FlagName(FlagKind::kTaunt, h), false);
   }
-  for (const auto& h : kHeights) {
-    const std::string H = h.state;
+  for (duel::Height h : kHeights) {
+    const std::string H = WordsOf(h).title;
     for (const char* kind : {"Clash", "Strike", "Hit"}) c->After(kind + H, "Ready");
     c->After("Die" + H, "Fallen");
     c->After("Finish" + H, "Triumph");

@@ -73,7 +73,7 @@ void TutorialDummy::Update() {
 void TutorialDummy::AnswerPlayersTaunt() {
   const TutorialPlayerOne* p1 = playerOne.get();
   if (!p1) return;
-  for (Height h : {Height::kHigh, Height::kMid, Height::kLow}) {
+  for (Height h : duel::kHeights) {
     if (p1->Flag(FlagKind::kTaunt, h)) {
       const Height answer = duel::Answer(h);
       SetCombination(answer, answer);

@@ -19,7 +19,7 @@ namespace {
 using duel::FlagKind;
 using duel::Height;
 
-constexpr Height kHeights[3] = {Height::kHigh, Height::kMid, Height::kLow};
+using duel::kHeights;
 
 // What each lesson commands, and for the three attack lessons the dummy's
 // fixed attack that the commanded one beats.
@@ -56,7 +56,7 @@ int TutorialMaster::FirstOpenObjective() const {
 }
 
 void TutorialMaster::Start() {
-  core::PlayRandomCuePlain(66, 68);
+  core::PlayRandomCuePlain(core::Cue::kDojo);
   countdown = kOpeningCountdown;
   commandHigh = true;
   PlayerOneCurrentHealth = PlayerOneMaxHealth;
@@ -194,9 +194,9 @@ void TutorialMaster::JudgeSparring() {
   }
 }
 
-void TutorialMaster::GoodSound() { core::PlayRandomCuePlain(42, 43); }
-void TutorialMaster::BakaSound() { core::PlayRandomCuePlain(40, 41); }
-void TutorialMaster::InstructionSound() { core::PlayRandomCuePlain(59, 59); }
+void TutorialMaster::GoodSound() { core::PlayRandomCuePlain(core::Cue::kMasterGood); }
+void TutorialMaster::BakaSound() { core::PlayRandomCuePlain(core::Cue::kMasterWrong); }
+void TutorialMaster::InstructionSound() { core::PlayRandomCuePlain(core::Cue::kInstruction); }
 
 void TutorialMaster::LoadMainMenu() {
   StopDojoAmbience();

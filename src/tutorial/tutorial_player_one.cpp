@@ -56,7 +56,7 @@ void TutorialPlayerOne::LoadMatchResults() {
   engine().LoadScene(matchResults);
 }
 
-void TutorialPlayerOne::CrowdForWin() { core::PlayRandomCuePlain(37, 39); }
+void TutorialPlayerOne::CrowdForWin() { core::PlayRandomCuePlain(core::Cue::kWinningCrowd); }
 
 void TutorialPlayerOne::Bind(platform::Binder<TutorialPlayerOne>& b) {
   BindFlags(b);

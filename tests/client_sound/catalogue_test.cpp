@@ -4,11 +4,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "client/sound/cue_table.h"
+#include "core/sound_cues.h"
 #include "sound_test_support.h"
 
 namespace sound {
@@ -30,6 +32,31 @@ TEST(CatalogueIdsTest, HasEveryClipTheGameNamesAndNothingUnknown) {
     EXPECT_FALSE(cat.Knows(bad)) << bad;
     EXPECT_EQ(cat.Find(bad), nullptr) << bad;
   }
+}
+
+// The game's cue table says what it can play; the client must have each,
+// of the same kind (read from the recipes, so no clip is made here).
+TEST(CatalogueIdsTest, KnowsEverySoundTheGameCanPlay) {
+  const Catalogue& cat = SharedCatalogue();
+  std::map<std::string, Recipe> recipes;
+  for (Recipe& r : CueTable()) recipes.emplace(r.id, std::move(r));
+  auto expect = [&](const std::string& id, ClipKind kind, bool loop) {
+    EXPECT_TRUE(cat.Knows(id)) << "no sound for " << id;
+    const auto it = recipes.find(id);
+    if (it == recipes.end()) return;
+    EXPECT_EQ(it->second.kind, kind) << id;
+    EXPECT_EQ(it->second.loop, loop) << id;
+  };
+  for (const core::EffectRow& row : core::kEffectTable) {
+    const ClipKind kind = row.kind == core::SoundKind::kAmbience ? ClipKind::kAmbience : ClipKind::kEffect;
+    for (int i = row.range.first; i <= row.range.last; ++i) {
+      expect(core::EffectId(i), kind, row.loop);
+      if (core::SourceId(i) == core::EffectId(i)) continue;
+      expect(core::SourceId(i), kind, row.loop);
+      EXPECT_EQ(recipes[core::EffectId(i)].aliasOf, core::SourceId(i)) << "entry " << i << " is its named source";
+    }
+  }
+  for (const core::TrackRow& row : core::kTracks) expect(row.name, ClipKind::kMusic, row.loop);
 }
 
 TEST(CatalogueIdsTest, LoopsStartedThroughEffectEntriesAreTheNamedSourcesSounds) {

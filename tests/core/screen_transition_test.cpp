@@ -45,6 +45,19 @@ TEST_F(ScreenTransition, SwooshSwipeAndTheLoadAfterLoadTime) {
   EXPECT_EQ(screen->loads, 1);
 }
 
+TEST_F(ScreenTransition, EverySwooshOfTheRangeIsHeardAndNothingElse) {
+  std::set<int> heard;
+  for (int n = 0; n < 300; ++n) {
+    for (auto& s : audio->sfx) s->Stop();
+    core::PlayScreenTransition(*screen, swipe, "LoadNext", 0.5f);
+    for (int i = 0; i < static_cast<int>(audio->sfx.size()); ++i) {
+      if (audio->sfx[static_cast<std::size_t>(i)]->isPlaying()) heard.insert(i);
+    }
+  }
+  screen->CancelInvoke();
+  EXPECT_EQ(heard, (std::set<int>{19, 20, 21}));
+}
+
 TEST_F(ScreenTransition, TheSwipeTurnsByAWholeNumberOfDegreesFromZeroTo360) {
   std::set<int> angles;
   for (int i = 0; i < 4000; ++i) {

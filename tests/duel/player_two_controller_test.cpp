@@ -271,6 +271,34 @@ TEST_F(OpponentTest, SusceptibilityMayLapseAtThreeAndATrickyOneLooksAgain) {
   EXPECT_EQ(looked, lapsed);
 }
 
+// The chance to lapse is drawn once, on reaching the third stage, and holds
+// for every frame of it: about half stay susceptible through the stage.
+TEST_F(OpponentTest, SusceptibilityIsDrawnOnceForTheWholeThirdStage) {
+  LoadArena(3);
+  int keptThrough = 0;
+  constexpr int kRounds = 200;
+  for (int round = 0; round < kRounds; ++round) {
+    Clock().ResetTimer();
+    Frames(1);
+    LeaveLeadIn();
+    P2().liar = false;
+    P2().tricky = false;
+    P2().susceptible = true;
+    AtStage(3.89f);
+    ASSERT_TRUE(Clock().timer03);
+    ASSERT_TRUE(P2().timerCode05Done);
+    const bool drawn = P2().susceptible;
+    int frames = 0;
+    for (; Clock().timer03 && frames < 120; ++frames) {
+      Frames(1);
+      ASSERT_EQ(P2().susceptible, drawn) << "drawn again " << frames << " frames into the stage";
+    }
+    ASSERT_GT(frames, 50) << "the stage lasts most of a second";
+    keptThrough += drawn;
+  }
+  EXPECT_NEAR(keptThrough / double(kRounds), 0.5, 0.1);
+}
+
 TEST_F(OpponentTest, ShikatsuDrawMemoryAnswersTheDrawnHeight) {
   struct Case {
     bool high, mid, low;

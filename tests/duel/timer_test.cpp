@@ -33,7 +33,13 @@ TEST(StageWindows, FlagsFollowTheCountdownWithGaps) {
       {4.9f, -0.1f, {false, false, false, false, false, false}},
       {4.0f, -0.1f, {false, true, false, false, false, false}},
       {3.2f, -0.1f, {false, false, true, false, false, false}},
+      {3.9f, -0.1f, {false, false, false, false, false, false}},  // upper ends excluded
+      {3.89f, -0.1f, {false, false, true, false, false, false}},
+      {2.9f, -0.1f, {false, false, false, false, false, false}},
+      {2.89f, -0.1f, {false, false, false, true, false, false}},
       {2.0f, -0.1f, {false, false, false, true, false, false}},
+      {1.9f, -0.1f, {false, false, false, false, false, false}},
+      {1.89f, -0.1f, {false, false, false, false, true, false}},
       {1.5f, -0.1f, {false, false, false, false, true, false}},
       {1.0f, -0.1f, {false, false, false, false, true, false}},
       {0.95f, -0.1f, {false, false, false, false, false, false}},  // gap before the strike signal
@@ -186,9 +192,11 @@ TEST_F(ClockTest, TheClockFindsItsFightersWhenNotGiven) {
 
 // ---- the nine cells
 
+// `health`: both fighters' hit points before the round. Only a blow at the
+// last one kills; a draw never does.
 struct Cell {
   Height mine, theirs;
-  bool fatal;
+  int health;
 };
 
 std::string HeightName(Height h) { return h == Height::kHigh ? "high" : h == Height::kMid ? "mid" : "low"; }
@@ -218,13 +226,15 @@ TEST_P(NineCells, TheCombatRuleSetsTheTableFlagsAndTakesOneHitPoint) {
   p1->SelectAttack(cell.mine);
   p2->SelectAttack(cell.theirs);
   const std::string m = HeightName(cell.mine), t = HeightName(cell.theirs);
+  const int start = cell.health;
+  timer->PlayerOneCurrentHealth = timer->PlayerTwoCurrentHealth = start;
 
   if (cell.mine == cell.theirs) {
     timer->RoundResults();
     EXPECT_EQ(Outcome(*p1), std::set<std::string>{m + "Draw"});
     EXPECT_EQ(Outcome(*p2), std::set<std::string>{t + "Draw"});
-    EXPECT_EQ(timer->PlayerOneCurrentHealth, 3);
-    EXPECT_EQ(timer->PlayerTwoCurrentHealth, 3);
+    EXPECT_EQ(timer->PlayerOneCurrentHealth, start);
+    EXPECT_EQ(timer->PlayerTwoCurrentHealth, start);
     EXPECT_FALSE(settings.HasKey("resumeP1Health") || settings.HasKey("resumeP2Health")) << "a draw stores nothing";
     EXPECT_FALSE(p2->lastRoundDraw) << "no draw memory below SHIKATSU";
     EXPECT_TRUE(timer->resultCode01Done);
@@ -234,21 +244,19 @@ TEST_P(NineCells, TheCombatRuleSetsTheTableFlagsAndTakesOneHitPoint) {
   const bool playerWins = (cell.mine == Height::kMid && cell.theirs == Height::kHigh) ||
                           (cell.mine == Height::kHigh && cell.theirs == Height::kLow) ||
                           (cell.mine == Height::kLow && cell.theirs == Height::kMid);
-  int& loserHealth = playerWins ? timer->PlayerTwoCurrentHealth : timer->PlayerOneCurrentHealth;
-  if (cell.fatal) loserHealth = 1;
   timer->RoundResults();
 
   const std::string winnerAt = playerWins ? m : t, loserAt = playerWins ? t : m;
-  const std::set<std::string> winner = cell.fatal
-                                           ? std::set<std::string>{winnerAt + "AttackWin", winnerAt + "AttackWon"}
-                                           : std::set<std::string>{winnerAt + "Attack"};
+  const bool fatal = start == 1;
+  const std::set<std::string> winner = fatal ? std::set<std::string>{winnerAt + "AttackWin", winnerAt + "AttackWon"}
+                                             : std::set<std::string>{winnerAt + "Attack"};
   const std::set<std::string> loser =
-      cell.fatal ? std::set<std::string>{loserAt + "HitDie", loserAt + "Dead"} : std::set<std::string>{loserAt + "Hit"};
+      fatal ? std::set<std::string>{loserAt + "HitDie", loserAt + "Dead"} : std::set<std::string>{loserAt + "Hit"};
   EXPECT_EQ(Outcome(*p1), playerWins ? winner : loser);
   EXPECT_EQ(Outcome(*p2), playerWins ? loser : winner);
-  const int left = cell.fatal ? 0 : 2;
-  EXPECT_EQ(timer->PlayerOneCurrentHealth, playerWins ? 3 : left);
-  EXPECT_EQ(timer->PlayerTwoCurrentHealth, playerWins ? left : 3);
+  const int left = start - 1;
+  EXPECT_EQ(timer->PlayerOneCurrentHealth, playerWins ? start : left);
+  EXPECT_EQ(timer->PlayerTwoCurrentHealth, playerWins ? left : start);
   const char* loserKey = playerWins ? "resumeP2Health" : "resumeP1Health";
   const char* winnerKey = playerWins ? "resumeP1Health" : "resumeP2Health";
   ASSERT_TRUE(settings.HasKey(loserKey)) << "stored at once";
@@ -261,8 +269,7 @@ std::vector<Cell> AllCells() {
   std::vector<Cell> cells;
   for (Height m : {Height::kHigh, Height::kMid, Height::kLow}) {
     for (Height t : {Height::kHigh, Height::kMid, Height::kLow}) {
-      cells.push_back({m, t, false});
-      if (m != t) cells.push_back({m, t, true});
+      for (int health : {3, 2, 1}) cells.push_back({m, t, health});
     }
   }
   return cells;
@@ -270,7 +277,7 @@ std::vector<Cell> AllCells() {
 
 INSTANTIATE_TEST_SUITE_P(AllCells, NineCells, ::testing::ValuesIn(AllCells()), [](const auto& info) {
   const Cell& c = info.param;
-  return HeightName(c.mine) + "Vs" + HeightName(c.theirs) + (c.fatal ? "Fatal" : "");
+  return HeightName(c.mine) + "Vs" + HeightName(c.theirs) + "At" + std::to_string(c.health);
 });
 
 TEST_F(ClockTest, TheClockResolvesARoundOnceWhenItsCountdownRunsOut) {

@@ -1,7 +1,5 @@
 #include "client/sound/cue_table.h"
 
-#include <cstdio>
-
 #include "client/sound/air_cues.h"
 #include "client/sound/ambience_cues.h"
 #include "client/sound/crowd_cues.h"
@@ -9,6 +7,7 @@
 #include "client/sound/metal_cues.h"
 #include "client/sound/music_tracks.h"
 #include "client/sound/voice_cues.h"
+#include "core/sound_cues.h"
 
 namespace sound {
 namespace {
@@ -26,68 +25,96 @@ Canvas MapDrums(int rate, int) { return MapMusicDrums(rate); }
 Canvas MapBattle(int rate, int) { return MapMusicBattleDrums(rate); }
 Canvas Boss(int rate, int) { return BossMusic(rate); }
 
-struct Range {
-  int first;
-  int last;
+using core::Cue;
+using core::Track;
+
+ClipKind KindOf(core::SoundKind k) {
+  switch (k) {
+    case core::SoundKind::kEffect:
+      return ClipKind::kEffect;
+    case core::SoundKind::kAmbience:
+      return ClipKind::kAmbience;
+    case core::SoundKind::kMusic:
+      return ClipKind::kMusic;
+  }
+  return ClipKind::kEffect;
+}
+
+// How each row of the game's cue table sounds. The variant of an entry is
+// its place in its row, from `variantBase`.
+struct EffectSound {
+  Cue cue;
   Canvas (*make)(int, int);
   int variantBase;
 };
-
-// Effect entries made here; the loops among 29-68 are aliases added below.
-constexpr Range kEffectRanges[] = {
-    {0, 4, BodyFall, 0},      {5, 9, RunHard, 0},      {10, 13, WalkHard, 0},  {14, 18, SwordClash, 0},
-    {19, 21, SwordSwoosh, 0}, {22, 26, BladeHit, 0},   {27, 28, SwordDraw, 0}, {32, 36, CrowdReaction, 0},
-    {40, 41, MasterWrong, 0}, {42, 43, MasterGood, 0}, {44, 44, QuietTone, 0}, {45, 53, WalkSoft, 0},
-    {54, 56, RunSoft, 0},     {57, 58, QuietTone, 1},  {59, 59, Bell, 0},      {69, 71, QuestPanel, 0},
-    {72, 72, Point, 0},
+constexpr EffectSound kEffectSounds[] = {
+    {Cue::kBodyFall, BodyFall, 0},         {Cue::kRunHard, RunHard, 0},         {Cue::kWalkHard, WalkHard, 0},
+    {Cue::kClash, SwordClash, 0},          {Cue::kSwoosh, SwordSwoosh, 0},      {Cue::kHitBody, BladeHit, 0},
+    {Cue::kDrawSword, SwordDraw, 0},       {Cue::kCrowdArena, CrowdMurmur, 0},  {Cue::kCrowdReaction, CrowdReaction, 0},
+    {Cue::kWinningCrowd, WinningCrowd, 0}, {Cue::kMasterWrong, MasterWrong, 0}, {Cue::kMasterGood, MasterGood, 0},
+    {Cue::kUnplayed44, QuietTone, 0},      {Cue::kWalkSoft, WalkSoft, 0},       {Cue::kRunSoft, RunSoft, 0},
+    {Cue::kUnplayed57, QuietTone, 1},      {Cue::kInstruction, Bell, 0},        {Cue::kWoods, WoodsAmbience, 0},
+    {Cue::kDocks, DocksAmbience, 0},       {Cue::kDojo, DojoAmbience, 0},       {Cue::kQuestPanel, QuestPanel, 0},
+    {Cue::kQuestPoint, Point, 0},
 };
 
-struct Family {
-  const char* prefix;
-  int firstEffect;
-  ClipKind kind;
-  bool loop;
+struct TrackSound {
+  Track track;
   Canvas (*make)(int, int);
 };
-
-constexpr Family kFamilies[] = {
-    {"murmer", 29, ClipKind::kAmbience, true, CrowdMurmur},
-    {"winCrowd", 37, ClipKind::kAmbience, false, WinningCrowd},
-    {"forestAmbience", 60, ClipKind::kAmbience, true, WoodsAmbience},
-    {"harborAmbience", 63, ClipKind::kAmbience, true, DocksAmbience},
-    {"dojoAmbience", 66, ClipKind::kAmbience, true, DojoAmbience},
+constexpr TrackSound kTrackSounds[] = {
+    {Track::kMainMenuMusic, Menu},     {Track::kCountdownMusic, Countdown},      {Track::kMapMusicBase, MapBase},
+    {Track::kMapMusicDrums, MapDrums}, {Track::kMapMusicBattleDrums, MapBattle}, {Track::kBossMusic, Boss},
 };
 
-std::string Numbered(const char* prefix, int n) {
-  char buf[48];
-  std::snprintf(buf, sizeof buf, "%s%02d", prefix, n);
-  return buf;
+const EffectSound* SoundOf(Cue cue) {
+  for (const EffectSound& s : kEffectSounds) {
+    if (s.cue == cue) return &s;
+  }
+  return nullptr;
+}
+
+const TrackSound* SoundOf(Track track) {
+  for (const TrackSound& s : kTrackSounds) {
+    if (s.track == track) return &s;
+  }
+  return nullptr;
+}
+
+void AddTracks(std::vector<Recipe>& table, bool heldByAudioManager) {
+  for (const core::TrackRow& row : core::kTracks) {
+    if ((row.holder == core::Holder::kAudioManager) != heldByAudioManager) continue;
+    if (const TrackSound* s = SoundOf(row.track))
+      table.push_back({row.name, ClipKind::kMusic, row.loop, s->make, 0, {}});
+  }
 }
 
 }  // namespace
 
-std::string EffectId(int index) { return Numbered("sfx", index); }
-
+// A row without a sound here is left out, and the catalogue test names it.
 std::vector<Recipe> CueTable() {
   std::vector<Recipe> table;
-  for (const Range& r : kEffectRanges) {
-    for (int i = r.first; i <= r.last; ++i) {
-      table.push_back({EffectId(i), ClipKind::kEffect, false, r.make, r.variantBase + i - r.first, {}});
+  // The short effect cues first...
+  for (const core::EffectRow& row : core::kEffectTable) {
+    const EffectSound* s = SoundOf(row.cue);
+    if (row.sourceName || !s) continue;
+    for (int i = row.range.first; i <= row.range.last; ++i) {
+      table.push_back({EffectId(i), KindOf(row.kind), row.loop, s->make, s->variantBase + i - row.range.first, {}});
     }
   }
-  table.push_back({"mainMenuMusic", ClipKind::kMusic, true, Menu, 0, {}});
-  table.push_back({"countdownMusic", ClipKind::kMusic, false, Countdown, 0, {}});
-  for (const Family& f : kFamilies) {
-    for (int v = 0; v < 3; ++v) {
-      const std::string named = Numbered(f.prefix, v + 1);
-      table.push_back({named, f.kind, f.loop, f.make, v, {}});
-      table.push_back({EffectId(f.firstEffect + v), f.kind, f.loop, nullptr, 0, named});
+  // ...then the menus' and arena's music, the crowd and ambience loops, with
+  // their effect entries as aliases, and the rest of the music.
+  AddTracks(table, true);
+  for (const core::EffectRow& row : core::kEffectTable) {
+    const EffectSound* s = SoundOf(row.cue);
+    if (!row.sourceName || !s) continue;
+    for (int i = row.range.first; i <= row.range.last; ++i) {
+      const std::string named = core::SourceId(i);
+      table.push_back({named, KindOf(row.kind), row.loop, s->make, s->variantBase + i - row.range.first, {}});
+      table.push_back({EffectId(i), KindOf(row.kind), row.loop, nullptr, 0, named});
     }
   }
-  table.push_back({"mapMusicBaseSource", ClipKind::kMusic, true, MapBase, 0, {}});
-  table.push_back({"mapMusicDrumsSource", ClipKind::kMusic, true, MapDrums, 0, {}});
-  table.push_back({"mapMusicBattleDrumsSource", ClipKind::kMusic, true, MapBattle, 0, {}});
-  table.push_back({"bossMusicSource", ClipKind::kMusic, true, Boss, 0, {}});
+  AddTracks(table, false);
   return table;
 }
 

@@ -5,6 +5,7 @@
 
 #include "client/sound/canvas.h"
 #include "client/sound/clip.h"
+#include "core/sound_cues.h"
 
 namespace sound {
 
@@ -20,12 +21,12 @@ struct Recipe {
   std::string aliasOf;  // when set, `make` is unused
 };
 
-// Every clip the game can ask for, in the order they are best made: the
-// short effect cues first, then the menu music, then the rest.
+// A clip for every row of the game's cue table (core/sound_cues.h), in the
+// order they are best made: the short effect cues first, then the menu
+// music, then the rest.
 std::vector<Recipe> CueTable();
 
 // "sfx00" .. "sfx72".
-std::string EffectId(int index);
-inline constexpr int kEffectCount = 73;
+using core::EffectId;
 
 }  // namespace sound

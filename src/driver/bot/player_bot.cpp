@@ -16,10 +16,13 @@ namespace {
 using duel::FlagKind;
 using duel::Height;
 
-constexpr Height kHeights[3] = {Height::kHigh, Height::kMid, Height::kLow};
-constexpr const char* kTauntToggles[3] = {"highTauntToggle", "midTauntToggle", "lowTauntToggle"};
-constexpr const char* kAttackToggles[3] = {"highAttackToggle", "midAttackToggle", "lowAttackToggle"};
-constexpr const char* kTells[3] = {"lieTellHigh", "lieTellMid", "lieTellLow"};
+using duel::kHeights;
+using duel::kHeightWords;
+constexpr const char* kTauntToggles[3] = {kHeightWords[0].tauntToggle, kHeightWords[1].tauntToggle,
+                                          kHeightWords[2].tauntToggle};
+constexpr const char* kAttackToggles[3] = {kHeightWords[0].attackToggle, kHeightWords[1].attackToggle,
+                                           kHeightWords[2].attackToggle};
+constexpr const char* kTells[3] = {kHeightWords[0].lieTell, kHeightWords[1].lieTell, kHeightWords[2].lieTell};
 
 int Index(Height h) { return static_cast<int>(h); }
 

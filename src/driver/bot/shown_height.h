@@ -11,7 +11,9 @@ class Animator;
 namespace driver::bot {
 
 // A fighter's taunt parameters, high to low, as its animator shows them.
-inline constexpr const char* kTauntParams[3] = {"highTaunt", "midTaunt", "lowTaunt"};
+inline constexpr const char* kTauntParams[3] = {duel::FlagName(duel::FlagKind::kTaunt, duel::Height::kHigh),
+                                                duel::FlagName(duel::FlagKind::kTaunt, duel::Height::kMid),
+                                                duel::FlagName(duel::FlagKind::kTaunt, duel::Height::kLow)};
 
 // The bots see only what a player sees: the first of three height
 // parameters (high, mid, low) that the animator shows; none without one.
