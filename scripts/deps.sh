@@ -5,12 +5,13 @@ DUEL_BUILD_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core libpng-dev
   libenet-dev libcpp-httplib-dev nlohmann-json3-dev libssl-dev
-  libsqlite3-dev libpq-dev libboost-dev
+  libsqlite3-dev libpq-dev libboost-dev libhiredis-dev
 )
 # Only the test run needs these: a PostgreSQL cluster for the service tests,
-# a virtual display for the window tests, Redis, its client library and wrk
-# for the backend load benchmark.
-DUEL_TEST_PACKAGES=(postgresql xvfb xauth redis-server wrk libhiredis-dev)
+# a virtual display for the window tests, Redis for the relay's two-node test
+# and the backend load benchmark, wrk for that benchmark, and clang with
+# libFuzzer for the relay decoder's fuzz test.
+DUEL_TEST_PACKAGES=(postgresql xvfb xauth redis-server wrk clang-14 libfuzzer-14-dev)
 
 duel_install_packages() {
   local missing=()

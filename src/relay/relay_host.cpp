@@ -17,6 +17,9 @@ constexpr std::int64_t kHelloDeadlineMs = 5000;
 constexpr std::int64_t kStrikeWindowMs = 5000;
 constexpr std::int64_t kLobbyPushIntervalMs = 250;
 constexpr std::int64_t kReservationMs = 10000;
+constexpr std::int64_t kCompactIntervalMs = 10000;
+// Far more changes than the directory sees between two lobby pushes.
+constexpr std::uint64_t kRemovalMarksKept = 100000;
 // Entries of one RoomList message: each at most 1 + 64 + 3 bytes.
 constexpr std::size_t kListEntriesPerMessage = (net::kMaxMessageBytes - net::kHeaderBytes - 2) / 68;
 
@@ -86,6 +89,11 @@ void RelayHost::Tick(std::int64_t nowMs) {
   ExpireRooms(nowMs);
   for (const std::string& name : directory_.ExpireReservations(index_, nowMs)) {
     std::fprintf(stderr, "duel-relay: room \"%s\" dropped: its creator never came\n", name.c_str());
+  }
+  // One host keeps the directory's removal marks from piling up.
+  if (index_ == 0 && nowMs - lastCompactMs_ >= kCompactIntervalMs) {
+    lastCompactMs_ = nowMs;
+    directory_.Compact(kRemovalMarksKept);
   }
   if (nowMs - lastLobbyPushMs_ >= kLobbyPushIntervalMs) {
     lastLobbyPushMs_ = nowMs;
@@ -471,7 +479,7 @@ void RelayHost::OnJoinRandom(PeerState& p, const net::JoinRandom& m, std::int64_
 
 void RelayHost::OnJoinRandomOrCreate(PeerState& p, const net::JoinRandomOrCreate& m, std::int64_t nowMs) {
   if (p.room) {
-    return Fail(p, MessageType::kJoinRoom, ResultCode::kAlreadyInRoom, "already in room \"" + p.room->name + "\"");
+    return Fail(p, MessageType::kCreateRoom, ResultCode::kAlreadyInRoom, "already in room \"" + p.room->name + "\"");
   }
   if (auto entry = directory_.PickForRandomJoin(m.expectedMaxPlayers)) {
     if (Redirected(p, *entry, net::Ticket{})) return;
@@ -573,13 +581,18 @@ void RelayHost::Vacate(Room& room, std::uint16_t actor, bool inactive, std::int6
     slot->peer->actor = 0;
   }
   slot->peer = nullptr;
+  // The next master is found while the leaver still has its place in the order.
+  const std::uint16_t nextMaster = room.master == actor ? room.NextActive(actor) : room.master;
   if (inactive) {
     slot->inactiveUntilMs = nowMs + options_.playerTtlMs;
     SendToRoom(room, net::PlayerLeft{actor, net::kPlayerInactive});
   } else {
     RemoveSlot(room, actor);
   }
-  if (room.master == actor) HandMaster(room, actor);
+  if (nextMaster != room.master) {
+    room.master = nextMaster;
+    if (nextMaster != net::kNoActor) SendToRoom(room, net::MasterChanged{nextMaster});
+  }
   if (room.slots.empty()) room.emptySinceMs = nowMs;
   Publish(room);
 }
@@ -596,11 +609,6 @@ void RelayHost::RemoveSlot(Room& room, std::uint16_t actor) {
   }
   std::erase_if(room.slots, [&](const Slot& s) { return s.actor == actor; });
   SendToRoom(room, net::PlayerLeft{actor, 0});
-}
-
-void RelayHost::HandMaster(Room& room, std::uint16_t leaving) {
-  room.master = room.NextActive(leaving);
-  if (room.master != net::kNoActor) SendToRoom(room, net::MasterChanged{room.master});
 }
 
 void RelayHost::Publish(Room& room) {

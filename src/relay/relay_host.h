@@ -117,7 +117,6 @@ class RelayHost {
   // The player leaves its slot: for good (objects go with it) or inactive.
   void Vacate(Room& room, std::uint16_t actor, bool inactive, std::int64_t nowMs);
   void RemoveSlot(Room& room, std::uint16_t actor);
-  void HandMaster(Room& room, std::uint16_t leaving);
   void Publish(Room& room);
   void ExpireRooms(std::int64_t nowMs);
   void PushLobby(std::int64_t nowMs);
@@ -144,6 +143,7 @@ class RelayHost {
   std::uint64_t listedSequence_ = 0;
   std::int64_t lastLobbyPushMs_ = 0;
   std::int64_t lastTickMs_ = 0;
+  std::int64_t lastCompactMs_ = 0;
   std::mutex verdictsMutex_;
   std::vector<Verdict> verdicts_;
   std::vector<std::uint8_t> scratch_;

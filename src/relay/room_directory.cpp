@@ -183,10 +183,12 @@ void RoomDirectory::ReplaceRemote(const std::vector<DirectoryEntry>& remote) {
 
 void RoomDirectory::Compact(std::uint64_t keep) {
   std::lock_guard lock(mutex_);
-  if (sequence_ <= keep) return;
-  const std::uint64_t oldest = sequence_ - keep;
+  if (sequence_ < keep) return;
+  // The last `keep` changes stay: a host that has not looked for a while
+  // still sees those removals.
+  const std::uint64_t newestForgotten = sequence_ - keep;
   for (auto it = rooms_.begin(); it != rooms_.end();) {
-    if (it->second.removed && it->second.changed < oldest) {
+    if (it->second.removed && it->second.changed <= newestForgotten) {
       it = rooms_.erase(it);
     } else {
       ++it;

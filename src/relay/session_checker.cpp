@@ -15,7 +15,7 @@ SessionChecker::SessionChecker(std::string backendUrl) {
     rest.resize(colon);
   }
   host_ = rest;
-  thread_ = std::thread([this] { Run(); });
+  for (int i = 0; i < kThreads; ++i) threads_.emplace_back([this] { Run(); });
 }
 
 SessionChecker::~SessionChecker() {
@@ -24,7 +24,7 @@ SessionChecker::~SessionChecker() {
     stopping_ = true;
   }
   wake_.notify_all();
-  thread_.join();
+  for (std::thread& t : threads_) t.join();
 }
 
 void SessionChecker::Check(std::string token, Reply reply) {

@@ -7,13 +7,15 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "net/protocol.h"
 
 namespace relay {
 
-// Asks duel-backend whether a session token is live, on a thread of its own
-// so that no host thread ever waits on HTTP.
+// Asks duel-backend whether a session token is live, on threads of its own
+// so that no host thread ever waits on HTTP; a few at once, so that one slow
+// answer does not hold up every login behind it.
 class SessionChecker {
  public:
   struct Answer {
@@ -22,10 +24,12 @@ class SessionChecker {
   };
   using Reply = std::function<void(Answer)>;
 
+  static constexpr int kThreads = 4;
+
   explicit SessionChecker(std::string backendUrl);
   ~SessionChecker();
 
-  // `reply` runs on the checker's thread.
+  // `reply` runs on one of the checker's threads.
   void Check(std::string token, Reply reply);
 
  private:
@@ -38,7 +42,7 @@ class SessionChecker {
   std::condition_variable wake_;
   std::deque<std::pair<std::string, Reply>> queue_;
   bool stopping_ = false;
-  std::thread thread_;
+  std::vector<std::thread> threads_;
 };
 
 }  // namespace relay

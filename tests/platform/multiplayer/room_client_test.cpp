@@ -11,63 +11,14 @@
 #include "platform/multiplayer/fake_multiplayer_service.h"
 #include "platform/multiplayer/network_view.h"
 #include "support/game_test.h"
+#include "support/multiplayer_recorder.h"
 
 namespace {
 
 using namespace platform;
+using testing_support::MultiplayerProbe;
+using testing_support::MultiplayerRecorder;
 using Events = std::vector<std::string>;
-
-// A streamed component: one item of each type.
-class Probe : public Behaviour<Probe>, public StateStreamObserver {
- public:
-  static constexpr const char* kTypeName = "MultiplayerProbe";
-  void OnStateStream(StateStream& s) override {
-    s.Serialize(flag);
-    s.Serialize(count);
-    s.Serialize(value);
-    ++calls;
-  }
-  bool flag = false;
-  std::int32_t count = 0;
-  float value = 0;
-  int calls = 0;
-};
-
-class Recorder : public MultiplayerListener {
- public:
-  std::weak_ptr<char> ListenerLifetime() const override { return alive; }
-  void OnConnectedToMaster() override { events.push_back("connected"); }
-  void OnDisconnected(DisconnectCause c) override {
-    events.push_back(std::string("disconnected ") + DisconnectCauseName(c));
-  }
-  void OnJoinedLobby() override { events.push_back("lobby"); }
-  void OnRoomListUpdate(const std::vector<RoomInfo>& rooms) override {
-    events.push_back("rooms " + std::to_string(rooms.size()));
-  }
-  void OnCreatedRoom() override { events.push_back("created"); }
-  void OnCreateRoomFailed(RoomFailure c, const std::string& m) override {
-    events.push_back(std::string("create failed ") + RoomFailureName(c) + " " + m);
-  }
-  void OnJoinedRoom() override { events.push_back("joined"); }
-  void OnJoinRoomFailed(RoomFailure c, const std::string& m) override {
-    events.push_back(std::string("join failed ") + RoomFailureName(c) + " " + m);
-  }
-  void OnJoinRandomFailed(RoomFailure c, const std::string& m) override {
-    events.push_back(std::string("random failed ") + RoomFailureName(c) + " " + m);
-  }
-  void OnLeftRoom() override { events.push_back("left"); }
-  void OnPlayerEnteredRoom(const Player& p) override { events.push_back("entered " + Describe(p)); }
-  void OnPlayerLeftRoom(const Player& p) override { events.push_back("gone " + Describe(p)); }
-  void OnMasterClientSwitched(const Player& p) override { events.push_back("master " + Describe(p)); }
-  void OnNickNameChanged(const Player& p) override { events.push_back("nick " + Describe(p)); }
-  static std::string Describe(const Player& p) {
-    return std::to_string(p.actorNumber) + ":" + p.nickName + (p.isInactive ? " inactive" : "");
-  }
-  Events Take() { return std::exchange(events, {}); }
-
-  std::shared_ptr<char> alive = std::make_shared<char>(0);
-  Events events;
-};
 
 Room TwoPlayerRoom(std::string scene = {}) {
   Room room;
@@ -82,17 +33,17 @@ Room TwoPlayerRoom(std::string scene = {}) {
 void BuildNetScene(Engine& e) {
   auto& holder = e.CreateObject("clock");
   holder.AddComponent<NetworkView>().sceneViewId = 1;
-  holder.AddComponent<Probe>();
+  holder.AddComponent<MultiplayerProbe>();
   auto& fighter = e.CreateObject("fighter");
   fighter.SetActive(false);
-  fighter.AddComponent<Probe>();
+  fighter.AddComponent<MultiplayerProbe>();
   if (auto* mp = e.Get<MultiplayerService>()) mp->RegisterTemplate(fighter);
 }
 const bool kNetScene = SceneCatalog::Register("MultiplayerTestScene", &BuildNetScene);
 const bool kOtherScene = SceneCatalog::Register("MultiplayerTestOther", [](Engine& e) {
   auto& fighter = e.CreateObject("fighter");
   fighter.SetActive(false);
-  fighter.AddComponent<Probe>();
+  fighter.AddComponent<MultiplayerProbe>();
   if (auto* mp = e.Get<MultiplayerService>()) mp->RegisterTemplate(fighter);
 });
 
@@ -125,11 +76,11 @@ class RoomClientTest : public testing_support::GameTest {
     recorder.Take();
     fake.ClearRequests();
   }
-  Probe& ProbeOf(GameObject& o) { return *o.GetComponent<Probe>(); }
+  MultiplayerProbe& ProbeOf(GameObject& o) { return *o.GetComponent<MultiplayerProbe>(); }
   std::vector<std::string> Log() { return device.TakeNewLogLines(); }
 
   FakeMultiplayerService fake;
-  Recorder recorder;
+  MultiplayerRecorder recorder;
 };
 
 TEST_F(RoomClientTest, RequestsAreRefusedOutsideTheirStateAndSentInIt) {
@@ -163,7 +114,7 @@ TEST_F(RoomClientTest, RequestsAreRefusedOutsideTheirStateAndSentInIt) {
   room.players.resize(1);
   fake.Push(event::JoinedRoom{room, 1, true});
   Frame();
-  EXPECT_EQ(recorder.Take(), (Events{"connected", "lobby", "rooms 2", "created", "joined"}));
+  EXPECT_EQ(recorder.Take(), (Events{"connected", "lobby", "rooms a:1/2,b:2/2", "created", "joined"}));
   ASSERT_EQ(fake.Count<request::CreateRoom>(), 1u);
   EXPECT_EQ(*fake.Requests<request::CreateRoom>()[0].name, "Test");
   EXPECT_EQ(fake.Requests<request::CreateRoom>()[0].options.maxPlayers, 2);
@@ -248,7 +199,7 @@ TEST_F(RoomClientTest, PlayersComeGoAndChangeNamesAndMasterInOrder) {
 }
 
 TEST_F(RoomClientTest, ListenersHearOnlyWhileRegisteredAndAlive) {
-  Recorder second;
+  MultiplayerRecorder second;
   fake.AddListener(&second);
   fake.Connect();
   fake.Push(event::ConnectedToMaster{});
@@ -345,7 +296,7 @@ TEST_F(RoomClientTest, OwnedStreamsGoAtTheSendRateWhenChangedAndOnceASecondRegar
   Load("MultiplayerTestScene");
   EnterRoom(1);
   GameObject* obj = fake.Instantiate("fighter", {}, 0, 0);
-  Probe& probe = ProbeOf(*obj);
+  MultiplayerProbe& probe = ProbeOf(*obj);
   Number(5);
   fake.ClearRequests();
   // Three seconds at 60 frames a second; the value changes for the first half second only.

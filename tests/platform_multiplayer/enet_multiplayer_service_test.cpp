@@ -1,0 +1,342 @@
+// The game's multiplayer client over ENet against a real duel-relay process
+// on loopback: every device is an engine of its own with its own client.
+#include "platform/multiplayer/live/enet_multiplayer_service.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <thread>
+
+#include "platform/device/local_device.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/scene_catalog.h"
+#include "platform/multiplayer/network_view.h"
+#include "platform/storage/memory_settings.h"
+#include "support/multiplayer_recorder.h"
+#include "support/service_process.h"
+
+namespace {
+
+using namespace platform;
+using namespace std::chrono_literals;
+using testing_support::MultiplayerProbe;
+using testing_support::MultiplayerRecorder;
+using testing_support::ServiceProcess;
+using Clock = std::chrono::steady_clock;
+using Events = std::vector<std::string>;
+
+const char* kReady = "ready on udp://127.0.0.1:";
+
+std::unique_ptr<ServiceProcess> StartRelay(std::vector<std::string> args = {}, int port = 0) {
+  args.insert(args.begin(), {"--listen", "127.0.0.1:" + std::to_string(port)});
+  return std::make_unique<ServiceProcess>(DUEL_RELAY_BIN, args, kReady);
+}
+
+void BuildLobby(Engine& e) { e.CreateObject("lobby"); }
+void BuildArena(Engine& e) {
+  auto& clock = e.CreateObject("clock");
+  clock.AddComponent<NetworkView>().sceneViewId = 1;
+  clock.AddComponent<MultiplayerProbe>();
+  auto& fighter = e.CreateObject("fighter");
+  fighter.SetActive(false);
+  fighter.AddComponent<MultiplayerProbe>();
+  if (auto* mp = e.Get<MultiplayerService>()) mp->RegisterTemplate(fighter);
+}
+const bool kLobby = SceneCatalog::Register("RelayTestLobby", &BuildLobby);
+const bool kArena = SceneCatalog::Register("RelayTestArena", &BuildArena);
+
+// One device: an engine, its client of the relay and a listener.
+struct Device {
+  explicit Device(const std::string& address, std::optional<NetSimSettings> netsim = std::nullopt,
+                  std::chrono::milliseconds peerTimeout = 5000ms) {
+    Engine::Config config;
+    config.settings = &settings;
+    config.device = &device;
+    engine = std::make_unique<Engine>(config);
+    EnetMultiplayerService::Settings s;
+    s.address = address;
+    s.netsim = netsim;
+    s.peerTimeout = peerTimeout;
+    s.connectTimeout = 10s;
+    mp = std::make_unique<EnetMultiplayerService>(*engine, s);
+    engine->Provide<MultiplayerService>(mp.get());
+    engine->AddPolledService(mp.get());
+    mp->AddListener(&events);
+    mp->SetAutomaticallySyncScene(true);
+    engine->LoadSceneNow("RelayTestLobby");
+  }
+  ~Device() {
+    engine->RemovePolledService(mp.get());
+    mp.reset();
+  }
+  // The events heard so far without the room lists, which come whenever the lobby changes.
+  Events Heard() const {
+    Events out;
+    for (const auto& e : events.events) {
+      if (e.rfind("rooms", 0) != 0) out.push_back(e);
+    }
+    return out;
+  }
+  bool HeardLast(const std::string& prefix) const {
+    auto heard = Heard();
+    return !heard.empty() && heard.back().rfind(prefix, 0) == 0;
+  }
+  MultiplayerProbe* ProbeOf(ViewKey key) const {
+    NetworkView* view = mp->FindView(key);
+    return view ? view->gameObject().GetComponent<MultiplayerProbe>() : nullptr;
+  }
+  MultiplayerProbe* Clock() const {
+    GameObject* clock = engine->Find("clock");
+    return clock ? clock->GetComponent<MultiplayerProbe>() : nullptr;
+  }
+
+  MemorySettings settings;
+  LocalDevice device;
+  std::unique_ptr<Engine> engine;
+  std::unique_ptr<EnetMultiplayerService> mp;
+  MultiplayerRecorder events;
+};
+
+// Runs frames of every device, in real time, until `done` or `limit`.
+bool PumpUntil(std::initializer_list<Device*> devices, const std::function<bool()>& done,
+               std::chrono::milliseconds limit = 10s) {
+  auto last = Clock::now();
+  const auto deadline = last + limit;
+  while (Clock::now() < deadline) {
+    std::this_thread::sleep_for(2ms);
+    auto now = Clock::now();
+    float dt = std::chrono::duration<float>(now - last).count();
+    last = now;
+    for (Device* d : devices) d->engine->Frame(dt);
+    if (done()) return true;
+  }
+  return false;
+}
+
+// Connected and in the lobby.
+void EnterLobby(std::initializer_list<Device*> devices) {
+  for (Device* d : devices) ASSERT_TRUE(d->mp->Connect());
+  ASSERT_TRUE(PumpUntil(devices, [&] {
+    return std::all_of(devices.begin(), devices.end(), [](Device* d) { return d->mp->IsConnected(); });
+  }));
+  for (Device* d : devices) ASSERT_TRUE(d->mp->JoinLobby());
+  ASSERT_TRUE(PumpUntil(devices, [&] {
+    return std::all_of(devices.begin(), devices.end(), [](Device* d) { return d->mp->InLobby(); });
+  }));
+}
+
+// The id the relay gave the object this device created.
+ViewKey KeyOf(GameObject* object) { return {false, object->GetComponent<NetworkView>()->ViewId()}; }
+
+TEST(EnetMultiplayerService, PlaysARoomThroughTheRelay) {
+  auto relay = StartRelay();
+  std::string address = "127.0.0.1:" + std::to_string(relay->port());
+  Device a(address), b(address), c(address);
+  a.mp->SetNickName("Aki");
+  b.mp->SetNickName("Ben");
+  c.mp->SetNickName("Cai");
+  EnterLobby({&a, &b, &c});
+
+  ASSERT_TRUE(a.mp->CreateRoom(std::optional<std::string>("duel"), RoomOptions{3, true, true}));
+  ASSERT_TRUE(PumpUntil({&a, &b}, [&] {
+    return a.mp->InRoom() && std::any_of(b.events.events.begin(), b.events.events.end(),
+                                         [](const std::string& e) { return e.find("duel:1/3") != std::string::npos; });
+  }));
+  ASSERT_TRUE(b.mp->JoinRoom("duel"));
+  ASSERT_TRUE(PumpUntil({&a, &b}, [&] { return b.mp->InRoom() && a.HeardLast("entered"); }));
+  EXPECT_EQ(a.Heard(), (Events{"connected", "lobby", "created", "joined", "entered 2:Ben"}));
+  EXPECT_EQ(b.Heard(), (Events{"connected", "lobby", "joined"}));
+  EXPECT_TRUE(a.mp->IsMasterClient());
+  EXPECT_FALSE(b.mp->IsMasterClient());
+  EXPECT_EQ(b.mp->PlayerList(), (std::vector<Player>{{1, "Aki", false}, {2, "Ben", false}}));
+
+  b.mp->SetNickName("Benji");
+  ASSERT_TRUE(PumpUntil({&a, &b}, [&] { return a.HeardLast("nick"); }));
+  EXPECT_EQ(a.Heard().back(), "nick 2:Benji");
+
+  // The master's scene, its objects and streams; then player two's object and stream.
+  a.mp->LoadLevel("RelayTestArena");
+  ASSERT_TRUE(PumpUntil({&a, &b}, [&] { return b.engine->CurrentSceneName() == "RelayTestArena" && a.Clock(); }));
+  GameObject* fighter = a.mp->Instantiate("fighter", {100, 200, 0}, 0, 0);
+  ASSERT_NE(fighter, nullptr);
+  ASSERT_TRUE(PumpUntil({&a, &b}, [&] { return KeyOf(fighter).id != 0 && b.ProbeOf(KeyOf(fighter)); }));
+  auto* owned = fighter->GetComponent<MultiplayerProbe>();
+  for (int i = 0; i < 10; ++i) {
+    owned->value = static_cast<float>(i);
+    ASSERT_TRUE(PumpUntil(
+                    {&a, &b}, [] { return false; }, 20ms) ||
+                true);
+  }
+  owned->flag = true;
+  owned->count = 7;
+  owned->value = 42.5f;
+  a.Clock()->count = 5;
+  ASSERT_TRUE(PumpUntil({&a, &b}, [&] {
+    auto* copy = b.ProbeOf(KeyOf(fighter));
+    return copy && copy->flag && copy->count == 7 && copy->value == 42.5f && b.Clock()->count == 5;
+  }));
+  EXPECT_EQ(b.mp->FindView(KeyOf(fighter))->gameObject().localPosition, (Vec3{100, 200, 0}));
+  GameObject* relayObject = b.mp->Instantiate("fighter", {}, 0, 0);
+  relayObject->GetComponent<MultiplayerProbe>()->count = 11;
+  ASSERT_TRUE(PumpUntil({&a, &b}, [&] {
+    auto* copy = KeyOf(relayObject).id ? a.ProbeOf(KeyOf(relayObject)) : nullptr;
+    return copy && copy->count == 11;
+  }));
+
+  // A late joiner gets the scene, the objects and their last streams.
+  ASSERT_TRUE(c.mp->JoinRoom("duel"));
+  ASSERT_TRUE(PumpUntil({&a, &b, &c}, [&] {
+    auto* f = c.ProbeOf(KeyOf(fighter));
+    auto* r = c.ProbeOf(KeyOf(relayObject));
+    return c.engine->CurrentSceneName() == "RelayTestArena" && f && f->value == 42.5f && r && r->count == 11 &&
+           c.Clock() && c.Clock()->count == 5;
+  }));
+
+  // The master leaves for good: its objects go with it and the next player becomes master.
+  const ViewKey fighterKey = KeyOf(fighter);
+  ASSERT_TRUE(a.mp->LeaveRoom(false));
+  ASSERT_TRUE(PumpUntil({&a, &b, &c}, [&] {
+    return !a.mp->InRoom() && b.mp->IsMasterClient() && !b.mp->FindView(fighterKey) && !c.mp->FindView(fighterKey) &&
+           c.HeardLast("master");
+  })) << testing::PrintToString(a.Heard()) << testing::PrintToString(b.Heard()) << testing::PrintToString(c.Heard())
+      << b.mp->IsMasterClient() << !b.mp->FindView(fighterKey) << !c.mp->FindView(fighterKey);
+  EXPECT_EQ(a.Heard().back(), "left");
+  EXPECT_TRUE(a.mp->InLobby());
+  Events tail(b.Heard().end() - 2, b.Heard().end());
+  EXPECT_EQ(tail, (Events{"gone 1:Aki", "master 2:Benji"}));
+  EXPECT_TRUE(c.mp->FindView(KeyOf(relayObject))) << "the objects of those who stay, stay";
+}
+
+TEST(EnetMultiplayerService, EachRoomFailureArrivesWithItsCode) {
+  auto relay = StartRelay();
+  std::string address = "127.0.0.1:" + std::to_string(relay->port());
+  Device a(address), b(address);
+  EnterLobby({&a, &b});
+  ASSERT_TRUE(a.mp->CreateRoom(std::optional<std::string>("solo"), RoomOptions{1, true, true}));
+  ASSERT_TRUE(PumpUntil({&a}, [&] { return a.mp->InRoom(); }));
+
+  const std::pair<std::function<bool()>, std::string> cases[] = {
+      {[&] { return b.mp->CreateRoom(std::optional<std::string>("solo"), {}); }, "create failed NameTaken"},
+      {[&] { return b.mp->JoinRoom("nosuch"); }, "join failed NotFound"},
+      {[&] { return b.mp->JoinRoom("solo"); }, "join failed Full"},
+      {[&] { return b.mp->JoinRandomRoom(); }, "random failed NoMatch"},
+      {[&] { return b.mp->CreateRoom(std::optional<std::string>("bad\nname"), {}); }, "create failed Invalid"},
+  };
+  for (const auto& [request, expected] : cases) {
+    SCOPED_TRACE(expected);
+    ASSERT_TRUE(request());
+    ASSERT_TRUE(PumpUntil({&a, &b}, [&] { return b.HeardLast(expected); }));
+    EXPECT_TRUE(b.mp->InLobby());
+  }
+}
+
+TEST(EnetMultiplayerService, ARejoinWithinThePlayerTimeToLiveKeepsActorAndObjects) {
+  auto relay = StartRelay({"--player-ttl-ms", "20000"});
+  std::string address = "127.0.0.1:" + std::to_string(relay->port());
+  Device a(address), b(address);
+  b.mp->SetNickName("Ben");
+  EnterLobby({&a, &b});
+  a.mp->CreateRoom(std::optional<std::string>("duel"), RoomOptions{2, true, true});
+  ASSERT_TRUE(PumpUntil({&a}, [&] { return a.mp->InRoom(); }));
+  a.mp->LoadLevel("RelayTestArena");
+  b.mp->JoinRoom("duel");
+  ASSERT_TRUE(PumpUntil({&a, &b}, [&] { return b.mp->InRoom() && b.engine->CurrentSceneName() == "RelayTestArena"; }));
+  GameObject* mine = b.mp->Instantiate("fighter", {}, 0, 0);
+  ASSERT_TRUE(PumpUntil({&a, &b}, [&] { return KeyOf(mine).id != 0 && a.mp->FindView(KeyOf(mine)); }));
+  ViewKey key = KeyOf(mine);
+
+  ASSERT_TRUE(b.mp->LeaveRoom(true));
+  ASSERT_TRUE(PumpUntil({&a, &b}, [&] { return !b.mp->InRoom() && a.HeardLast("gone"); }));
+  EXPECT_EQ(a.Heard().back(), "gone 2:Ben inactive");
+  EXPECT_TRUE(a.mp->FindView(key)) << "kept for the player's return";
+  ASSERT_TRUE(b.mp->RejoinRoom("duel"));
+  ASSERT_TRUE(PumpUntil({&a, &b}, [&] { return b.mp->InRoom() && b.mp->FindView(key) && a.HeardLast("entered"); }));
+  EXPECT_EQ(b.mp->LocalPlayer()->actorNumber, 2);
+  EXPECT_TRUE(b.mp->FindView(key)->IsMine());
+  EXPECT_EQ(a.Heard().back(), "entered 2:Ben");
+}
+
+TEST(EnetMultiplayerService, UnderLossDelayAndJitterEveryEventArrivesOnceInOrderAndStreamsConverge) {
+  // The relay must not give up on peers whose packets it loses a quarter of.
+  auto relay = StartRelay({"--peer-timeout-ms", "30000"});
+  std::string address = "127.0.0.1:" + std::to_string(relay->port());
+  NetSimSettings bad = *ParseNetSim("latency=250,jitter=50,loss=0.25,seed=11", nullptr);
+  Device a(address, bad, 30s);
+  bad.seed = 12;
+  Device b(address, bad, 30s);
+  EnterLobby({&a, &b});
+  a.mp->CreateRoom(std::optional<std::string>("duel"), RoomOptions{2, true, true});
+  ASSERT_TRUE(PumpUntil(
+      {&a}, [&] { return a.mp->InRoom(); }, 30s));
+  a.mp->LoadLevel("RelayTestArena");
+  b.mp->JoinRoom("duel");
+  ASSERT_TRUE(PumpUntil(
+      {&a, &b}, [&] { return b.mp->InRoom() && b.engine->CurrentSceneName() == "RelayTestArena"; }, 30s));
+
+  const int kNames = 6;
+  for (int i = 1; i <= kNames; ++i) b.mp->SetNickName("n" + std::to_string(i));
+  std::vector<GameObject*> created;
+  for (int i = 0; i < 4; ++i) created.push_back(a.mp->Instantiate("fighter", {float(i), 0, 0}, 0, 0));
+  auto* clock = a.Clock();
+  // The owner's values change for a while, then stay.
+  for (int i = 0; i < 30; ++i) {
+    clock->count = i;
+    created.back()->GetComponent<MultiplayerProbe>()->value = float(i);
+    PumpUntil(
+        {&a, &b}, [] { return false; }, 30ms);
+  }
+  ASSERT_TRUE(PumpUntil(
+      {&a, &b},
+      [&] {
+        auto* last = KeyOf(created.back()).id ? b.ProbeOf(KeyOf(created.back())) : nullptr;
+        return a.HeardLast("nick 2:n" + std::to_string(kNames)) && last && last->value == 29.0f &&
+               b.Clock()->count == 29;
+      },
+      40s));
+
+  Events names;
+  for (const auto& e : a.Heard()) {
+    if (e.rfind("nick", 0) == 0) names.push_back(e);
+  }
+  Events expected;
+  for (int i = 1; i <= kNames; ++i) expected.push_back("nick 2:n" + std::to_string(i));
+  EXPECT_EQ(names, expected);
+  // Every object once, in the order made.
+  int copies = 0;
+  b.engine->ForEachObject([&](GameObject& o) { copies += o.name() == "fighter" ? 1 : 0; });
+  EXPECT_EQ(copies, 1 + 4);
+  for (std::size_t i = 1; i < created.size(); ++i) EXPECT_LT(KeyOf(created[i - 1]).id, KeyOf(created[i]).id);
+  EXPECT_EQ(b.mp->FindView(KeyOf(created[2]))->gameObject().localPosition, (Vec3{2, 0, 0}));
+}
+
+TEST(EnetMultiplayerService, ARelayThatGoesIsADisconnectAndANewOneCanBeReached) {
+  const std::pair<int, const char*> cases[] = {{SIGTERM, "disconnected ServerClosed"},
+                                               {SIGKILL, "disconnected Timeout"}};
+  for (auto [signal, expected] : cases) {
+    SCOPED_TRACE(expected);
+    auto relay = StartRelay();
+    int port = relay->port();
+    std::string address = "127.0.0.1:" + std::to_string(port);
+    Device a(address, std::nullopt, 1500ms);
+    EnterLobby({&a});
+    a.mp->CreateRoom(std::nullopt, RoomOptions{2, true, true});
+    ASSERT_TRUE(PumpUntil({&a}, [&] { return a.mp->InRoom(); }));
+    relay->Stop(signal);
+    auto stopped = Clock::now();
+    ASSERT_TRUE(PumpUntil({&a}, [&] { return !a.mp->IsConnected() && a.HeardLast("disconnected"); }));
+    EXPECT_EQ(a.Heard().back(), expected);
+    EXPECT_LT(Clock::now() - stopped, 5s);
+    EXPECT_FALSE(a.mp->InRoom());
+
+    relay = StartRelay({}, port);
+    ASSERT_TRUE(a.mp->Connect());
+    ASSERT_TRUE(PumpUntil({&a}, [&] { return a.mp->IsConnected(); }));
+  }
+}
+
+}  // namespace

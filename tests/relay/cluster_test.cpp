@@ -1,0 +1,160 @@
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include <hiredis/hiredis.h>
+
+#include "relay/relay_fixture.h"
+
+extern char** environ;
+
+namespace relay_test {
+namespace {
+
+using namespace net;
+using Clock = std::chrono::steady_clock;
+
+using Hosts = RelayTest;
+
+TEST_F(Hosts, RoomsArePlacedOnTheLeastLoadedHostAndPlayersAreSentThere) {
+  Start({"--threads", "2"});
+  ASSERT_EQ(relay().ports().size(), 2u);
+  // Host 0 holds the creator; the room goes to the idle host 1.
+  TestClient& creator = Player("Aiko");
+  creator.Send(CreateRoom{"Duel", 2, 0});
+  Redirect go = creator.Expect<Redirect>();
+  EXPECT_EQ(go.address, "127.0.0.1:" + std::to_string(relay().ports()[1]));
+  EXPECT_EQ(go.room, "Duel");
+  // Until the creator is there the room is the creator's alone and listed nowhere.
+  TestClient& thief = Player("Thief");
+  thief.Send(JoinRoom{"Duel", kJoinPlaced, go.ticket});
+  EXPECT_EQ(thief.Expect<JoinRoomFailed>().code, ResultCode::kRoomNotFound);
+  TestClient& watcher = Player("Watcher");
+  watcher.Send(JoinLobby{});
+  EXPECT_TRUE(watcher.Expect<RoomList>().rooms.empty());
+  creator.Follow(go, "Aiko");
+  JoinedRoom created = creator.Expect<JoinedRoom>();
+  EXPECT_EQ(created.flags, kJoinedCreated);
+  EXPECT_EQ(created.masterActor, 1);
+  // Then every host lists it.
+  RoomList update = watcher.Expect<RoomList>();
+  ASSERT_EQ(update.rooms.size(), 1u);
+  EXPECT_EQ(update.rooms[0], (RoomListEntry{"Duel", 1, 2, 0}));
+
+  TestClient& joiner = Player("Ren");
+  joiner.Send(JoinRoom{"Duel", 0, {}});
+  joiner.Follow(joiner.Expect<Redirect>(), "Ren");
+  JoinedRoom joined = joiner.Expect<JoinedRoom>();
+  EXPECT_EQ(joined.localActor, 2);
+  EXPECT_EQ(creator.Expect<PlayerEntered>().player.nickname, "Ren");
+  // The room works on its host as on a single one.
+  creator.Send(LoadScene{"OnlineArena"});
+  EXPECT_EQ(joiner.Expect<SceneLoaded>().scene, "OnlineArena");
+}
+
+// A redis-server of the test's own on a free port, with nothing kept on disk.
+class RedisServer {
+ public:
+  RedisServer() {
+    for (const char* dir : {"/usr/bin", "/usr/local/bin", "/usr/sbin"}) {
+      if (std::filesystem::exists(std::string(dir) + "/redis-server")) path_ = std::string(dir) + "/redis-server";
+    }
+    if (path_.empty()) return;
+    port_ = FreeTcpPort();
+    std::vector<std::string> argv = {path_,    "--port", std::to_string(port_), "--bind", "127.0.0.1",
+                                     "--save", "",       "--appendonly",        "no",     "--loglevel",
+                                     "warning"};
+    std::vector<char*> raw;
+    for (auto& a : argv) raw.push_back(a.data());
+    raw.push_back(nullptr);
+    if (posix_spawn(&pid_, path_.c_str(), nullptr, nullptr, raw.data(), environ) != 0) pid_ = -1;
+    for (int i = 0; i < 200 && pid_ > 0; ++i) {
+      timeval tv{0, 200000};
+      redisContext* c = redisConnectWithTimeout("127.0.0.1", port_, tv);
+      const bool up = c && !c->err;
+      if (c) redisFree(c);
+      if (up) {
+        ready_ = true;
+        break;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    }
+  }
+  ~RedisServer() {
+    if (pid_ > 0) {
+      kill(pid_, SIGTERM);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+  bool installed() const { return !path_.empty(); }
+  bool ready() const { return ready_; }
+  std::string url() const { return "redis://127.0.0.1:" + std::to_string(port_); }
+
+ private:
+  std::string path_;
+  pid_t pid_ = -1;
+  int port_ = 0;
+  bool ready_ = false;
+};
+
+bool Listed(const std::vector<RoomListEntry>& rooms, const std::string& name, std::uint8_t flags) {
+  for (const auto& e : rooms) {
+    if (e.name == name && e.flags == flags) return true;
+  }
+  return false;
+}
+
+TEST(Nodes, TwoNodesShareOneDirectoryAndADeadNodesRoomsLeaveIt) {
+  RedisServer redis;
+  if (!redis.installed()) GTEST_SKIP() << "redis-server is not installed (scripts/deps.sh lists it)";
+  ASSERT_TRUE(redis.ready()) << "redis-server did not start";
+  auto first = std::make_unique<RelayProcess>(std::vector<std::string>{"--directory", redis.url()});
+  RelayProcess second({"--directory", redis.url()});
+
+  TestClient creator;
+  creator.Join(first->port(), "Aiko");
+  creator.Send(CreateRoom{"Across", 2, 0});
+  creator.Expect<JoinedRoom>();
+
+  TestClient watcher;
+  watcher.Join(second.port(), "Watcher");
+  watcher.Send(JoinLobby{});
+  const auto deadline = Clock::now() + std::chrono::seconds(5);
+  bool seen = false;
+  while (!seen && Clock::now() < deadline) seen = Listed(watcher.Expect<RoomList>(5000).rooms, "Across", 0);
+  ASSERT_TRUE(seen) << "the other node's room never reached this lobby";
+
+  // A name is unique across the nodes.
+  TestClient copycat;
+  copycat.Join(second.port(), "Copycat");
+  copycat.Send(CreateRoom{"Across", 2, 0});
+  EXPECT_EQ(copycat.Expect<CreateRoomFailed>().code, ResultCode::kRoomNameTaken);
+
+  // Joining it from the second node sends the player to the first.
+  TestClient joiner;
+  joiner.Join(second.port(), "Ren");
+  joiner.Send(JoinRoom{"Across", 0, {}});
+  Redirect go = joiner.Expect<Redirect>();
+  EXPECT_EQ(go.address, "127.0.0.1:" + std::to_string(first->port()));
+  joiner.Follow(go, "Ren");
+  EXPECT_EQ(joiner.Expect<JoinedRoom>().players.size(), 2u);
+  EXPECT_EQ(creator.Expect<PlayerEntered>().player.nickname, "Ren");
+
+  // The first node dies without a word; its room leaves the directory.
+  first->Stop(SIGKILL);
+  const auto killed = Clock::now();
+  bool removed = false;
+  while (!removed && Clock::now() - killed < std::chrono::seconds(8)) {
+    removed = Listed(watcher.Expect<RoomList>(8000).rooms, "Across", kRoomRemoved);
+  }
+  EXPECT_TRUE(removed);
+  EXPECT_LT(Clock::now() - killed, std::chrono::seconds(5));
+}
+
+}  // namespace
+}  // namespace relay_test

@@ -1,0 +1,121 @@
+#include "relay/relay_fixture.h"
+
+namespace relay_test {
+namespace {
+
+using namespace net;
+
+using Limits = RelayTest;
+
+TEST_F(Limits, AnotherProtocolVersionIsRefusedClearly) {
+  TestClient c;
+  ASSERT_TRUE(c.Connect(relay().port()));
+  auto hello = Encode(Hello{"", "Old"});
+  hello[0] = kProtocolVersion + 1;
+  c.SendBytes(hello);
+  Refused refused = c.Expect<Refused>();
+  EXPECT_EQ(refused.code, ResultCode::kVersionMismatch);
+  EXPECT_NE(refused.message.find("version"), std::string::npos) << refused.message;
+  EXPECT_EQ(c.WaitDisconnect(3000), static_cast<long>(DisconnectReason::kVersionMismatch));
+  EXPECT_EQ(Drops("version"), 1);
+}
+
+TEST_F(Limits, BadHellosAndRequestsBeforeHelloAreRefused) {
+  TestClient early;
+  ASSERT_TRUE(early.Connect(relay().port()));
+  early.Send(JoinLobby{});
+  EXPECT_EQ(early.Expect<RequestRefused>().code, ResultCode::kNotWelcomed);
+  early.Send(Hello{"", "Early"});
+  early.Expect<Welcome>();
+  early.Send(Hello{"", "Again"});
+  EXPECT_EQ(early.Expect<RequestRefused>().code, ResultCode::kAlreadyWelcomed);
+
+  TestClient rude;
+  ASSERT_TRUE(rude.Connect(relay().port()));
+  rude.Send(Hello{"", "line\nbreak"});
+  EXPECT_EQ(rude.Expect<Refused>().code, ResultCode::kInvalidName);
+  EXPECT_EQ(rude.WaitDisconnect(3000), static_cast<long>(DisconnectReason::kMalformed));
+}
+
+TEST_F(Limits, OversizedAndMalformedMessagesAreDroppedAndCounted) {
+  TestClient& master = Creator("Aiko", "Duel");
+  TestClient& other = Joiner("Ren", "Duel");
+  std::vector<std::uint8_t> big(kMaxMessageBytes + 100, 0);
+  big[0] = kProtocolVersion;
+  big[1] = static_cast<std::uint8_t>(MessageType::kStream);
+  other.SendBytes(big);
+  other.SendBytes({kProtocolVersion, static_cast<std::uint8_t>(MessageType::kCreateObject), 200});
+  other.SendBytes({kProtocolVersion, static_cast<std::uint8_t>(MessageType::kJoinedRoom)});
+  other.Wait(100);
+  EXPECT_EQ(Drops("too_large"), 1);
+  EXPECT_EQ(Drops("malformed"), 2);
+  // The connection and the room carry on.
+  other.Send(SetNickname{"Ren2"});
+  EXPECT_EQ(master.Expect<NicknameChanged>().nickname, "Ren2");
+}
+
+TEST_F(Limits, AFloodIsCutOffWithoutHoldingUpTheOthers) {
+  Start({"--max-messages-per-second", "20"});
+  TestClient& master = Creator("Aiko", "Duel");
+  TestClient& other = Joiner("Ren", "Duel");
+  master.Send(CreateObject{1, "canvas", 0, 0, 0, 0, 0});
+  const std::uint32_t canvas = master.Expect<ObjectCreated>().objectId;
+  TestClient& flooder = Player("Flood");
+  for (int i = 0; i < 300; ++i) flooder.Send(SetNickname{"x" + std::to_string(i)});
+  Stream s;
+  s.entries = {{canvas, {std::int32_t{1}}}};
+  master.Send(s, kStreamChannel, false);
+  EXPECT_EQ(other.Expect<Stream>().entries, s.entries);
+  EXPECT_EQ(flooder.WaitDisconnect(3000), static_cast<long>(DisconnectReason::kFlooding));
+  EXPECT_GE(Drops("rate_limited"), 21);
+  EXPECT_EQ(relay().Metric("duel_relay_limit_disconnects_total"), 1);
+  // The bucket holds twice the rate: the first 40 went through.
+  EXPECT_GE(relay().Metric("duel_relay_messages_total{direction=\"in\"}"), 40);
+}
+
+TEST_F(Limits, RoomsPerPeerCountRoomsThatStillExist) {
+  Start({"--rooms-per-peer", "2", "--empty-room-ttl-ms", "600"});
+  TestClient& p = Player("Builder");
+  for (const char* name : {"one", "two"}) {
+    p.Send(CreateRoom{name, 2, 0});
+    p.Expect<JoinedRoom>();
+    p.Send(LeaveRoom{0});
+    p.Expect<LeftRoom>();
+  }
+  p.Send(CreateRoom{"three", 2, 0});
+  EXPECT_EQ(p.Expect<CreateRoomFailed>().code, ResultCode::kTooManyRooms);
+  EXPECT_EQ(Drops("too_many_rooms"), 1);
+  // Once the empty rooms are gone the peer may create again.
+  p.Wait(900);
+  p.Send(CreateRoom{"three", 2, 0});
+  EXPECT_EQ(p.Expect<JoinedRoom>().room, "three");
+}
+
+TEST_F(Limits, APeerThatNeverSaysHelloIsDisconnected) {
+  TestClient silent;
+  ASSERT_TRUE(silent.Connect(relay().port()));
+  EXPECT_EQ(silent.WaitDisconnect(8000), static_cast<long>(DisconnectReason::kHelloTimeout));
+}
+
+TEST_F(Limits, MetricsCountPlayersRoomsAndTraffic) {
+  Creator("Aiko", "Duel");
+  Joiner("Ren", "Duel");
+  Player("Idle");
+  EXPECT_EQ(relay().Metric("duel_relay_players"), 3);
+  EXPECT_EQ(relay().Metric("duel_relay_connections"), 3);
+  EXPECT_EQ(relay().Metric("duel_relay_rooms"), 1);
+  EXPECT_GE(relay().Metric("duel_relay_messages_total{direction=\"out\"}"), 6);
+  EXPECT_GT(relay().Metric("duel_relay_bytes_total{direction=\"in\"}"), 0);
+  clients_[2]->Leave();
+  clients_[2]->Wait(100);
+  EXPECT_EQ(relay().Metric("duel_relay_players"), 2);
+}
+
+TEST_F(Limits, SigtermStopsCleanlyAndTellsThePeers) {
+  TestClient& p = Creator("Aiko", "Duel");
+  EXPECT_EQ(relay().Stop(SIGTERM), 0);
+  EXPECT_EQ(p.WaitDisconnect(3000), static_cast<long>(DisconnectReason::kShutdown));
+}
+
+}  // namespace
+}  // namespace relay_test

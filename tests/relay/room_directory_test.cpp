@@ -1,0 +1,110 @@
+#include "relay/room_directory.h"
+
+#include <gtest/gtest.h>
+
+namespace relay {
+namespace {
+
+DirectoryEntry Room(const std::string& name, std::uint8_t players, std::uint8_t maxPlayers, std::uint8_t flags = 0,
+                    int host = 0) {
+  DirectoryEntry e;
+  e.name = name;
+  e.address = "127.0.0.1:1";
+  e.host = host;
+  e.players = players;
+  e.maxPlayers = maxPlayers;
+  e.flags = flags;
+  return e;
+}
+
+TEST(RoomDirectory, RandomJoinsTakeTheFullestOpenVisibleRoomThenTheOldest) {
+  RoomDirectory d;
+  ASSERT_TRUE(d.Add(Room("old", 1, 4)));
+  ASSERT_TRUE(d.Add(Room("young", 1, 4)));
+  ASSERT_TRUE(d.Add(Room("full", 4, 4)));
+  ASSERT_TRUE(d.Add(Room("closed", 3, 4, net::kRoomClosed)));
+  ASSERT_TRUE(d.Add(Room("hidden", 3, 4, net::kRoomHidden)));
+  ASSERT_TRUE(d.Add(Room("pair", 1, 2)));
+  EXPECT_FALSE(d.Add(Room("old", 0, 2))) << "a name is unique";
+  EXPECT_EQ(d.PickForRandomJoin(0)->name, "old");
+  EXPECT_EQ(d.PickForRandomJoin(2)->name, "pair");
+  d.Update("young", 2, 4, 0);
+  EXPECT_EQ(d.PickForRandomJoin(4)->name, "young");
+  EXPECT_FALSE(d.PickForRandomJoin(3));
+}
+
+TEST(RoomDirectory, ChangesNameWhatMovedAndRemovalMarksGoOnceCompacted) {
+  RoomDirectory d;
+  d.Add(Room("a", 1, 2));
+  d.Add(Room("b", 1, 2));
+  d.Add(Room("secret", 1, 2, net::kRoomHidden));
+  std::vector<net::RoomListEntry> changes;
+  std::uint64_t seen = d.ChangesSince(0, changes);
+  EXPECT_EQ(changes.size(), 3u) << "the hidden room's change is a removal for the lobby";
+  EXPECT_EQ(d.Listed().size(), 2u);
+
+  changes.clear();
+  d.Update("a", 2, 2, 0);
+  d.Update("b", 1, 2, 0);  // no change at all
+  d.Remove("secret");
+  seen = d.ChangesSince(seen, changes);
+  ASSERT_EQ(changes.size(), 2u);
+  EXPECT_EQ(changes[0], (net::RoomListEntry{"a", 2, 2, 0}));
+  EXPECT_EQ(changes[1].flags, net::kRoomRemoved);
+
+  d.Remove("a");
+  EXPECT_TRUE(d.Add(Room("a", 1, 3))) << "a removed room's name is free again";
+  d.Remove("a");
+  d.Compact(0);
+  changes.clear();
+  d.ChangesSince(seen, changes);
+  EXPECT_EQ(changes.size(), 0u) << "compacted removal marks are forgotten";
+  EXPECT_FALSE(d.Contains("a"));
+}
+
+TEST(RoomDirectory, ReservationsAreClaimedOnlyByTheirHostAndTicketOrExpire) {
+  RoomDirectory d;
+  DirectoryEntry e = Room("placed", 0, 2, 0, 1);
+  e.reserved = true;
+  e.ticket[0] = 7;
+  e.reservedUntilMs = 1000;
+  ASSERT_TRUE(d.Add(e));
+  EXPECT_TRUE(d.Listed().empty()) << "a reservation is listed";
+  EXPECT_FALSE(d.PickForRandomJoin(0));
+  net::Ticket wrong{};
+  EXPECT_FALSE(d.Claim("placed", 1, wrong));
+  EXPECT_FALSE(d.Claim("placed", 0, e.ticket));
+  EXPECT_TRUE(d.ExpireReservations(1, 999).empty());
+  DirectoryEntry late = e;
+  late.name = "late";
+  d.Add(late);
+  EXPECT_TRUE(d.Claim("placed", 1, e.ticket));
+  EXPECT_EQ(d.Listed().size(), 1u);
+  EXPECT_EQ(d.ExpireReservations(1, 1000), std::vector<std::string>{"late"});
+  EXPECT_FALSE(d.Contains("late"));
+}
+
+TEST(RoomDirectory, OtherNodesRoomsAreReplacedWholeAndNeverOverrideOurs) {
+  RoomDirectory d;
+  d.Add(Room("ours", 1, 2));
+  d.ReplaceRemote({Room("theirs", 1, 2, 0, -1), Room("ours", 2, 2, 0, -1)});
+  EXPECT_EQ(d.Find("ours")->host, 0);
+  EXPECT_EQ(d.Find("theirs")->host, -1);
+  EXPECT_FALSE(d.Add(Room("theirs", 0, 2))) << "another node's name is taken here too";
+  EXPECT_EQ(d.Local().size(), 1u);
+  d.ReplaceRemote({});
+  EXPECT_FALSE(d.Contains("theirs"));
+  EXPECT_TRUE(d.Contains("ours"));
+  int claims = 0;
+  d.SetRemoteClaim([&](const std::string& name) {
+    ++claims;
+    return name != "elsewhere";
+  });
+  EXPECT_FALSE(d.Add(Room("elsewhere", 1, 2)));
+  EXPECT_FALSE(d.Contains("elsewhere")) << "a refused claim left the name reserved";
+  EXPECT_TRUE(d.Add(Room("fresh", 1, 2)));
+  EXPECT_EQ(claims, 2);
+}
+
+}  // namespace
+}  // namespace relay

@@ -1,0 +1,78 @@
+#include <httplib.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+
+#include "relay/relay_fixture.h"
+#include "server/backend_process.h"
+
+namespace relay_test {
+namespace {
+
+using namespace net;
+using nlohmann::json;
+
+// A duel-backend over SQLite in a temporary folder, with one logged-in player.
+class WithBackend : public RelayTest {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/duel-relay-backend-XXXXXX";
+    dir_ = mkdtemp(pattern);
+    backend_ = std::make_unique<server_test::BackendProcess>(
+        std::vector<std::string>{"--database", dir_ + "/backend.sqlite3", "--logins-per-minute", "0"});
+    httplib::Client http("127.0.0.1", backend_->port());
+    auto login =
+        http.Post("/v1/login", json({{"customId", "device-1"}, {"createAccount", true}}).dump(), "application/json");
+    ASSERT_TRUE(login && login->status == 200);
+    token_ = json::parse(login->body)["sessionToken"];
+    auto named = http.Post("/v1/display-name", {{"Authorization", "Bearer " + token_}},
+                           json({{"displayName", "Ronin"}}).dump(), "application/json");
+    ASSERT_TRUE(named && named->status == 200);
+  }
+  void TearDown() override {
+    backend_.reset();
+    std::filesystem::remove_all(dir_);
+  }
+  std::string BackendUrl() const { return "http://127.0.0.1:" + std::to_string(backend_->port()); }
+
+  std::string dir_;
+  std::unique_ptr<server_test::BackendProcess> backend_;
+  std::string token_;
+};
+
+TEST_F(WithBackend, OnlyPlayersWithALiveSessionGetInAndTheirNicknameIsTheirDisplayName) {
+  Start({"--backend", BackendUrl()});
+  TestClient player;
+  Welcome welcome = player.Join(relay().port(), "typed name", token_);
+  EXPECT_EQ(welcome.nickname, "Ronin");
+  player.Send(CreateRoom{"Named", 2, 0});
+  EXPECT_EQ(player.Expect<JoinedRoom>().players[0].nickname, "Ronin");
+
+  struct Case {
+    const char* what;
+    std::string token;
+  };
+  for (const Case& c : {Case{"no token", ""}, Case{"forged", std::string(64, 'f')}, Case{"odd", "a\r\nb"}}) {
+    SCOPED_TRACE(c.what);
+    TestClient stranger;
+    ASSERT_TRUE(stranger.Connect(relay().port()));
+    stranger.Send(Hello{c.token, "Stranger"});
+    EXPECT_EQ(stranger.Expect<Refused>().code, ResultCode::kNotAuthenticated);
+    EXPECT_EQ(stranger.WaitDisconnect(3000), static_cast<long>(DisconnectReason::kNotAuthenticated));
+  }
+  EXPECT_EQ(Drops("not_authenticated"), 3);
+}
+
+TEST_F(WithBackend, ABackendThatCannotBeAskedLetsNobodyIn) {
+  const std::string url = BackendUrl();
+  backend_.reset();
+  Start({"--backend", url});
+  TestClient player;
+  ASSERT_TRUE(player.Connect(relay().port()));
+  player.Send(Hello{token_, "Ronin"});
+  EXPECT_EQ(player.Expect<Refused>(6000).code, ResultCode::kBackendUnavailable);
+}
+
+}  // namespace
+}  // namespace relay_test
