@@ -55,6 +55,8 @@ class BackendClientFlow : public platform::Component {
   // Sends the text of the name field as the new display name.
   void SubmitNameButton();
   void SendLeaderboard(int score);
+  // One statistic of another name than the member's own, as its own request.
+  void SendStatistic(const std::string& statistic, int value);
   void GetLeaderboard();
   void GetLeaderboardAroundPlayer();
 
@@ -67,6 +69,8 @@ class BackendClientFlow : public platform::Component {
 
   // The backend account id of the last login reply; absent before one.
   const std::optional<std::string>& LoggedInScorelyId() const { return loggedInScorelyId_; }
+  // The display name of the last login reply's profile; absent when it has none.
+  const std::optional<std::string>& ProfileDisplayName() const { return profileDisplayName_; }
 
   bool loginSuccess = false;
   bool sentLeaderboard = false;
@@ -99,6 +103,7 @@ class BackendClientFlow : public platform::Component {
   void FillRows(const platform::LeaderboardResult& result, bool markOwnRow);
 
   std::optional<std::string> loggedInScorelyId_;
+  std::optional<std::string> profileDisplayName_;
 };
 
 }  // namespace leaderboard

@@ -1,6 +1,6 @@
-// The quest and online duels are not open yet. Their entry screens say so and
-// lead back to the main menu, so a player who taps Quest or Online is never
-// left on a loading screen. Each is replaced by the real screen when it lands.
+// The quest is not open yet. Its entry screen says so and leads back to the
+// main menu, so a player who taps Quest is never left on a loading screen. It
+// is replaced by the real screen when it lands.
 #include <string>
 
 #include "menus/credits_menu.h"
@@ -31,16 +31,6 @@ const bool kQuest = platform::SceneCatalog::Register("Quest", [](platform::Engin
   BuildClosed(e, "QUEST",
               "The quest's maps are still being drawn.\nUntil they open, sharpen your blade in the dojo "
               "and the local duels.");
-});
-
-const bool kOnline = platform::SceneCatalog::Register("OnlinePlayerSelect", [](platform::Engine& e) {
-  BuildClosed(e, "ONLINE DUELS",
-              "Duels against other players open in a later update.\nUntil then, the computer "
-              "opponents wait for you at every rank.");
-});
-
-const bool kLobby = platform::SceneCatalog::Register("ConnectMenu", [](platform::Engine& e) {
-  BuildClosed(e, "ONLINE LOBBY", "The online lobby opens in a later update.");
 });
 
 }  // namespace

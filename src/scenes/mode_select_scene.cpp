@@ -62,8 +62,8 @@ void BuildModeSelect(platform::Engine& e) {
 
   auto& adsObject = Place(e, "ads", nullptr);
   auto& placement = adsObject.AddComponent<ads::ModeSelect_AdsInitializer>();
-  placement._androidGameId = "sword-duel-android";
-  placement._iOSGameId = "sword-duel-ios";
+  placement._androidGameId = kAndroidAdsGameId;
+  placement._iOSGameId = kIOSAdsGameId;
   placement.modeSelect = &screen;
   screen.ads = &placement;
 

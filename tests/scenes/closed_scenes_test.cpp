@@ -18,6 +18,6 @@ TEST_P(ClosedScenes, LeadBackToTheMainMenu) {
   EXPECT_EQ(E().CurrentSceneName(), "MainMenu");
 }
 
-INSTANTIATE_TEST_SUITE_P(EntryScreens, ClosedScenes, ::testing::Values("Quest", "OnlinePlayerSelect", "ConnectMenu"));
+INSTANTIATE_TEST_SUITE_P(EntryScreens, ClosedScenes, ::testing::Values("Quest"));
 
 }  // namespace
