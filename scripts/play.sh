@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Plays the game: installs what is missing, builds the Release configuration
-# in build/play when needed, starts a local duel-backend on loopback (unless
-# one already answers there), opens the game window, and stops what it
-# started when the game ends. Extra arguments go to the game (e.g. --fullscreen).
+# in build/play when needed, starts a local duel-backend (unless one already
+# answers there) and a local duel-relay on loopback, opens the game window,
+# and stops what it started when the game ends. Extra arguments go to the game (e.g. --fullscreen).
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 # shellcheck source=deps.sh
@@ -16,9 +16,11 @@ fi
 targets=(duel)
 known=$(cmake --build "$build" --target help 2>/dev/null || true)
 if [[ "$known" == *"duel-backend"* ]]; then targets+=(duel-backend); fi
+if [[ "$known" == *"duel-relay"* ]]; then targets+=(duel-relay); fi
 cmake --build "$build" -j"$(nproc)" --target "${targets[@]}"
 game="$build/src/client/duel"
 backend_bin="$build/src/server/duel-backend"
+relay_bin="$build/src/relay/duel-relay"
 if [ ! -x "$game" ]; then
   echo "play: the game window was not built (see the cmake output above for what is missing)" >&2
   exit 1
@@ -45,6 +47,17 @@ backend_healthy() (
 )
 port_taken() { (exec 3<>"/dev/tcp/$host/$port") 2>/dev/null; }
 
+# Waits up to 10 s for the command after `pid` to succeed; false when the process ended first.
+await_start() {
+  local pid=$1
+  shift
+  for _ in $(seq 100); do
+    if "$@" 2>/dev/null; then return 0; fi
+    if ! kill -0 "$pid" 2>/dev/null; then return 1; fi
+    sleep 0.1
+  done
+}
+
 started=()
 cleanup() {
   local pid
@@ -63,17 +76,27 @@ elif port_taken; then
 elif [ -x "$backend_bin" ]; then
   "$backend_bin" --listen "$host:$port" --database "$data/backend.sqlite3" >>"$data/backend.log" 2>&1 &
   started+=("$!")
-  for _ in $(seq 100); do
-    if backend_healthy 2>/dev/null; then break; fi
-    if ! kill -0 "${started[0]}" 2>/dev/null; then
-      echo "play: duel-backend did not start (see $data/backend.log); playing without leaderboards" >&2
-      break
-    fi
-    sleep 0.1
-  done
+  if ! await_start "$!" backend_healthy; then
+    echo "play: duel-backend did not start (see $data/backend.log); playing without leaderboards" >&2
+  fi
 else
   echo "play: duel-backend is not built; playing without leaderboards" >&2
 fi
-# The multiplayer relay is not part of the game yet: nothing to start for it.
+
+# The multiplayer relay: UDP, so nothing to ask whether one already runs; a
+# second one cannot take the port and says so in its log.
+relay_port=8450
+if [ -x "$relay_bin" ]; then
+  relay_log="$data/relay.log"
+  log_start=$(($(stat -c %s "$relay_log" 2>/dev/null || echo 0) + 1))
+  "$relay_bin" --listen "$host:$relay_port" >>"$relay_log" 2>&1 &
+  started+=("$!")
+  relay_ready() { tail -c +"$log_start" "$relay_log" | grep -q "duel-relay ready"; }
+  if ! await_start "$!" relay_ready; then
+    echo "play: duel-relay did not start (see $relay_log); online play uses whatever serves udp://$host:$relay_port" >&2
+  fi
+else
+  echo "play: duel-relay is not built; playing without online duels" >&2
+fi
 
 "$game" --backend "$url" "$@"

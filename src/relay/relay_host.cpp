@@ -13,6 +13,7 @@ namespace {
 using net::MessageType;
 using net::ResultCode;
 
+constexpr std::int64_t kTickIntervalMs = 10;
 constexpr std::int64_t kHelloDeadlineMs = 5000;
 constexpr std::int64_t kStrikeWindowMs = 5000;
 constexpr std::int64_t kLobbyPushIntervalMs = 250;
@@ -22,11 +23,6 @@ constexpr std::int64_t kCompactIntervalMs = 10000;
 constexpr std::uint64_t kRemovalMarksKept = 100000;
 // Entries of one RoomList message: each at most 1 + 64 + 3 bytes.
 constexpr std::size_t kListEntriesPerMessage = (net::kMaxMessageBytes - net::kHeaderBytes - 2) / 68;
-
-template <class T>
-std::uint8_t TypeByte() {
-  return static_cast<std::uint8_t>(T::kType);
-}
 
 }  // namespace
 
@@ -74,7 +70,9 @@ void RelayHost::Service(std::int64_t nowMs, std::uint32_t waitMs) {
     got = enet_host_check_events(host_, &event);
   }
   ApplyVerdicts(nowMs);
-  Tick(nowMs);
+  // The timers walk every room and peer: often enough for their
+  // millisecond settings, not on every packet.
+  if (nowMs - lastTickMs_ >= kTickIntervalMs) Tick(nowMs);
   // What the events produced leaves now, not at the next wait.
   enet_host_flush(host_);
 }
@@ -467,37 +465,58 @@ void RelayHost::OnJoinRoom(PeerState& p, const net::JoinRoom& m, std::int64_t no
   Enter(p, room, false, nowMs);
 }
 
+RelayHost::RandomPick RelayHost::PickRandomRoom(PeerState& p, std::uint8_t expectedMaxPlayers) {
+  auto entry = directory_.PickForRandomJoin(expectedMaxPlayers);
+  if (!entry) return {};
+  if (Redirected(p, *entry, net::Ticket{})) return {nullptr, true};
+  // The directory names only rooms this thread made, but a stale entry is
+  // no reason to fall over.
+  auto local = rooms_.find(entry->name);
+  return {local == rooms_.end() ? nullptr : local->second.get(), false};
+}
+
 void RelayHost::OnJoinRandom(PeerState& p, const net::JoinRandom& m, std::int64_t nowMs) {
   const MessageType request = MessageType::kJoinRandom;
   if (p.room) return Fail(p, request, ResultCode::kAlreadyInRoom, "already in room \"" + p.room->name + "\"");
-  auto entry = directory_.PickForRandomJoin(m.expectedMaxPlayers);
-  if (!entry) return Fail(p, request, ResultCode::kNoMatchingRoom, "no open room has space");
-  if (Redirected(p, *entry, net::Ticket{})) return;
-  Room& room = *rooms_.at(entry->name);
-  Enter(p, room, false, nowMs);
+  const RandomPick pick = PickRandomRoom(p, m.expectedMaxPlayers);
+  if (pick.redirected) return;
+  if (!pick.room) return Fail(p, request, ResultCode::kNoMatchingRoom, "no open room has space");
+  Enter(p, *pick.room, false, nowMs);
 }
 
 void RelayHost::OnJoinRandomOrCreate(PeerState& p, const net::JoinRandomOrCreate& m, std::int64_t nowMs) {
   if (p.room) {
     return Fail(p, MessageType::kCreateRoom, ResultCode::kAlreadyInRoom, "already in room \"" + p.room->name + "\"");
   }
-  if (auto entry = directory_.PickForRandomJoin(m.expectedMaxPlayers)) {
-    if (Redirected(p, *entry, net::Ticket{})) return;
-    return Enter(p, *rooms_.at(entry->name), false, nowMs);
-  }
+  const RandomPick pick = PickRandomRoom(p, m.expectedMaxPlayers);
+  if (pick.redirected) return;
+  if (pick.room) return Enter(p, *pick.room, false, nowMs);
   OnCreateRoom(p, net::CreateRoom{"", m.createMaxPlayers, m.createFlags}, nowMs);
 }
 
 void RelayHost::Enter(PeerState& p, Room& room, bool created, std::int64_t) {
   Slot slot;
-  slot.actor = room.nextActor++;
-  slot.nickname = p.nickname;
-  slot.peer = &p;
+  // Actor numbers wrap after 65,535 joins; 0 is nobody and a held number stays its player's.
+  do {
+    slot.actor = room.nextActor++;
+  } while (slot.actor == net::kNoActor || room.FindSlot(slot.actor));
   slot.rejoinTicket = RelayNode::NewTicket();
   room.slots.push_back(slot);
+  Seat(p, room, room.slots.back(), created ? net::kJoinedCreated : 0, 0);
+}
+
+void RelayHost::Rejoin(PeerState& p, Room& room, Slot& slot) {
+  slot.inactiveUntilMs = 0;
+  Seat(p, room, slot, net::kJoinedRejoined, net::kPlayerRejoined);
+}
+
+void RelayHost::Seat(PeerState& p, Room& room, Slot& slot, std::uint8_t joinedFlags, std::uint8_t playerFlags) {
+  slot.peer = &p;
+  slot.nickname = p.nickname;
   room.emptySinceMs = -1;
   p.room = &room;
   p.actor = slot.actor;
+  // A room whose players all went is taken over by the first to come.
   if (room.master == net::kNoActor) room.master = slot.actor;
   Publish(room);
   net::JoinedRoom joined;
@@ -506,36 +525,12 @@ void RelayHost::Enter(PeerState& p, Room& room, bool created, std::int64_t) {
   joined.roomFlags = room.flags;
   joined.localActor = slot.actor;
   joined.masterActor = room.master;
-  joined.flags = created ? net::kJoinedCreated : 0;
+  joined.flags = joinedFlags;
   joined.rejoinTicket = slot.rejoinTicket;
   joined.players = room.PlayerList();
   Send(p, joined);
   SendRoomState(p, room);
-  SendToRoom(room, net::PlayerEntered{{slot.actor, 0, slot.nickname}}, slot.actor);
-}
-
-void RelayHost::Rejoin(PeerState& p, Room& room, Slot& slot) {
-  slot.peer = &p;
-  slot.nickname = p.nickname;
-  slot.inactiveUntilMs = 0;
-  room.emptySinceMs = -1;
-  p.room = &room;
-  p.actor = slot.actor;
-  const bool takesMaster = room.master == net::kNoActor;
-  if (takesMaster) room.master = slot.actor;
-  Publish(room);
-  net::JoinedRoom joined;
-  joined.room = room.name;
-  joined.maxPlayers = room.maxPlayers;
-  joined.roomFlags = room.flags;
-  joined.localActor = slot.actor;
-  joined.masterActor = room.master;
-  joined.flags = net::kJoinedRejoined;
-  joined.rejoinTicket = slot.rejoinTicket;
-  joined.players = room.PlayerList();
-  Send(p, joined);
-  SendRoomState(p, room);
-  SendToRoom(room, net::PlayerEntered{{slot.actor, net::kPlayerRejoined, slot.nickname}}, slot.actor);
+  SendToRoom(room, net::PlayerEntered{{slot.actor, playerFlags, slot.nickname}}, slot.actor);
 }
 
 void RelayHost::SendRoomState(PeerState& p, Room& room) {

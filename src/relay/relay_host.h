@@ -61,8 +61,8 @@ class RelayHost {
   // Players on this host, for placing new rooms.
   int load() const { return load_.load(std::memory_order_relaxed); }
 
-  // Waits up to `waitMs` for traffic, handles it, runs the timers; sends
-  // what it produced before it returns.
+  // Waits up to `waitMs` for traffic, handles it, runs the timers when 10 ms
+  // have passed since they last ran; sends what it produced before it returns.
   void Service(std::int64_t nowMs, std::uint32_t waitMs);
   // Runs the timers alone: time-to-lives, Hello deadlines, lobby updates.
   void Tick(std::int64_t nowMs);
@@ -113,6 +113,8 @@ class RelayHost {
   Room& MakeRoom(const std::string& name, std::uint8_t maxPlayers, std::uint8_t flags);
   void Enter(PeerState& p, Room& room, bool created, std::int64_t nowMs);
   void Rejoin(PeerState& p, Room& room, Slot& slot);
+  // Puts the peer in its slot and tells it and the room.
+  void Seat(PeerState& p, Room& room, Slot& slot, std::uint8_t joinedFlags, std::uint8_t playerFlags);
   void SendRoomState(PeerState& p, Room& room);
   // The player leaves its slot: for good (objects go with it) or inactive.
   void Vacate(Room& room, std::uint16_t actor, bool inactive, std::int64_t nowMs);
@@ -123,6 +125,13 @@ class RelayHost {
   void SendFullList(PeerState& p);
   void SendList(PeerState& p, std::uint8_t flags, const std::vector<net::RoomListEntry>& rooms);
   bool Redirected(PeerState& p, const DirectoryEntry& entry, const net::Ticket& ticket);
+  // The room a random join takes on this host; none when it was redirected
+  // or no room fits.
+  struct RandomPick {
+    Room* room = nullptr;
+    bool redirected = false;
+  };
+  RandomPick PickRandomRoom(PeerState& p, std::uint8_t expectedMaxPlayers);
 
   void Send(PeerState& p, const net::Message& message, std::uint8_t channel = 0, bool reliable = true);
   void SendToRoom(Room& room, const net::Message& message, std::uint16_t except = 0, std::uint8_t channel = 0,

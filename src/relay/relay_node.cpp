@@ -20,10 +20,11 @@ std::int64_t NowMs() {
 RelayNode::RelayNode(RelayOptions options) : options_(std::move(options)) {}
 
 RelayNode::~RelayNode() {
-  // The directory thread reads the hosts' rooms; it stops first.
+  // The directory thread reads the directory and the checker threads hand
+  // verdicts to the hosts: both stop before the hosts go.
   redis_.reset();
-  hosts_.clear();
   sessions_.reset();
+  hosts_.clear();
 }
 
 net::Ticket RelayNode::NewTicket() {

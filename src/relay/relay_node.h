@@ -31,6 +31,8 @@ class RelayNode {
   RelayMetrics& metrics() { return metrics_; }
   RoomDirectory& directory() { return directory_; }
   std::vector<int> ports() const;
+  // For a caller that serves the hosts itself instead of Run.
+  RelayHost& host(int index) { return *hosts_.at(static_cast<std::size_t>(index)); }
 
   // The host with the fewest players, `asking` when it is among them.
   RelayHost& PickHost(RelayHost& asking);

@@ -50,13 +50,18 @@ RelayOptions ParseRelayOptions(const std::vector<std::string>& args) {
       {"--metrics-listen", [&](auto& opt, auto& v) { HostPort(opt, v, o.metricsHost, o.metricsPort); }},
       {"--backend",
        [&](auto& opt, auto& v) {
-         if (v.rfind("http://", 0) != 0) throw std::invalid_argument(opt + " needs an http:// URL");
+         // No user part: it could only carry a secret, which would end up in logs.
+         if (v.rfind("http://", 0) != 0 || v.find('@') != std::string::npos) {
+           throw std::invalid_argument(opt + " needs http://HOST:PORT");
+         }
          o.backendUrl = v;
        }},
       {"--directory",
        [&](auto& opt, auto& v) {
          const std::string scheme = "redis://";
-         if (v.rfind(scheme, 0) != 0) throw std::invalid_argument(opt + " needs redis://HOST:PORT");
+         if (v.rfind(scheme, 0) != 0 || v.find('@') != std::string::npos) {
+           throw std::invalid_argument(opt + " needs redis://HOST:PORT");
+         }
          HostPort(opt, v.substr(scheme.size()), o.directoryHost, o.directoryPort);
        }},
       {"--player-ttl-ms",
@@ -64,7 +69,7 @@ RelayOptions ParseRelayOptions(const std::vector<std::string>& args) {
       {"--empty-room-ttl-ms",
        [&](auto& opt, auto& v) { o.emptyRoomTtlMs = static_cast<std::uint32_t>(Number(opt, v, 0, 86400000)); }},
       {"--max-messages-per-second",
-       [&](auto& opt, auto& v) { o.maxMessagesPerSecond = static_cast<int>(Number(opt, v, 10, 100000)); }},
+       [&](auto& opt, auto& v) { o.maxMessagesPerSecond = static_cast<int>(Number(opt, v, 10, 65535)); }},
       {"--rooms-per-peer", [&](auto& opt, auto& v) { o.roomsPerPeer = static_cast<int>(Number(opt, v, 1, 1000)); }},
       {"--peer-timeout-ms",
        [&](auto& opt, auto& v) { o.peerTimeoutMs = static_cast<std::uint32_t>(Number(opt, v, 500, 120000)); }},

@@ -17,38 +17,29 @@
 #include "platform/engine/scene_catalog.h"
 #include "platform/multiplayer/network_view.h"
 #include "platform/storage/memory_settings.h"
-#include "support/multiplayer_recorder.h"
-#include "support/service_process.h"
+#include "relay/relay_process.h"
+#include "support/multiplayer_fixtures.h"
 
 namespace {
 
 using namespace platform;
 using namespace std::chrono_literals;
+using relay_test::RelayProcess;
 using testing_support::MultiplayerProbe;
 using testing_support::MultiplayerRecorder;
-using testing_support::ServiceProcess;
 using Clock = std::chrono::steady_clock;
 using Events = std::vector<std::string>;
 
-const char* kReady = "ready on udp://127.0.0.1:";
-
-std::unique_ptr<ServiceProcess> StartRelay(std::vector<std::string> args = {}, int port = 0) {
-  args.insert(args.begin(), {"--listen", "127.0.0.1:" + std::to_string(port)});
-  return std::make_unique<ServiceProcess>(DUEL_RELAY_BIN, args, kReady);
+// A relay on a port the system picks, or on `port` (a restart).
+std::unique_ptr<RelayProcess> StartRelay(std::vector<std::string> args = {}, int port = 0) {
+  if (port != 0) args.insert(args.begin(), {"--listen", "127.0.0.1:" + std::to_string(port)});
+  return std::make_unique<RelayProcess>(args);
 }
 
 void BuildLobby(Engine& e) { e.CreateObject("lobby"); }
-void BuildArena(Engine& e) {
-  auto& clock = e.CreateObject("clock");
-  clock.AddComponent<NetworkView>().sceneViewId = 1;
-  clock.AddComponent<MultiplayerProbe>();
-  auto& fighter = e.CreateObject("fighter");
-  fighter.SetActive(false);
-  fighter.AddComponent<MultiplayerProbe>();
-  if (auto* mp = e.Get<MultiplayerService>()) mp->RegisterTemplate(fighter);
-}
 const bool kLobby = SceneCatalog::Register("RelayTestLobby", &BuildLobby);
-const bool kArena = SceneCatalog::Register("RelayTestArena", &BuildArena);
+const bool kArena =
+    SceneCatalog::Register("RelayTestArena", [](Engine& e) { testing_support::BuildStreamedScene(e, true); });
 
 // One device: an engine, its client of the relay and a listener.
 struct Device {
@@ -200,14 +191,16 @@ TEST(EnetMultiplayerService, PlaysARoomThroughTheRelay) {
   // The master leaves for good: its objects go with it and the next player becomes master.
   const ViewKey fighterKey = KeyOf(fighter);
   ASSERT_TRUE(a.mp->LeaveRoom(false));
-  ASSERT_TRUE(PumpUntil({&a, &b, &c}, [&] {
-    return !a.mp->InRoom() && b.mp->IsMasterClient() && !b.mp->FindView(fighterKey) && !c.mp->FindView(fighterKey) &&
-           c.HeardLast("master");
-  })) << testing::PrintToString(a.Heard()) << testing::PrintToString(b.Heard()) << testing::PrintToString(c.Heard())
-      << b.mp->IsMasterClient() << !b.mp->FindView(fighterKey) << !c.mp->FindView(fighterKey);
+  ASSERT_TRUE(PumpUntil({&a, &b, &c},
+                        [&] {
+                          return !a.mp->InRoom() && b.mp->IsMasterClient() && !b.mp->FindView(fighterKey) &&
+                                 !c.mp->FindView(fighterKey) && c.HeardLast("master");
+                        }))
+      << testing::PrintToString(b.Heard()) << testing::PrintToString(c.Heard());
   EXPECT_EQ(a.Heard().back(), "left");
   EXPECT_TRUE(a.mp->InLobby());
-  Events tail(b.Heard().end() - 2, b.Heard().end());
+  Events heard = b.Heard();
+  Events tail(heard.end() - 2, heard.end());
   EXPECT_EQ(tail, (Events{"gone 1:Aki", "master 2:Benji"}));
   EXPECT_TRUE(c.mp->FindView(KeyOf(relayObject))) << "the objects of those who stay, stay";
 }

@@ -111,6 +111,15 @@ TEST_F(Limits, MetricsCountPlayersRoomsAndTraffic) {
   EXPECT_EQ(relay().Metric("duel_relay_players"), 2);
 }
 
+TEST(Program, HelpSaysHowToRunItAndBadOptionsFail) {
+  server_test::ChildProcess help({DUEL_RELAY_BIN, "--help"},
+                                 [](const std::string& out) { return out.find("--directory") != std::string::npos; });
+  EXPECT_NE(help.output().find("usage: duel-relay"), std::string::npos);
+  EXPECT_EQ(help.Stop(0), 0);
+  server_test::ChildProcess bad({DUEL_RELAY_BIN, "--threads", "none"}, [](const std::string&) { return true; });
+  EXPECT_EQ(bad.Stop(0), 2 << 8) << "exit status 2 for a bad option";
+}
+
 TEST_F(Limits, SigtermStopsCleanlyAndTellsThePeers) {
   TestClient& p = Creator("Aiko", "Duel");
   EXPECT_EQ(relay().Stop(SIGTERM), 0);

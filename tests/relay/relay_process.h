@@ -2,8 +2,11 @@
 
 #include <sys/types.h>
 
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "server/backend_process.h"
 
 namespace relay_test {
 
@@ -15,26 +18,22 @@ class RelayProcess {
   // waits for its ready line; throws when it never comes.
   explicit RelayProcess(const std::vector<std::string>& args = {});
   ~RelayProcess();
-  RelayProcess(const RelayProcess&) = delete;
-  RelayProcess& operator=(const RelayProcess&) = delete;
 
   int port() const { return ports_.front(); }
   const std::vector<int>& ports() const { return ports_; }
   int metricsPort() const { return metricsPort_; }
-  pid_t pid() const { return pid_; }
   // Sends `signal` and waits for the exit; returns the wait status.
-  int Stop(int signal);
+  int Stop(int signal) { return process_->Stop(signal); }
   // What the relay logged so far.
   std::string Log() const;
   // The value of one metric line (name with its labels, as printed); -1 when absent.
   double Metric(const std::string& series) const;
 
  private:
-  pid_t pid_ = -1;
-  int stdout_ = -1;
+  std::string logPath_;
+  std::unique_ptr<server_test::ChildProcess> process_;
   std::vector<int> ports_;
   int metricsPort_ = 0;
-  std::string logPath_;
 };
 
 // A free loopback TCP port, for programs that need one named (redis-server).

@@ -58,6 +58,10 @@ void TestClient::SendBytes(const std::vector<std::uint8_t>& bytes, std::uint8_t 
 }
 
 void TestClient::Pump(int ms) {
+  if (whileWaiting_) {
+    whileWaiting_();
+    ms = 1;
+  }
   ENetEvent event;
   int got = enet_host_service(host_, &event, static_cast<enet_uint32>(ms));
   while (got > 0) {

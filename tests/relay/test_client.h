@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <deque>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -77,6 +78,8 @@ class TestClient {
   void Follow(const net::Redirect& redirect, const std::string& nickname, const std::string& token = "");
 
   std::string Inbox() const;
+  // Runs between two waits for traffic: a relay served in this thread.
+  void WhileWaiting(std::function<void()> step) { whileWaiting_ = std::move(step); }
 
  private:
   void Pump(int ms);
@@ -86,6 +89,7 @@ class TestClient {
   bool connected_ = false;
   long disconnectData_ = -1;
   std::deque<net::Message> inbox_;
+  std::function<void()> whileWaiting_;
 };
 
 // An ENet connection for the whole test program.

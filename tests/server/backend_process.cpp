@@ -14,49 +14,53 @@
 extern char** environ;
 
 namespace server_test {
+namespace {
 
-BackendProcess::BackendProcess(const std::vector<std::string>& args) {
+const std::string kReady = "ready on http://127.0.0.1:";
+
+}  // namespace
+
+ChildProcess::ChildProcess(std::vector<std::string> argv, const std::function<bool(const std::string&)>& ready,
+                           const std::string& stderrPath) {
   int pipeFds[2];
   if (pipe2(pipeFds, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
-  std::vector<std::string> argv = {DUEL_BACKEND_BIN, "--listen", "127.0.0.1:0"};
-  argv.insert(argv.end(), args.begin(), args.end());
+  if (!stderrPath.empty()) {
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, stderrPath.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+  }
   std::vector<char*> raw;
   for (auto& a : argv) raw.push_back(a.data());
   raw.push_back(nullptr);
-  int rc = posix_spawn(&pid_, DUEL_BACKEND_BIN, &actions, nullptr, raw.data(), environ);
+  int rc = posix_spawn(&pid_, argv[0].c_str(), &actions, nullptr, raw.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   close(pipeFds[1]);
   stdout_ = pipeFds[0];
-  if (rc != 0) throw std::runtime_error("cannot start duel-backend");
+  if (rc != 0) {
+    pid_ = -1;
+    throw std::runtime_error("cannot start " + argv[0]);
+  }
 
-  std::string output;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  const std::string ready = "ready on http://127.0.0.1:";
-  auto readyAt = std::string::npos;
-  // The port is complete once the line after it has begun.
-  auto portEnd = [&] { return output.find(' ', readyAt + ready.size()); };
-  while ((readyAt = output.find(ready)) == std::string::npos || portEnd() == std::string::npos) {
+  while (!ready(output_)) {
     auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     pollfd p{stdout_, POLLIN, 0};
     if (left.count() <= 0 || poll(&p, 1, static_cast<int>(left.count())) <= 0) {
       Stop(SIGKILL);
-      throw std::runtime_error("duel-backend did not get ready: " + output);
+      throw std::runtime_error(argv[0] + " did not get ready: " + output_);
     }
     char buffer[512];
     ssize_t n = read(stdout_, buffer, sizeof buffer);
     if (n <= 0) {
       Stop(SIGKILL);
-      throw std::runtime_error("duel-backend exited before getting ready: " + output);
+      throw std::runtime_error(argv[0] + " exited before getting ready: " + output_);
     }
-    output.append(buffer, static_cast<std::size_t>(n));
+    output_.append(buffer, static_cast<std::size_t>(n));
   }
-  port_ = std::stoi(output.substr(readyAt + ready.size()));
 }
 
-int BackendProcess::Stop(int signal) {
+int ChildProcess::Stop(int signal) {
   if (pid_ <= 0) return 0;
   kill(pid_, signal);
   int status = 0;
@@ -75,6 +79,21 @@ int BackendProcess::Stop(int signal) {
   return status;
 }
 
-BackendProcess::~BackendProcess() { Stop(SIGTERM); }
+ChildProcess::~ChildProcess() { Stop(SIGTERM); }
+
+std::vector<std::string> BackendProcess::Argv(const std::vector<std::string>& args) {
+  std::vector<std::string> argv = {DUEL_BACKEND_BIN, "--listen", "127.0.0.1:0"};
+  argv.insert(argv.end(), args.begin(), args.end());
+  return argv;
+}
+
+BackendProcess::BackendProcess(const std::vector<std::string>& args)
+    : process_(Argv(args), [](const std::string& output) {
+        // The port is complete once the line after it has begun.
+        auto at = output.find(kReady);
+        return at != std::string::npos && output.find(' ', at + kReady.size()) != std::string::npos;
+      }) {
+  port_ = std::stoi(process_.output().substr(process_.output().find(kReady) + kReady.size()));
+}
 
 }  // namespace server_test

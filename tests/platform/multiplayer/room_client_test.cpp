@@ -11,7 +11,7 @@
 #include "platform/multiplayer/fake_multiplayer_service.h"
 #include "platform/multiplayer/network_view.h"
 #include "support/game_test.h"
-#include "support/multiplayer_recorder.h"
+#include "support/multiplayer_fixtures.h"
 
 namespace {
 
@@ -30,22 +30,10 @@ Room TwoPlayerRoom(std::string scene = {}) {
   return room;
 }
 
-void BuildNetScene(Engine& e) {
-  auto& holder = e.CreateObject("clock");
-  holder.AddComponent<NetworkView>().sceneViewId = 1;
-  holder.AddComponent<MultiplayerProbe>();
-  auto& fighter = e.CreateObject("fighter");
-  fighter.SetActive(false);
-  fighter.AddComponent<MultiplayerProbe>();
-  if (auto* mp = e.Get<MultiplayerService>()) mp->RegisterTemplate(fighter);
-}
-const bool kNetScene = SceneCatalog::Register("MultiplayerTestScene", &BuildNetScene);
-const bool kOtherScene = SceneCatalog::Register("MultiplayerTestOther", [](Engine& e) {
-  auto& fighter = e.CreateObject("fighter");
-  fighter.SetActive(false);
-  fighter.AddComponent<MultiplayerProbe>();
-  if (auto* mp = e.Get<MultiplayerService>()) mp->RegisterTemplate(fighter);
-});
+const bool kNetScene =
+    SceneCatalog::Register("MultiplayerTestScene", [](Engine& e) { testing_support::BuildStreamedScene(e, true); });
+const bool kOtherScene =
+    SceneCatalog::Register("MultiplayerTestOther", [](Engine& e) { testing_support::BuildStreamedScene(e, false); });
 
 class RoomClientTest : public testing_support::GameTest {
  protected:
@@ -257,13 +245,13 @@ TEST_F(RoomClientTest, CreatedObjectsAreOwnedByTheirCreatorAndCopiedFromTheirTem
 TEST_F(RoomClientTest, ACreationRefusedOrDestroyedBeforeItsNumberCameLeavesNothingBehind) {
   Load("MultiplayerTestScene");
   EnterRoom(1);
-  GameObject* refused = fake.Instantiate("fighter", {}, 0, 0);
+  Ref<GameObject> refused = fake.Instantiate("fighter", {}, 0, 0);
   GameObject* early = fake.Instantiate("fighter", {}, 0, 0);
   EXPECT_TRUE(fake.Destroy(*early));
   fake.Push(event::RequestRefused{event::RefusedRequest::kCreateObject, "too-many-objects"});
   Number(3);
   Frame();
-  EXPECT_TRUE(refused->PendingDestroy());
+  EXPECT_FALSE(refused) << "a refused creation cannot be networked: gone";
   EXPECT_EQ(fake.FindView({false, 3}), nullptr) << "not copied back from the answer";
   auto destroyed = fake.Requests<request::DestroyObject>();
   ASSERT_EQ(destroyed.size(), 1u) << "the service is told once the number is known";

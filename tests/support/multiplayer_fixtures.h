@@ -1,8 +1,9 @@
 #pragma once
 
 // What the multiplayer tests put on objects and listen with: a component
-// that streams one item of each type, and a listener that writes down every
-// event it hears, in order.
+// that streams one item of each type, a listener that writes down every
+// event it hears, in order, and a scene with a streamed scene object and a
+// template to create networked objects from.
 
 #include <memory>
 #include <string>
@@ -10,7 +11,11 @@
 #include <vector>
 
 #include "platform/engine/component.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/game_object.h"
 #include "platform/multiplayer/multiplayer_listener.h"
+#include "platform/multiplayer/multiplayer_service.h"
+#include "platform/multiplayer/network_view.h"
 #include "platform/multiplayer/state_stream.h"
 
 namespace testing_support {
@@ -78,5 +83,19 @@ class MultiplayerRecorder : public platform::MultiplayerListener {
   std::shared_ptr<char> alive = std::make_shared<char>(0);
   std::vector<std::string> events;
 };
+
+// A scene object "clock" streamed as scene view 1 (when `withClock`), and a
+// hidden template "fighter" registered with the scene's multiplayer service.
+inline void BuildStreamedScene(platform::Engine& e, bool withClock) {
+  if (withClock) {
+    auto& clock = e.CreateObject("clock");
+    clock.AddComponent<platform::NetworkView>().sceneViewId = 1;
+    clock.AddComponent<MultiplayerProbe>();
+  }
+  auto& fighter = e.CreateObject("fighter");
+  fighter.SetActive(false);
+  fighter.AddComponent<MultiplayerProbe>();
+  if (auto* mp = e.Get<platform::MultiplayerService>()) mp->RegisterTemplate(fighter);
+}
 
 }  // namespace testing_support
