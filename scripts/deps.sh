@@ -10,8 +10,8 @@ DUEL_BUILD_PACKAGES=(
 # Only the test run needs these: a PostgreSQL cluster for the service tests,
 # a virtual display for the window tests, Redis for the relay's two-node test
 # and the backend load benchmark, wrk for that benchmark, and clang with
-# libFuzzer for the relay decoder's fuzz test.
-DUEL_TEST_PACKAGES=(postgresql xvfb xauth redis-server wrk clang-14 libfuzzer-14-dev)
+# libFuzzer for the fuzz targets.
+DUEL_TEST_PACKAGES=(postgresql xvfb xauth redis-server wrk clang clang-14 libfuzzer-14-dev)
 
 duel_install_packages() {
   local missing=()

@@ -51,8 +51,8 @@ void BM_ArenaFrame(benchmark::State& state) {
   Game game(7);
   auto& e = *game.engine;
   e.LoadSceneNow("DifficultySelect");
-  core::SetDifficultyFromCode(*core::GameManager::_instance.get(), 3);
-  core::SetCharacterFromCode(*core::GameManager::_instance.get(), 1);
+  core::SetDifficultyFromCode(*core::GameManager::_instance.get(e), 3);
+  core::SetCharacterFromCode(*core::GameManager::_instance.get(e), 1);
   e.LoadSceneNow("Arena");
   driver::bot::PlayerBot bot;
   for (auto _ : state) {
@@ -61,7 +61,7 @@ void BM_ArenaFrame(benchmark::State& state) {
     // A finished match starts over, so every frame measured is a duel's.
     if (e.CurrentSceneName() != "Arena") {
       state.PauseTiming();
-      core::GameManager::_instance->wins = 0;
+      core::GameManager::_instance.get(e)->wins = 0;
       e.LoadSceneNow("Arena");
       state.ResumeTiming();
     }

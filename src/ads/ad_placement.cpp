@@ -1,5 +1,6 @@
 #include "ads/ad_placement.h"
 
+#include "core/audio_manager.h"
 #include "platform/device/device.h"
 #include "platform/engine/component.h"
 #include "platform/engine/engine.h"
@@ -11,6 +12,18 @@ platform::AdService* AdPlacement::Service() const { return Owner().engine().Get<
 void AdPlacement::Log(const std::string& line) { Owner().engine().Log(line); }
 
 std::weak_ptr<char> AdPlacement::ListenerLifetime() const { return Owner().LifetimeToken(); }
+
+void AdPlacement::PauseMenuMusic() {
+  if (auto* audio = core::AudioManager::instance.get(Owner().engine())) {
+    if (auto* music = audio->mainMenuMusic.get()) music->Pause();
+  }
+}
+
+void AdPlacement::PlayMenuMusic() {
+  if (auto* audio = core::AudioManager::instance.get(Owner().engine())) {
+    if (auto* music = audio->mainMenuMusic.get()) music->Play();
+  }
+}
 
 std::string AdPlacement::InterstitialPlacement() const {
   return Owner().engine().device().IsIPhone() ? "Interstitial_iOS" : "Interstitial_Android";
@@ -62,11 +75,15 @@ void AdPlacement::OnShowFailure(const std::string& /*placementId*/, platform::Ad
   Log("AdsShowFailure");
   const bool afterStart = showStarted_;
   showStarted_ = false;
+  // A show that breaks off after it froze the game must not leave it frozen.
+  if (afterStart) Owner().engine().SetTimeScale(1);
   ShowFailed(afterStart);
 }
 
 void AdPlacement::OnShowStart(const std::string& /*placementId*/) {
   showStarted_ = true;
+  // The game stands still behind the ad.
+  Owner().engine().SetTimeScale(0);
   ShowStarted();
   Log("AdsShowStart");
 }
@@ -76,6 +93,8 @@ void AdPlacement::OnShowClick(const std::string& /*placementId*/) { Log("AdsShow
 void AdPlacement::OnShowComplete(const std::string& /*placementId*/, platform::AdShowCompletionState /*state*/) {
   // Completed, skipped or anything else: every finished show counts.
   showStarted_ = false;
+  // Time first: what the placement does next may run on scaled time.
+  Owner().engine().SetTimeScale(1);
   ShowCompleted();
   Log("AdsShowComplete");
 }

@@ -62,13 +62,17 @@ class AdPlacement : public platform::AdInitializationListener,
 
   platform::AdService* Service() const;
   void Log(const std::string& line);
+  void PauseMenuMusic();
+  void PlayMenuMusic();
   std::string InterstitialPlacement() const;
   std::string BannerPlacement() const;
 
-  // The placement's own reactions.
+  // The placement's own reactions. Time is frozen (scale 0) before
+  // ShowStarted() and restored before ShowCompleted() and before
+  // ShowFailed(true); the placements only add what else pauses or resumes.
   virtual void InitializationCompleted() {}
-  virtual void ShowStarted() = 0;
-  virtual void ShowCompleted() = 0;
+  virtual void ShowStarted() {}
+  virtual void ShowCompleted() {}
   // A load that failed, or a show that failed (`afterStart`: the show had
   // already started and frozen the game).
   virtual void LoadFailed() {}

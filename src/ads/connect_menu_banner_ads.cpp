@@ -1,26 +1,9 @@
 #include "ads/connect_menu_banner_ads.h"
 
-#include "core/audio_manager.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/ref.h"
 
 namespace ads {
-namespace {
-
-void PauseMenuMusic() {
-  if (auto* audio = core::AudioManager::instance.get()) {
-    if (auto* music = audio->mainMenuMusic.get()) music->Pause();
-  }
-}
-
-void PlayMenuMusic() {
-  if (auto* audio = core::AudioManager::instance.get()) {
-    if (auto* music = audio->mainMenuMusic.get()) music->Play();
-  }
-}
-
-}  // namespace
-
 void ConnectMenu_BannerAds::Awake() {
   auto* service = Service();
   if (service && service->IsInitialized()) {
@@ -62,18 +45,12 @@ void ConnectMenu_BannerAds::HideBannerAd() {
   if (auto* service = Service()) service->HideBanner();
 }
 
-void ConnectMenu_BannerAds::ShowStarted() {
-  engine().SetTimeScale(0);
-  PauseMenuMusic();
-}
+void ConnectMenu_BannerAds::ShowStarted() { PauseMenuMusic(); }
 
-void ConnectMenu_BannerAds::ShowCompleted() {
-  engine().SetTimeScale(1);
-  PlayMenuMusic();
-}
+void ConnectMenu_BannerAds::ShowCompleted() { PlayMenuMusic(); }
 
 void ConnectMenu_BannerAds::ShowFailed(bool afterStart) {
-  if (afterStart) ShowCompleted();
+  if (afterStart) PlayMenuMusic();
 }
 
 }  // namespace ads

@@ -1,29 +1,18 @@
 #include "ads/mode_select_ads_initializer.h"
 
-#include "core/audio_manager.h"
 #include "core/game_manager.h"
-#include "menus/mode_select.h"
 #include "platform/engine/engine.h"
 
 namespace ads {
 
 void ModeSelect_AdsInitializer::Awake() { InitializeAds(); }
 
-void ModeSelect_AdsInitializer::ShowStarted() {
-  engine().SetTimeScale(0);
-  if (auto* audio = core::AudioManager::instance.get()) {
-    if (auto* music = audio->mainMenuMusic.get()) music->Pause();
-  }
-}
+void ModeSelect_AdsInitializer::ShowStarted() { PauseMenuMusic(); }
 
 void ModeSelect_AdsInitializer::ShowCompleted() {
-  // Time first: the screen's swipe runs on scaled time.
-  engine().SetTimeScale(1);
-  if (auto* audio = core::AudioManager::instance.get()) {
-    if (auto* music = audio->mainMenuMusic.get()) music->Play();
-  }
-  if (auto* gm = core::GameManager::_instance.get()) gm->adPlayed = true;
-  if (auto* screen = modeSelect.get()) screen->OnlineButton();
+  PlayMenuMusic();
+  if (auto* gm = core::GameManager::_instance.get(engine())) gm->adPlayed = true;
+  GoOn();
 }
 
 void ModeSelect_AdsInitializer::LoadFailed() { GoOnWithoutAd(false); }
@@ -32,13 +21,12 @@ void ModeSelect_AdsInitializer::ShowFailed(bool afterStart) { GoOnWithoutAd(afte
 
 void ModeSelect_AdsInitializer::GoOnWithoutAd(bool afterStart) {
   // `adPlayed` stays false: the ad never played, so the next entry tries again.
-  if (afterStart) {
-    engine().SetTimeScale(1);
-    if (auto* audio = core::AudioManager::instance.get()) {
-      if (auto* music = audio->mainMenuMusic.get()) music->Play();
-    }
-  }
-  if (auto* screen = modeSelect.get()) screen->OnlineButton();
+  if (afterStart) PlayMenuMusic();
+  GoOn();
+}
+
+void ModeSelect_AdsInitializer::GoOn() {
+  if (auto* target = screen.get()) engine().Call(*target, "OnlineButton");
 }
 
 }  // namespace ads

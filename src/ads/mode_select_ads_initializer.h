@@ -4,10 +4,6 @@
 #include "platform/engine/component.h"
 #include "platform/engine/ref.h"
 
-namespace menus {
-class ModeSelect;
-}
-
 namespace ads {
 
 // The mode-select screen's interstitial: initialises the ad service on every
@@ -23,7 +19,9 @@ class ModeSelect_AdsInitializer : public platform::Behaviour<ModeSelect_AdsIniti
 
   static void Bind(platform::Binder<ModeSelect_AdsInitializer>& b) { BindPlacement(b); }
 
-  platform::Ref<menus::ModeSelect> modeSelect;
+  // The screen that goes on through its "OnlineButton" once the ad is over
+  // or cannot be shown.
+  platform::Ref<platform::Component> screen;
 
  protected:
   platform::Component& Owner() override { return *this; }
@@ -36,6 +34,7 @@ class ModeSelect_AdsInitializer : public platform::Behaviour<ModeSelect_AdsIniti
  private:
   // Without an ad the player still goes on, with play and music as they were.
   void GoOnWithoutAd(bool afterStart);
+  void GoOn();
 };
 
 }  // namespace ads

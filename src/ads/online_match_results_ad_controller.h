@@ -26,8 +26,6 @@ class Online_MatchResults_AdController : public platform::Behaviour<Online_Match
   platform::Component& Owner() override { return *this; }
   const platform::Component& Owner() const override { return *this; }
   void ShowStarted() override;
-  void ShowCompleted() override;
-  void ShowFailed(bool afterStart) override;
 };
 
 }  // namespace ads

@@ -126,75 +126,104 @@ void DrawSpark(Painter& p, Pt at, float k, double clock) {
 
 }  // namespace
 
+namespace {
+
+constexpr SDL_Color C(Uint8 r, Uint8 g, Uint8 b) { return {r, g, b, 255}; }
+
+// What most of the cast share.
+constexpr SDL_Color kSkin = C(232, 190, 150), kHair = C(24, 20, 24), kMetal = C(214, 222, 234);
+
+struct NamedStyle {
+  std::string_view look;
+  FighterStyle style;
+};
+
+constexpr NamedStyle kStyles[] = {
+    {"fighter.hitori",
+     {.skin = kSkin,
+      .hair = kHair,
+      .top = C(44, 58, 104),
+      .bottom = C(30, 30, 42),
+      .sash = C(196, 36, 40),
+      .accent = C(220, 220, 230),
+      .metal = kMetal,
+      .weapon = Weapon::kKatana,
+      .hairStyle = Hair::kTopknot,
+      .headband = true}},
+    {"fighter.ibara",
+     {.skin = kSkin,
+      .hair = C(60, 20, 40),
+      .top = C(86, 34, 78),
+      .bottom = C(46, 26, 50),
+      .sash = C(60, 170, 120),
+      .accent = C(200, 50, 90),
+      .metal = kMetal,
+      .bulk = 0.85f,
+      .weapon = Weapon::kDaggers,
+      .hairStyle = Hair::kPonytail}},
+    {"fighter.mai",
+     {.skin = C(240, 206, 176),
+      .hair = kHair,
+      .top = C(238, 214, 226),
+      .bottom = C(200, 64, 96),
+      .sash = C(150, 20, 50),
+      .accent = C(250, 170, 190),
+      .metal = kMetal,
+      .bulk = 0.9f,
+      .weapon = Weapon::kLongsword,
+      .hairStyle = Hair::kLong}},
+    {"fighter.nagatomo",
+     {.skin = C(206, 150, 110),
+      .hair = C(70, 60, 60),
+      .top = C(222, 140, 36),
+      .bottom = C(132, 72, 30),
+      .sash = C(90, 50, 24),
+      .accent = C(250, 200, 90),
+      .metal = C(160, 160, 170),
+      .bulk = 1.3f,
+      .weapon = Weapon::kStaff,
+      .hairStyle = Hair::kBald,
+      .beard = true}},
+    {"fighter.master",
+     {.skin = C(222, 184, 150),
+      .hair = C(218, 216, 212),
+      .top = C(36, 32, 34),
+      .bottom = C(96, 92, 100),
+      .sash = C(150, 120, 60),
+      .accent = C(200, 190, 170),
+      .metal = kMetal,
+      .weapon = Weapon::kBokken,
+      .hairStyle = Hair::kTopknot,
+      .beard = true}},
+    {"fighter.dummy",
+     {.skin = C(192, 160, 108),
+      .hair = kHair,
+      .top = C(214, 184, 108),
+      .bottom = C(126, 86, 48),
+      .sash = C(150, 110, 60),
+      .accent = C(80, 50, 30),
+      .metal = kMetal,
+      .bulk = 1.1f,
+      .weapon = Weapon::kBokken,
+      .hairStyle = Hair::kSack}},
+};
+
+// Hitori's cut in grey.
+constexpr FighterStyle kUnknownStyle = {.skin = kSkin,
+                                        .hair = kHair,
+                                        .top = C(110, 110, 120),
+                                        .bottom = C(70, 70, 80),
+                                        .sash = C(160, 160, 170),
+                                        .accent = C(200, 200, 210),
+                                        .metal = kMetal};
+
+}  // namespace
+
 FighterStyle StyleFor(std::string_view look) {
-  FighterStyle s{};
-  s.metal = Rgba(214, 222, 234);
-  s.skin = Rgba(232, 190, 150);
-  s.hair = Rgba(24, 20, 24);
-  if (look == "fighter.hitori") {
-    s.top = Rgba(44, 58, 104);
-    s.bottom = Rgba(30, 30, 42);
-    s.sash = Rgba(196, 36, 40);
-    s.accent = Rgba(220, 220, 230);
-    s.weapon = Weapon::kKatana;
-    s.hairStyle = Hair::kTopknot;
-    s.headband = true;
-  } else if (look == "fighter.ibara") {
-    s.top = Rgba(86, 34, 78);
-    s.bottom = Rgba(46, 26, 50);
-    s.sash = Rgba(60, 170, 120);
-    s.accent = Rgba(200, 50, 90);
-    s.bulk = 0.85f;
-    s.weapon = Weapon::kDaggers;
-    s.hairStyle = Hair::kPonytail;
-    s.hair = Rgba(60, 20, 40);
-  } else if (look == "fighter.mai") {
-    s.top = Rgba(238, 214, 226);
-    s.bottom = Rgba(200, 64, 96);
-    s.sash = Rgba(150, 20, 50);
-    s.accent = Rgba(250, 170, 190);
-    s.skin = Rgba(240, 206, 176);
-    s.bulk = 0.9f;
-    s.weapon = Weapon::kLongsword;
-    s.hairStyle = Hair::kLong;
-  } else if (look == "fighter.nagatomo") {
-    s.top = Rgba(222, 140, 36);
-    s.bottom = Rgba(132, 72, 30);
-    s.sash = Rgba(90, 50, 24);
-    s.accent = Rgba(250, 200, 90);
-    s.skin = Rgba(206, 150, 110);
-    s.bulk = 1.3f;
-    s.weapon = Weapon::kStaff;
-    s.hairStyle = Hair::kBald;
-    s.beard = true;
-    s.hair = Rgba(70, 60, 60);
-    s.metal = Rgba(160, 160, 170);
-  } else if (look == "fighter.master") {
-    s.top = Rgba(36, 32, 34);
-    s.bottom = Rgba(96, 92, 100);
-    s.sash = Rgba(150, 120, 60);
-    s.accent = Rgba(200, 190, 170);
-    s.skin = Rgba(222, 184, 150);
-    s.hair = Rgba(218, 216, 212);
-    s.weapon = Weapon::kBokken;
-    s.hairStyle = Hair::kTopknot;
-    s.beard = true;
-  } else if (look == "fighter.dummy") {
-    s.top = Rgba(214, 184, 108);
-    s.bottom = Rgba(126, 86, 48);
-    s.sash = Rgba(150, 110, 60);
-    s.accent = Rgba(80, 50, 30);
-    s.skin = Rgba(192, 160, 108);
-    s.weapon = Weapon::kBokken;
-    s.hairStyle = Hair::kSack;
-    s.bulk = 1.1f;
-  } else {
-    s.top = Rgba(110, 110, 120);
-    s.bottom = Rgba(70, 70, 80);
-    s.sash = Rgba(160, 160, 170);
-    s.accent = Rgba(200, 200, 210);
+  for (const auto& named : kStyles) {
+    if (named.look == look) return named.style;
   }
-  return s;
+  return kUnknownStyle;
 }
 
 void DrawFighter(Painter& painter, const FighterStyle& s, const Pose& pose, float x, float groundY, float height,

@@ -3,12 +3,11 @@
 #include <ostream>
 #include <string>
 
-#include "client/tap_input.h"
 #include "core/game_manager.h"
+#include "driver/bot/player_bot.h"
 #include "duel/player_one_controller.h"
 #include "duel/player_two_controller.h"
 #include "duel/timer.h"
-#include "platform/engine/scene_catalog.h"
 
 namespace client {
 namespace {
@@ -16,39 +15,27 @@ namespace {
 constexpr float kDt = 1.0f / 60.0f;
 const char* kHeights[3] = {"high", "mid", "low"};
 
-int SelectedHeight(const duel::FighterFlags& f) {
-  if (f.highAttackSelected) return 0;
-  if (f.midAttackSelected) return 1;
-  if (f.lowAttackSelected) return 2;
-  return -1;
+// The height a fighter holds of that kind, or "nothing".
+std::string Shown(const duel::FighterFlags& f, duel::FlagKind kind) {
+  for (int h = 0; h < 3; ++h) {
+    if (f.Flag(kind, static_cast<duel::Height>(h))) return kHeights[h];
+  }
+  return "nothing";
 }
 
-int TauntHeight(const duel::FighterFlags& f) {
-  if (f.highTaunt) return 0;
-  if (f.midTaunt) return 1;
-  if (f.lowTaunt) return 2;
-  return -1;
-}
-
-std::string Name(int h) { return h < 0 ? "nothing" : kHeights[h]; }
-
-// The player's choice, through the arena's toggles when the scene has them.
-void Choose(platform::Engine& e, duel::PlayerOneController& p1, bool taunt, int h) {
-  static const char* kTaunts[3] = {"highTauntToggle", "midTauntToggle", "lowTauntToggle"};
-  static const char* kAttacks[3] = {"highAttackToggle", "midAttackToggle", "lowAttackToggle"};
-  static const char* kTauntOps[3] = {"TauntHigh", "TauntMid", "TauntLow"};
-  static const char* kAttackOps[3] = {"SelectHighAttack", "SelectMidAttack", "SelectLowAttack"};
-  if (PressFirstNamed(e, {taunt ? kTaunts[h] : kAttacks[h]})) return;
-  e.Call(p1, taunt ? kTauntOps[h] : kAttackOps[h]);
+bool AnyOf(const duel::FighterFlags& f, std::initializer_list<duel::FlagKind> kinds) {
+  for (duel::FlagKind kind : kinds) {
+    if (Shown(f, kind) != "nothing") return true;
+  }
+  return false;
 }
 
 }  // namespace
 
 int RunHeadlessDemo(driver::GameHost& host, std::ostream& out, float maxSeconds) {
   platform::Engine& e = host.engine();
-  const char* scene = platform::SceneCatalog::BuilderFor("Arena") ? "Arena" : "DuelCore";
-  if (!e.LoadSceneNow(scene)) {
-    out << "error: cannot build the " << scene << " scene\n";
+  if (!e.LoadSceneNow("Arena")) {
+    out << "error: cannot build the Arena scene\n";
     return 1;
   }
   // Straight into the arena, as a resumed match would be: a character and a rank are needed.
@@ -56,9 +43,10 @@ int RunHeadlessDemo(driver::GameHost& host, std::ostream& out, float maxSeconds)
     if (core::CharacterCode(*gm) == 0) core::SetCharacterFromCode(*gm, 1);
     if (!gm->easy && !gm->medium && !gm->hard && !gm->chaos) core::SetDifficultyFromCode(*gm, 1);
   }
-  out << "demo: a bot duels the computer in the " << scene << " scene\n";
+  out << "demo: a bot duels the computer in the Arena scene\n";
+  driver::bot::PlayerBot bot;
   int round = 0;
-  bool chosen = false, resolved = false;
+  bool resolved = false;
   double endAt = -1;
   const std::string startScene = e.CurrentSceneName();
   for (float t = 0; t < maxSeconds; t += kDt) {
@@ -66,38 +54,30 @@ int RunHeadlessDemo(driver::GameHost& host, std::ostream& out, float maxSeconds)
     auto* p1 = e.FindFirst<duel::PlayerOneController>();
     auto* p2 = e.FindFirst<duel::PlayerTwoController>();
     if (timer && p1 && p2) {
-      if (timer->timer04 && !chosen) {
-        chosen = true;
-        ++round;
-        const int taunt = e.random().Range(0, 2), attack = e.random().Range(0, 2);
-        Choose(e, *p1, true, taunt);
-        Choose(e, *p1, false, attack);
-        out << "round " << round << ": you taunt " << Name(taunt) << " and ready a " << Name(attack)
-            << " attack; the opponent taunts " << Name(TauntHeight(*p2)) << "\n";
-      }
       if (timer->resultCode01Done && !resolved) {
         resolved = true;
-        const int mine = SelectedHeight(*p1), theirs = SelectedHeight(*p2);
+        using duel::FlagKind;
         std::string outcome = "no exchange";
-        if (p1->highDraw || p1->midDraw || p1->lowDraw)
+        if (AnyOf(*p1, {FlagKind::kDraw}))
           outcome = "blades clash: a draw";
-        else if (p1->highHit || p1->midHit || p1->lowHit || p1->highHitDie || p1->midHitDie || p1->lowHitDie)
+        else if (AnyOf(*p1, {FlagKind::kHit, FlagKind::kHitDie}))
           outcome = "you are struck";
-        else if (p1->highAttack || p1->midAttack || p1->lowAttack || p1->highAttackWin || p1->midAttackWin ||
-                 p1->lowAttackWin)
+        else if (AnyOf(*p1, {FlagKind::kAttack, FlagKind::kAttackWin}))
           outcome = "you strike the opponent";
-        out << "  strike! you attack " << Name(mine) << ", the opponent " << Name(theirs) << ": " << outcome << " (you "
-            << timer->PlayerOneCurrentHealth << " hp, opponent " << timer->PlayerTwoCurrentHealth << " hp)\n";
+        out << "round " << ++round << ": you taunt " << Shown(*p1, FlagKind::kTaunt) << ", the opponent taunts "
+            << Shown(*p2, FlagKind::kTaunt) << "\n";
+        out << "  strike! you attack " << Shown(*p1, FlagKind::kAttackSelected) << ", the opponent "
+            << Shown(*p2, FlagKind::kAttackSelected) << ": " << outcome << " (you " << timer->PlayerOneCurrentHealth
+            << " hp, opponent " << timer->PlayerTwoCurrentHealth << " hp)\n";
         if ((timer->PlayerOneCurrentHealth <= 0 || timer->PlayerTwoCurrentHealth <= 0) && endAt < 0) {
           out << (timer->PlayerOneCurrentHealth > 0 ? "you win the match\n" : "you lose the match\n");
           endAt = t + 4;
         }
       }
-      if (!timer->resultCode01Done && resolved) {
-        resolved = false;
-        chosen = false;
-      }
+      if (!timer->resultCode01Done) resolved = false;
     }
+    // The player's side, through the same toggles a player taps.
+    bot.BeforeFrame(e);
     e.Frame(kDt);
     for (const auto& err : e.TakeErrors()) out << "error: " << err << "\n";
     for (const auto& line : host.device().TakeNewLogLines()) out << "log: " << line << "\n";

@@ -1,6 +1,7 @@
 #include "client/scene_items.h"
 
 #include <algorithm>
+#include <optional>
 #include <unordered_map>
 
 #include "platform/anim/animator.h"
@@ -19,7 +20,7 @@ void CollectSceneItems(const platform::Engine& engine, std::vector<SceneItem>& o
   const auto& inputType = platform::TypeInfoOf<platform::TextInput>();
   const auto& animatorType = platform::TypeInfoOf<platform::Animator>();
   // Layers inherited down the hierarchy, so a caption sits on its button.
-  std::unordered_map<const platform::GameObject*, int> layerOf;
+  std::unordered_map<const platform::GameObject*, std::optional<int>> layerOf;
   engine.ForEachObject(
       [&](platform::GameObject& o) {
         SceneItem item;
@@ -37,12 +38,13 @@ void CollectSceneItems(const platform::Engine& engine, std::vector<SceneItem>& o
           else if (type == &animatorType)
             item.animator = static_cast<platform::Animator*>(c.get());
         }
-        int inherited = 0;
+        std::optional<int> inherited;
         if (o.parent()) {
           if (auto it = layerOf.find(o.parent()); it != layerOf.end()) inherited = it->second;
         }
-        item.layer = item.visual ? item.visual->layer : inherited;
-        layerOf[&o] = item.layer;
+        const std::optional<int> layer = platform::DrawLayer(item.visual, inherited);
+        layerOf[&o] = layer;
+        item.layer = layer.value_or(0);
         item.countdown = item.animator && item.animator->HasParam("timer05") && item.animator->HasParam("timerGo");
         if (!item.visual && !item.label && !item.button && !item.input && !item.countdown) return;
         if (item.visual && !item.visual->enabled) item.visual = nullptr;

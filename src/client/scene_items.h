@@ -24,7 +24,7 @@ struct SceneItem {
   platform::TextInput* input = nullptr;
   platform::Animator* animator = nullptr;
   platform::Vec3 position;  // world position, logical screen
-  int layer = 0;            // its Visual's layer, else its nearest drawn ancestor's
+  int layer = 0;            // platform::DrawLayerOf its object, or 0
   bool countdown = false;   // its animator carries the round clock's stage parameters
 };
 

@@ -26,10 +26,6 @@ constexpr double kPressedSeconds = 0.18;
 
 bool StartsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
 
-bool IsWorldLook(std::string_view look) {
-  return StartsWith(look, "backdrop.") || StartsWith(look, "fighter.") || look == "tell";
-}
-
 int StageOf(const platform::Animator& a) {
   static const char* kNumbers[5] = {"timer01", "timer02", "timer03", "timer04", "timer05"};
   for (int i = 4; i >= 0; --i) {
@@ -101,6 +97,182 @@ TextRenderer::Align AlignOf(platform::TextLabel::Align a) {
   return TextRenderer::Align::kCenter;
 }
 
+// What drawing one look needs.
+struct LookContext {
+  Painter& painter;
+  TextRenderer& text;
+  PieceCache& pieces;
+  BackdropPainter& backdrops;
+  const platform::Engine& engine;
+  const SceneItem& item;
+  const platform::Visual& v;
+  std::optional<SDL_FPoint> hover;
+  double clock;
+};
+
+ui::ButtonState ButtonStateOf(const LookContext& c) {
+  ui::ButtonState s;
+  if (const platform::Button* b = c.item.button) {
+    s.interactable = b->interactable;
+    s.pressed = b->lastPressTime >= 0 && c.clock - b->lastPressTime < kPressedSeconds;
+    s.hover = c.hover && HitBoxOf(c.item).Contains(c.hover->x, c.hover->y);
+  }
+  return s;
+}
+
+// How far a piece's cached picture reaches past its box (a shadow, a badge).
+struct Reach {
+  float left, top, right, bottom;
+};
+
+// A piece of furniture, painted once into the cache for its key.
+template <class Paint>
+void CachedPiece(const LookContext& c, std::initializer_list<bool> flags, Reach r, Paint paint) {
+  const float x = c.item.position.x, y = c.item.position.y, w = c.v.width, h = c.v.height;
+  c.pieces.Draw(c.painter, c.item.object, PieceKey(c.v, flags), x - w / 2 - r.left, y - h / 2 - r.top,
+                w + r.left + r.right, h + r.top + r.bottom, [&](Painter& p) { paint(p, x, y, w, h); });
+}
+
+void BackdropLook(const LookContext& c) {
+  const float x = c.item.position.x, y = c.item.position.y, w = c.v.width, h = c.v.height;
+  const std::string_view look = c.v.look;
+  // Full-screen backdrops reach a little past the edges so a shake shows no seam.
+  const bool full = w >= kLogicalWidth && h >= kLogicalHeight;
+  // A smaller piece of the crowd arena is one of its side stands.
+  std::string_view piece = look;
+  if (!full && look == "backdrop.arena") piece = x < kLogicalWidth / 2 ? "backdrop.arena.left" : "backdrop.arena.right";
+  c.backdrops.Draw(c.painter, piece, x, y, full ? w + 24 : w, full ? h + 24 : h, c.v.color, c.clock);
+}
+
+void FighterLook(const LookContext& c) {
+  const float h = c.v.height > 0 ? c.v.height : 300;
+  PoseInput in;
+  in.clock = c.clock;
+  if (const platform::Animator* a = AnimatorNear(c.item)) {
+    in.state = a->CurrentStateName();
+    in.normalizedTime = a->NormalizedTime();
+    in.stance = StanceFromParams(*a);
+    in.outcome = OutcomeFromParams(*a);
+  }
+  const Pose pose = ComputePose(in);
+  DrawFighter(c.painter, StyleFor(c.v.look), pose, c.item.position.x, c.item.position.y + h / 2, h, c.v.flipX,
+              c.v.color, in.clock);
+}
+
+void ButtonLook(const LookContext& c) {
+  ui::ButtonState s = ButtonStateOf(c);
+  s.locked = c.v.look == "button.locked";
+  // The locked look's padlock badge stands out over the top corner.
+  const float m = s.locked ? 30.f : 12.f;
+  CachedPiece(c, {s.locked, s.interactable, s.pressed, s.hover}, {m, m, m, m},
+              [&](Painter& p, float x, float y, float w, float h) { ui::Button(p, x, y, w, h, c.v.color, s); });
+}
+
+void ToggleLook(const LookContext& c) {
+  const ui::ButtonState s = ButtonStateOf(c);
+  const ToggleInfo t = ToggleFor(c.engine, c.item.object->name());
+  CachedPiece(
+      c, {s.interactable, s.pressed, s.hover, t.on, t.height == 0, t.height == 1, t.height == 2}, {12, 12, 12, 12},
+      [&](Painter& p, float x, float y, float w, float h) { ui::Toggle(p, x, y, w, h, c.v.color, s, t.on, t.height); });
+}
+
+void PanelLook(const LookContext& c) {
+  CachedPiece(c, {}, {6, 6, 8, 10},
+              [&](Painter& p, float x, float y, float w, float h) { ui::Panel(p, x, y, w, h, c.v.color); });
+}
+
+void PopupLook(const LookContext& c) {
+  // A pop-up dims the whole screen behind it.
+  const float x = c.item.position.x, y = c.item.position.y, w = c.v.width, h = c.v.height;
+  c.pieces.Draw(c.painter, c.item.object, PieceKey(c.v, {}), 0, 0, kLogicalWidth, kLogicalHeight,
+                [&](Painter& p) { ui::Popup(p, x, y, w, h, c.v.color); });
+}
+
+void RowLook(const LookContext& c) {
+  CachedPiece(c, {}, {2, 2, 2, 2},
+              [&](Painter& p, float x, float y, float w, float h) { ui::Row(p, x, y, w, h, c.v.color); });
+}
+
+void BarLook(const LookContext& c) {
+  CachedPiece(c, {}, {2, 2, 2, 2},
+              [&](Painter& p, float x, float y, float w, float h) { ui::Bar(p, x, y, w, h, c.v.color); });
+}
+
+void TextFieldLook(const LookContext& c) {
+  const bool focused = c.item.input && c.item.input->focused;
+  CachedPiece(c, {focused}, {5, 5, 5, 5},
+              [&](Painter& p, float x, float y, float w, float h) { ui::TextField(p, x, y, w, h, focused); });
+}
+
+void UnknownLook(const LookContext& c) {
+  CachedPiece(c, {}, {3, 3, 3, 3},
+              [&](Painter& p, float x, float y, float w, float h) { ui::Unknown(p, x, y, w, h, c.v.color); });
+}
+
+// The round clock's display is drawn from its parameters (DrawCountdown).
+void ClockLook(const LookContext&) {}
+
+void LoadingLook(const LookContext& c) {
+  ui::Loading(c.painter, c.item.position.x, c.item.position.y, c.v.width, c.v.height, c.clock);
+}
+
+void HitPointLook(const LookContext& c) {
+  ui::HitPointMarker(c.painter, c.item.position.x, c.item.position.y, c.v.width, c.v.height, c.v.color, c.clock);
+}
+
+void TellLook(const LookContext& c) {
+  ui::Tell(c.painter, c.item.position.x, c.item.position.y, c.v.width, c.v.height, c.v.color, c.clock);
+}
+
+void SwipeLook(const LookContext& c) {
+  ui::Swipe(c.painter, c.item.position.x, c.item.position.y, c.v.width, c.v.height, c.v.color,
+            c.item.object->rotationZ);
+}
+
+void InterstitialLook(const LookContext& c) {
+  ui::AdInterstitial(c.painter, c.text, c.item.position.x, c.item.position.y, c.v.width, c.v.height);
+}
+
+void BannerLook(const LookContext& c) {
+  ui::AdBanner(c.painter, c.text, c.item.position.x, c.item.position.y, c.v.width, c.v.height);
+}
+
+struct Look {
+  std::string_view name;  // a family ("backdrop.*") when it ends in a dot
+  void (*draw)(const LookContext&);
+  bool world;  // part of the arena's world, which the camera shake moves
+};
+
+// Every look the scenes name; anything else is drawn as an unknown piece.
+constexpr Look kLooks[] = {
+    {"backdrop.", BackdropLook, true},
+    {"fighter.", FighterLook, true},
+    {"tell", TellLook, true},
+    {"button", ButtonLook, false},
+    {"button.locked", ButtonLook, false},
+    {"toggle", ToggleLook, false},
+    {"panel", PanelLook, false},
+    {"popup", PopupLook, false},
+    {"row", RowLook, false},
+    {"bar", BarLook, false},
+    {"input", TextFieldLook, false},
+    {"textfield", TextFieldLook, false},
+    {"loading", LoadingLook, false},
+    {"clock", ClockLook, false},
+    {"marker.hp", HitPointLook, false},
+    {"swipe", SwipeLook, false},
+    {"ad.interstitial", InterstitialLook, false},
+    {"ad.banner", BannerLook, false},
+};
+constexpr Look kUnknownLook = {"", UnknownLook, false};
+
+const Look& LookFor(std::string_view look) {
+  for (const Look& l : kLooks) {
+    if (l.name.ends_with('.') ? StartsWith(look, l.name) : look == l.name) return l;
+  }
+  return kUnknownLook;
+}
+
 }  // namespace
 
 View LetterboxFor(int w, int h) {
@@ -170,7 +342,7 @@ void SceneRenderer::Draw(const platform::Engine& engine, int outputWidth, int ou
 
   const platform::Vec3 shake = ShakeOffset(engine);
   for (const SceneItem& item : items_) {
-    const bool world = item.visual && IsWorldLook(item.visual->look);
+    const bool world = item.visual && LookFor(item.visual->look).world;
     painter_.SetWorldOffset(world ? shake.x : 0, world ? shake.y : 0);
     DrawItem(engine, item, hover);
   }
@@ -191,95 +363,8 @@ void SceneRenderer::DrawItem(const platform::Engine& engine, const SceneItem& it
 }
 
 void SceneRenderer::DrawLook(const platform::Engine& engine, const SceneItem& item, std::optional<SDL_FPoint> hover) {
-  const platform::Visual& v = *item.visual;
-  const float x = item.position.x, y = item.position.y, w = v.width, h = v.height;
-  const std::string_view look = v.look;
-  const double clock = engine.unscaledTime();
-  if (StartsWith(look, "backdrop.")) {
-    // Full-screen backdrops reach a little past the edges so a shake shows no seam.
-    const bool full = w >= kLogicalWidth && h >= kLogicalHeight;
-    // A smaller piece of the crowd arena is one of its side stands.
-    std::string_view piece = look;
-    if (!full && look == "backdrop.arena")
-      piece = x < kLogicalWidth / 2 ? "backdrop.arena.left" : "backdrop.arena.right";
-    backdrops_.Draw(painter_, piece, x, y, full ? w + 24 : w, full ? h + 24 : h, v.color, clock);
-  } else if (StartsWith(look, "fighter.")) {
-    DrawFighterItem(engine, item);
-  } else if (look == "button" || look == "button.locked") {
-    ui::ButtonState s;
-    s.locked = look == "button.locked";
-    if (item.button) {
-      s.interactable = item.button->interactable;
-      s.pressed = item.button->lastPressTime >= 0 && clock - item.button->lastPressTime < kPressedSeconds;
-      s.hover = hover && HitBoxOf(item).Contains(hover->x, hover->y);
-    }
-    // The locked look's padlock badge stands out over the top corner.
-    const float m = s.locked ? 30.f : 12.f;
-    pieces_.Draw(painter_, item.object, PieceKey(v, {s.locked, s.interactable, s.pressed, s.hover}), x - w / 2 - m,
-                 y - h / 2 - m, w + 2 * m, h + 2 * m, [&](Painter& p) { ui::Button(p, x, y, w, h, v.color, s); });
-  } else if (look == "toggle") {
-    ui::ButtonState s;
-    if (item.button) {
-      s.interactable = item.button->interactable;
-      s.pressed = item.button->lastPressTime >= 0 && clock - item.button->lastPressTime < kPressedSeconds;
-      s.hover = hover && HitBoxOf(item).Contains(hover->x, hover->y);
-    }
-    const ToggleInfo t = ToggleFor(engine, item.object->name());
-    pieces_.Draw(painter_, item.object,
-                 PieceKey(v, {s.interactable, s.pressed, s.hover, t.on, t.height == 0, t.height == 1, t.height == 2}),
-                 x - w / 2 - 12, y - h / 2 - 12, w + 24, h + 24,
-                 [&](Painter& p) { ui::Toggle(p, x, y, w, h, v.color, s, t.on, t.height); });
-  } else if (look == "panel") {
-    pieces_.Draw(painter_, item.object, PieceKey(v, {}), x - w / 2 - 6, y - h / 2 - 6, w + 14, h + 16,
-                 [&](Painter& p) { ui::Panel(p, x, y, w, h, v.color); });
-  } else if (look == "popup") {
-    // A pop-up dims the whole screen behind it.
-    pieces_.Draw(painter_, item.object, PieceKey(v, {}), 0, 0, kLogicalWidth, kLogicalHeight,
-                 [&](Painter& p) { ui::Popup(p, x, y, w, h, v.color); });
-  } else if (look == "row") {
-    pieces_.Draw(painter_, item.object, PieceKey(v, {}), x - w / 2 - 2, y - h / 2 - 2, w + 4, h + 4,
-                 [&](Painter& p) { ui::Row(p, x, y, w, h, v.color); });
-  } else if (look == "loading") {
-    ui::Loading(painter_, x, y, w, h, clock);
-  } else if (look == "clock") {
-    // The round clock's display is drawn from its parameters (DrawCountdown).
-  } else if (look == "bar") {
-    pieces_.Draw(painter_, item.object, PieceKey(v, {}), x - w / 2 - 2, y - h / 2 - 2, w + 4, h + 4,
-                 [&](Painter& p) { ui::Bar(p, x, y, w, h, v.color); });
-  } else if (look == "marker.hp") {
-    ui::HitPointMarker(painter_, x, y, w, h, v.color, clock);
-  } else if (look == "tell") {
-    ui::Tell(painter_, x, y, w, h, v.color, clock);
-  } else if (look == "swipe") {
-    ui::Swipe(painter_, x, y, w, h, v.color, item.object->rotationZ);
-  } else if (look == "ad.interstitial") {
-    ui::AdInterstitial(painter_, text_, x, y, w, h);
-  } else if (look == "ad.banner") {
-    ui::AdBanner(painter_, text_, x, y, w, h);
-  } else if (look == "input" || look == "textfield") {
-    const bool focused = item.input && item.input->focused;
-    pieces_.Draw(painter_, item.object, PieceKey(v, {focused}), x - w / 2 - 5, y - h / 2 - 5, w + 10, h + 10,
-                 [&](Painter& p) { ui::TextField(p, x, y, w, h, focused); });
-  } else {
-    pieces_.Draw(painter_, item.object, PieceKey(v, {}), x - w / 2 - 3, y - h / 2 - 3, w + 6, h + 6,
-                 [&](Painter& p) { ui::Unknown(p, x, y, w, h, v.color); });
-  }
-}
-
-void SceneRenderer::DrawFighterItem(const platform::Engine& engine, const SceneItem& item) {
-  const platform::Visual& v = *item.visual;
-  const float h = v.height > 0 ? v.height : 300;
-  PoseInput in;
-  in.clock = engine.unscaledTime();
-  if (const platform::Animator* a = AnimatorNear(item)) {
-    in.state = a->CurrentStateName();
-    in.normalizedTime = a->NormalizedTime();
-    in.stance = StanceFromParams(*a);
-    in.outcome = OutcomeFromParams(*a);
-  }
-  const Pose pose = ComputePose(in);
-  DrawFighter(painter_, StyleFor(v.look), pose, item.position.x, item.position.y + h / 2, h, v.flipX, v.color,
-              in.clock);
+  const LookContext c{painter_, text_, pieces_, backdrops_, engine, item, *item.visual, hover, engine.unscaledTime()};
+  LookFor(item.visual->look).draw(c);
 }
 
 void SceneRenderer::DrawCountdown(const platform::Engine& engine, const SceneItem& item) {

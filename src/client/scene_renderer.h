@@ -52,7 +52,6 @@ class SceneRenderer {
   void DrawItem(const platform::Engine& engine, const SceneItem& item, std::optional<SDL_FPoint> hover);
   void DrawLook(const platform::Engine& engine, const SceneItem& item, std::optional<SDL_FPoint> hover);
   void DrawCountdown(const platform::Engine& engine, const SceneItem& item);
-  void DrawFighterItem(const platform::Engine& engine, const SceneItem& item);
   void DrawLabel(const SceneItem& item);
   void DrawInput(const platform::Engine& engine, const SceneItem& item);
   platform::Vec3 ShakeOffset(const platform::Engine& engine);

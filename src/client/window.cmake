@@ -1,7 +1,8 @@
 # The game window: renderer, input, audio sync (duel_client) and the `duel`
-# program. Included by src/client/CMakeLists.txt; skipped cleanly when SDL2,
-# SDL2_ttf or libpng is missing (DUEL_BUILD_CLIENT=OFF skips it on purpose).
-find_package(SDL2 QUIET)
+# program. Included by src/client/CMakeLists.txt. SDL2 is required, as sound/
+# requires it; the window is skipped cleanly when SDL2_ttf or libpng is
+# missing (DUEL_BUILD_CLIENT=OFF skips it on purpose).
+find_package(SDL2 REQUIRED)
 find_package(PNG QUIET)
 find_package(SDL2_ttf CONFIG QUIET)
 set(DUEL_TTF_TARGET "")
@@ -17,9 +18,8 @@ else()
   endif()
 endif()
 
-if(NOT SDL2_FOUND OR NOT PNG_FOUND OR NOT DUEL_TTF_TARGET OR NOT TARGET duel_sound_sdl)
-  message(WARNING "The game window is not built: it needs SDL2, SDL2_ttf and libpng "
-                  "(libsdl2-dev libsdl2-ttf-dev libpng-dev) and the sound library")
+if(NOT PNG_FOUND OR NOT DUEL_TTF_TARGET)
+  message(WARNING "The game window is not built: it needs SDL2_ttf and libpng (libsdl2-ttf-dev libpng-dev)")
   return()
 endif()
 

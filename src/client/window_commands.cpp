@@ -1,17 +1,10 @@
 #include "client/window_commands.h"
 
-#include <charconv>
 #include <filesystem>
 
+#include "platform/engine/type_info.h"
+
 namespace client {
-namespace {
-
-bool ParseFloat(const std::string& s, float& out) {
-  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-  return ec == std::errc() && end == s.data() + s.size();
-}
-
-}  // namespace
 
 void InstallWindowCommands(driver::ScriptDriver& d, GameWindow& window) {
   d.AddCommand("shot", [&d, &window](const driver::ScriptDriver::Args& a, const std::string& rest) {
@@ -32,7 +25,7 @@ void InstallWindowCommands(driver::ScriptDriver& d, GameWindow& window) {
   });
   d.AddCommand("click", [&d, &window](const driver::ScriptDriver::Args& a, const std::string&) {
     float x = 0, y = 0;
-    if (a.size() != 3 || !ParseFloat(a[1], x) || !ParseFloat(a[2], y)) {
+    if (a.size() != 3 || !platform::ParseFieldValue(a[1], x) || !platform::ParseFieldValue(a[2], y)) {
       d.Error("usage: click X Y");
       return false;
     }

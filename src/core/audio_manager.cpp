@@ -7,14 +7,11 @@
 
 namespace core {
 
-platform::Ref<AudioManager> AudioManager::instance;
-
 void AudioManager::Awake() {
-  if (instance && instance.get() != this) {
+  if (!instance.Claim(*this)) {
     engine().Destroy(gameObject());
     return;
   }
-  instance = this;
   engine().DontDestroyOnLoad(gameObject());
 }
 

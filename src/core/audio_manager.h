@@ -5,6 +5,7 @@
 #include "core/sound_cues.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine/component.h"
+#include "platform/engine/per_engine.h"
 #include "platform/engine/ref.h"
 
 namespace platform {
@@ -19,7 +20,7 @@ class AudioManager : public platform::Behaviour<AudioManager> {
  public:
   static constexpr const char* kTypeName = "AudioManager";
 
-  static platform::Ref<AudioManager> instance;
+  static inline platform::PerEngine<AudioManager> instance;
 
   void Awake() override;
 

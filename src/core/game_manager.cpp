@@ -5,14 +5,11 @@
 
 namespace core {
 
-platform::Ref<GameManager> GameManager::_instance;
-
 void GameManager::Awake() {
-  if (_instance && _instance.get() != this) {
+  if (!_instance.Claim(*this)) {
     engine().Destroy(gameObject());
     return;
   }
-  _instance = this;
   engine().DontDestroyOnLoad(gameObject());
 }
 
@@ -48,6 +45,11 @@ void GameManager::ClearRun() {
   easy = medium = hard = chaos = false;
   bossFight = false;
   wins = 0;
+}
+
+bool IsShikatsuRun(const platform::Engine& engine) {
+  const auto* gm = GameManager::_instance.get(engine);
+  return gm && gm->chaos;
 }
 
 int DifficultyCode(const GameManager& gm) {

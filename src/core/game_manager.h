@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/engine/component.h"
-#include "platform/engine/ref.h"
+#include "platform/engine/per_engine.h"
 
 namespace core {
 
@@ -14,7 +14,7 @@ class GameManager : public platform::Behaviour<GameManager> {
   static constexpr const char* kTypeName = "GameManager";
 
   // The single live record (empty before the first one is created).
-  static platform::Ref<GameManager> _instance;
+  static inline platform::PerEngine<GameManager> _instance;
 
   void Awake() override;
   void Start() override;
@@ -43,6 +43,9 @@ class GameManager : public platform::Behaviour<GameManager> {
   // `wins` back to 0 (every exit and back path does this).
   void ClearRun();
 };
+
+// The run in play is a "SHIKATSU" run: the engine's record has the chaos flag.
+bool IsShikatsuRun(const platform::Engine& engine);
 
 // Difficulty codes as stored under "resumeDifficulty" (1-4; 0 = none).
 int DifficultyCode(const GameManager& gm);

@@ -8,7 +8,7 @@ namespace core {
 
 void PlayScreenTransition(platform::Component& leaving, platform::GameObject* screenSwipe, std::string_view loadOp,
                           float loadTime) {
-  PlayRandomCue(Cue::kSwoosh);
+  PlayRandomCue(leaving.engine(), Cue::kSwoosh);
   if (screenSwipe) {
     screenSwipe->rotationZ = static_cast<float>(leaving.engine().random().Range(0, 360));
     screenSwipe->SetActive(true);

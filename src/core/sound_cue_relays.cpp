@@ -6,53 +6,55 @@
 
 namespace core {
 
-void PlayRandomCue(Cue cue) {
+void PlayRandomCue(const platform::Engine& engine, Cue cue) {
   const CueRange r = RangeOf(cue);
-  if (auto* audio = AudioManager::instance.get())
+  if (auto* audio = AudioManager::instance.get(engine))
     audio->PlaySFXAdjusted(audio->engine().random().Range(r.first, r.last));
 }
 
-void PlayRandomCuePlain(Cue cue) {
+void PlayRandomCuePlain(const platform::Engine& engine, Cue cue) {
   const CueRange r = RangeOf(cue);
-  if (auto* audio = AudioManager::instance.get()) audio->PlaySFX(audio->engine().random().Range(r.first, r.last));
+  if (auto* audio = AudioManager::instance.get(engine)) audio->PlaySFX(audio->engine().random().Range(r.first, r.last));
 }
 
-void SoundCueRelays::SFXBodyFall() { PlayRandomCue(Cue::kBodyFall); }
+platform::Engine& SoundCueRelays::CueEngine() const { return dynamic_cast<const platform::Component&>(*this).engine(); }
+
+void SoundCueRelays::SFXBodyFall() { PlayRandomCue(CueEngine(), Cue::kBodyFall); }
 
 void SoundCueRelays::SFXFootStepRunning() {
   if (CueFloor() == Floor::kHard)
-    PlayRandomCue(Cue::kRunHard);
+    PlayRandomCue(CueEngine(), Cue::kRunHard);
   else
-    PlayRandomCue(Cue::kRunSoft);
+    PlayRandomCue(CueEngine(), Cue::kRunSoft);
 }
 
 void SoundCueRelays::SFXFootStepWalking() {
   if (CueFloor() == Floor::kHard)
-    PlayRandomCue(Cue::kWalkHard);
+    PlayRandomCue(CueEngine(), Cue::kWalkHard);
   else
-    PlayRandomCue(Cue::kWalkSoft);
+    PlayRandomCue(CueEngine(), Cue::kWalkSoft);
 }
 
 void SoundCueRelays::SFXSwordClash() {
-  PlayRandomCue(Cue::kClash);
+  PlayRandomCue(CueEngine(), Cue::kClash);
   Extras(profile_.clash);
 }
 
-void SoundCueRelays::SFXSwordSwoosh() { PlayRandomCue(Cue::kSwoosh); }
+void SoundCueRelays::SFXSwordSwoosh() { PlayRandomCue(CueEngine(), Cue::kSwoosh); }
 
-void SoundCueRelays::SFXDrawSword() { PlayRandomCue(Cue::kDrawSword); }
+void SoundCueRelays::SFXDrawSword() { PlayRandomCue(CueEngine(), Cue::kDrawSword); }
 
 void SoundCueRelays::SFXHitBody() {
-  PlayRandomCue(Cue::kHitBody);
+  PlayRandomCue(CueEngine(), Cue::kHitBody);
   Extras(profile_.hit);
 }
 
 void SoundCueRelays::Extras(const CueExtras& extras) {
   const bool crowd = extras.crowd == CueExtras::Crowd::kAlways ||
                      (extras.crowd == CueExtras::Crowd::kCrowdArenaOnly && InCrowdArena());
-  if (crowd) PlayRandomCuePlain(Cue::kCrowdReaction);
+  if (crowd) PlayRandomCuePlain(CueEngine(), Cue::kCrowdReaction);
   if (extras.vibrate) {
-    if (auto* audio = AudioManager::instance.get()) audio->engine().device().Vibrate();
+    if (AudioManager::instance.get(CueEngine())) CueEngine().device().Vibrate();
   }
   if (extras.shake) ShakeCamera();
 }

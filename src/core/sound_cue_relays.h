@@ -3,6 +3,10 @@
 #include "core/sound_cues.h"
 #include "platform/engine/type_info.h"
 
+namespace platform {
+class Engine;
+}
+
 namespace core {
 
 enum class Floor { kHard, kSoft };
@@ -56,13 +60,15 @@ class SoundCueRelays {
   virtual void ShakeCamera() {}
 
  private:
+  // Every carrier is a component: its engine is where its cues play.
+  platform::Engine& CueEngine() const;
   void Extras(const CueExtras& extras);
   RelayProfile profile_;
 };
 
 // Plays a random index of the cue's range with a random pitch, as every relay does.
-void PlayRandomCue(Cue cue);
+void PlayRandomCue(const platform::Engine& engine, Cue cue);
 // Plays a random index of the cue's range as it is (crowd reactions, ambiences).
-void PlayRandomCuePlain(Cue cue);
+void PlayRandomCuePlain(const platform::Engine& engine, Cue cue);
 
 }  // namespace core

@@ -5,6 +5,7 @@
 #include "platform/ads/local_test_ad_service.h"
 #include "platform/backend/backend_address.h"
 #include "platform/backend/live/http_backend_service.h"
+#include "platform/multiplayer/live/enet_multiplayer_service.h"
 #include "platform/storage/file_settings.h"
 #include "platform/storage/memory_settings.h"
 
@@ -16,6 +17,12 @@ std::filesystem::path DefaultDataDir() {
     return std::filesystem::path(home) / ".local" / "share" / "sword-duel";
   }
   return std::filesystem::current_path() / "sword-duel-data";
+}
+
+std::string ResolveRelayAddress(const std::string& given) {
+  if (!given.empty()) return given;
+  if (const char* env = std::getenv("DUEL_RELAY_ADDRESS"); env && *env) return env;
+  return platform::EnetMultiplayerService::Settings{}.address;
 }
 
 GameHost::GameHost(Options options) : options_(std::move(options)), device_(options_.dataDir) {
@@ -42,7 +49,7 @@ GameHost::~GameHost() {
 }
 
 void GameHost::InstallServices() {
-  // Outside services (backend, advertising, multiplayer) are installed here.
+  // Outside services (backend, advertising) are installed here.
   // Backend: duel-backend over HTTP, at --backend, DUEL_BACKEND_URL or the local default.
   auto& backend = Own(std::make_unique<platform::HttpBackendService>(platform::ResolveBackendUrl(
       options_.backendUrl.empty() ? std::nullopt : std::optional<std::string>(options_.backendUrl))));
@@ -52,6 +59,17 @@ void GameHost::InstallServices() {
   auto& ads = Own(std::make_unique<platform::LocalTestAdService>(*engine_));
   engine_->Provide<platform::AdService>(&ads);
   engine_->AddPolledService(&ads);
+  // Multiplayer: duel-relay over ENet, at --relay, DUEL_RELAY_ADDRESS or the local default.
+  platform::EnetMultiplayerService::Settings relay;
+  relay.address = ResolveRelayAddress(options_.relayAddress);
+  if (!options_.netsim.empty()) {
+    std::string error;
+    relay.netsim = platform::ParseNetSim(options_.netsim, &error);
+    if (!relay.netsim) device_.Log("netsim settings refused: " + error);
+  }
+  auto& multiplayer = Own(std::make_unique<platform::EnetMultiplayerService>(*engine_, relay));
+  engine_->Provide<platform::MultiplayerService>(&multiplayer);
+  engine_->AddPolledService(&multiplayer);
 }
 
 void GameHost::Shutdown() {

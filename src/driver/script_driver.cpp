@@ -1,21 +1,15 @@
 #include "driver/script_driver.h"
 
+#include <cctype>
 #include <cmath>
 #include <istream>
 #include <ostream>
 #include <sstream>
 
-#include "platform/anim/animator.h"
-#include "platform/engine/scene_catalog.h"
-#include "platform/storage/memory_settings.h"
-#include "platform/ui/button.h"
-#include "platform/ui/text_input.h"
-#include "platform/ui/text_label.h"
+#include "platform/engine/type_info.h"
 
 namespace driver {
 namespace {
-
-constexpr float kDefaultDt = 1.0f / 60.0f;
 
 ScriptDriver::Args Split(const std::string& line) {
   ScriptDriver::Args words;
@@ -60,7 +54,15 @@ void ScriptDriver::ReportEngineErrors() {
 void ScriptDriver::Step(float dt) {
   for (auto& hook : before_) hook();
   host_.engine().Frame(dt);
+  sounds_.Look(host_.engine());
   for (auto& hook : after_) hook();
+}
+
+std::vector<std::string> ScriptDriver::TakeOpenedPages() {
+  const auto& opened = host_.device().OpenedUrls();
+  std::vector<std::string> pages(opened.begin() + static_cast<std::ptrdiff_t>(pagesTaken_), opened.end());
+  pagesTaken_ = opened.size();
+  return pages;
 }
 
 int ScriptDriver::Run(std::istream& in) {
@@ -81,6 +83,7 @@ bool ScriptDriver::RunLine(const std::string& raw) {
   } else {
     it->second(args, RestAfter(line, 1));
   }
+  sounds_.Look(host_.engine());
   ReportEngineErrors();
   // The game asked to quit (the More menu's exit): read no further; Run saves.
   if (host_.device().QuitRequested()) quit_ = true;
@@ -89,11 +92,11 @@ bool ScriptDriver::RunLine(const std::string& raw) {
 }
 
 bool ScriptDriver::Until(const std::string& what, float seconds, const std::function<bool()>& holds) {
-  const int limit = static_cast<int>(std::ceil(seconds / kDefaultDt - 1e-4));
+  const int limit = static_cast<int>(std::ceil(seconds / kFrameDt - 1e-4));
   for (int i = 0; i <= limit; ++i) {
     if (holds()) return true;
     if (i == limit) break;
-    Step(kDefaultDt);
+    Step(kFrameDt);
     ReportEngineErrors();
   }
   Error("timeout after " + platform::FormatFieldValue(seconds) + " s waiting for " + what);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "driver/game_host.h"
+#include "driver/sound_log.h"
 
 namespace driver {
 
@@ -23,6 +24,9 @@ class ScriptDriver {
   using Command = std::function<bool(const Args& args, const std::string& rest)>;
   using FrameHook = std::function<void()>;
 
+  // The frame step of commands that take no DT.
+  static constexpr float kFrameDt = 1.0f / 60.0f;
+
   ScriptDriver(GameHost& host, std::ostream& out);
 
   void AddCommand(std::string name, Command command);
@@ -37,13 +41,21 @@ class ScriptDriver {
   bool RunLine(const std::string& line);
 
   void Step(float dt);
+  // Steps frames of kFrameDt until `holds`; an error naming `what` if it
+  // still does not after `seconds`.
+  bool Until(const std::string& what, float seconds, const std::function<bool()>& holds);
   void Print(const std::string& line);
   void Error(const std::string& message);
+  // Reads no further line: Run ends after this command.
+  void Quit() { quit_ = true; }
   bool AnyError() const { return anyError_; }
   GameHost& host() { return host_; }
+  // What was heard since the last Take().
+  SoundLog& sounds() { return sounds_; }
+  // The web pages the device was asked to open since the last call.
+  std::vector<std::string> TakeOpenedPages();
 
  private:
-  bool Until(const std::string& what, float seconds, const std::function<bool()>& holds);
   void ReportEngineErrors();
   void AddBuiltins();
 
@@ -52,6 +64,8 @@ class ScriptDriver {
   std::map<std::string, Command> commands_;
   std::vector<FrameHook> before_;
   std::vector<FrameHook> after_;
+  SoundLog sounds_;
+  std::size_t pagesTaken_ = 0;
   bool anyError_ = false;
   bool quit_ = false;
 };

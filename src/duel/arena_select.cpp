@@ -12,8 +12,7 @@ ArenaSelect::ArenaSelect() : levels{"SelectArena", "SelectDojo", "SelectWoods", 
 void ArenaSelect::Start() {
   // Below "SHIKATSU" every match is fought before the crowd; the endless
   // streak wanders between the three quiet arenas.
-  auto* gm = core::GameManager::_instance.get();
-  if (gm && gm->chaos) {
+  if (core::IsShikatsuRun(engine())) {
     Invoke(levels[static_cast<std::size_t>(engine().random().Range(1, 3))], 0);
   } else {
     Invoke("SelectArena", 0);

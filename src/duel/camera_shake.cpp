@@ -33,9 +33,7 @@ platform::Routine ShakeObject(platform::Ref<platform::GameObject> target, float 
 
 }  // namespace
 
-platform::Ref<CameraShake> CameraShake::instance;
-
-void CameraShake::Awake() { instance = this; }
+void CameraShake::Awake() { instance.Set(*this); }
 
 platform::Routine CameraShake::Shake(float duration, float magnitude) {
   return ShakeObject(&gameObject(), duration, magnitude);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/engine/component.h"
+#include "platform/engine/per_engine.h"
 #include "platform/engine/ref.h"
 #include "platform/engine/routine.h"
 
@@ -13,7 +14,7 @@ class CameraShake : public platform::Behaviour<CameraShake> {
   static constexpr const char* kTypeName = "CameraShake";
 
   // The most recently created shaker.
-  static platform::Ref<CameraShake> instance;
+  static inline platform::PerEngine<CameraShake> instance;
 
   void Awake() override;
 

@@ -5,7 +5,7 @@
 namespace duel {
 
 void CharacterSelectScreen::Start() {
-  auto* gm = core::GameManager::_instance.get();
+  auto* gm = core::GameManager::_instance.get(engine());
   if (!gm) return;
   ShowUnlocked({{gm->ibaraUnlocked, fakeIbaraButton.get(), ibaraButton.get()},
                 {gm->maiUnlocked, fakeMaiButton.get(), maiButton.get()},

@@ -18,7 +18,7 @@ void ShowUnlocked(std::initializer_list<LookAlike> rows) {
 void ConfirmChoice(platform::Component& screen, const ChoiceSteps& steps, int code,
                    std::initializer_list<platform::GameObject*> hide, platform::GameObject* screenSwipe,
                    float loadTime) {
-  if (auto* gm = core::GameManager::_instance.get()) steps.record(*gm, code);
+  if (auto* gm = core::GameManager::_instance.get(screen.engine())) steps.record(*gm, code);
   core::SetActiveAll(hide, false);
   if (steps.resumeKey) screen.engine().settings().SetInt(steps.resumeKey, code);
   core::PlayScreenTransition(screen, screenSwipe, steps.loadOp, loadTime);

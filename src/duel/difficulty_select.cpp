@@ -7,7 +7,7 @@
 namespace duel {
 
 void DifficultySelect::Start() {
-  auto* gm = core::GameManager::_instance.get();
+  auto* gm = core::GameManager::_instance.get(engine());
   if (!gm) return;
   ShowUnlocked({{gm->fifthDanUnlocked, fakeMediumButton.get(), mediumButton.get()},
                 {gm->tenthDanUnlocked, fakeHardButton.get(), hardButton.get()},

@@ -39,7 +39,7 @@ class FighterFlags {
   bool Flag(FlagKind kind, Height h) const;
   // The field of a flag, as the vocabulary orders them.
   static bool FighterFlags::*FlagField(FlagKind kind, Height h);
-  // The selected attack's height, if any (the first of high, mid, low).
+  // Whether the attack at height `h` is the selected one.
   bool Selected(Height h) const { return Flag(FlagKind::kAttackSelected, h); }
 
   void TauntHigh() { SetTaunt(Height::kHigh); }

@@ -20,10 +20,11 @@ void MatchResultsMenu::WriteResumeKeys(bool resumable, int wins) {
 void MatchResultsMenu::Start() {
   // The next match chooses a new opponent.
   engine().settings().SetInt("resumeP2Character", 0);
-  auto* gm = core::GameManager::_instance.get();
+  auto* gm = core::GameManager::_instance.get(engine());
   if (!gm) return;
   const bool threeMatchRun = gm->easy || gm->medium || gm->hard;
-  if (gm->win && (gm->chaos || (threeMatchRun && gm->wins <= 2))) {
+  const bool shikatsu = core::IsShikatsuRun(engine());
+  if (gm->win && (shikatsu || (threeMatchRun && gm->wins <= 2))) {
     core::SetActiveAll({winText.get(), nextButton.get()}, true);
     core::SetActiveAll({retryButton.get(), loseText.get()}, false);
     WriteResumeKeys(true, gm->wins);
@@ -37,9 +38,9 @@ void MatchResultsMenu::Start() {
     WriteResumeKeys(false, 0);
   }
   // A won match with no difficulty fits no state: only the exit button is left.
-  if (!threeMatchRun && !gm->chaos) return;
+  if (!threeMatchRun && !shikatsu) return;
   if (auto* t = difficultyText.get()) t->text = gm->selectedDifficulty;
-  if (auto* t = winsText.get()) t->text = " " + std::to_string(gm->wins) + (gm->chaos ? "" : " / 3");
+  if (auto* t = winsText.get()) t->text = " " + std::to_string(gm->wins) + (shikatsu ? "" : " / 3");
 }
 
 void MatchResultsMenu::Leave(const char* loadOp) {
@@ -50,27 +51,27 @@ void MatchResultsMenu::Leave(const char* loadOp) {
 }
 
 void MatchResultsMenu::Next() {
-  if (auto* audio = core::AudioManager::instance.get()) audio->StopCrowdSources();
+  if (auto* audio = core::AudioManager::instance.get(engine())) audio->StopCrowdSources();
   Leave("LoadArenaScene");
 }
 
 void MatchResultsMenu::Retry() {
-  if (auto* audio = core::AudioManager::instance.get()) audio->StopCrowdSources();
-  auto* gm = core::GameManager::_instance.get();
+  if (auto* audio = core::AudioManager::instance.get(engine())) audio->StopCrowdSources();
+  auto* gm = core::GameManager::_instance.get(engine());
   if (gm) {
     gm->wins = 0;
     gm->bossFight = false;
   }
   // A "SHIKATSU" streak ends on the board; the other runs start over.
-  Leave(gm && gm->chaos ? "LoadLeaderboardScene" : "LoadArenaScene");
+  Leave(core::IsShikatsuRun(engine()) ? "LoadLeaderboardScene" : "LoadArenaScene");
 }
 
 void MatchResultsMenu::Exit() {
-  if (auto* audio = core::AudioManager::instance.get()) {
+  if (auto* audio = core::AudioManager::instance.get(engine())) {
     audio->StopCrowdSources();
     audio->StopAmbienceSources();
   }
-  if (auto* gm = core::GameManager::_instance.get()) gm->ClearRun();
+  if (auto* gm = core::GameManager::_instance.get(engine())) gm->ClearRun();
   Leave("LoadMainMenu");
 }
 

@@ -4,8 +4,8 @@
 
 namespace duel {
 
-Difficulty CurrentDifficulty() {
-  const auto* gm = core::GameManager::_instance.get();
+Difficulty CurrentDifficulty(const platform::Engine& engine) {
+  const auto* gm = core::GameManager::_instance.get(engine);
   if (!gm) return Difficulty::kNone;
   switch (core::DifficultyCode(*gm)) {
     case 1:
@@ -21,8 +21,8 @@ Difficulty CurrentDifficulty() {
   }
 }
 
-bool BossFight() {
-  const auto* gm = core::GameManager::_instance.get();
+bool BossFight(const platform::Engine& engine) {
+  const auto* gm = core::GameManager::_instance.get(engine);
   return gm && gm->bossFight;
 }
 

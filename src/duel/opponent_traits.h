@@ -1,11 +1,15 @@
 #pragma once
 
+namespace platform {
+class Engine;
+}
+
 namespace duel {
 
 // The local run's difficulty, read from the game-state record's four flags.
 enum class Difficulty { kNone, kFirstDan, kFifthDan, kTenthDan, kShikatsu };
-Difficulty CurrentDifficulty();
-bool BossFight();
+Difficulty CurrentDifficulty(const platform::Engine& engine);
+bool BossFight(const platform::Engine& engine);
 
 // How one of the computer opponent's traits is set at a given moment: a
 // fixed value, left as it was, or drawn from the true/false table.

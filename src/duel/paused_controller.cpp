@@ -24,11 +24,11 @@ void PausedController::ResumeButton() {
 
 void PausedController::ExitButton() {
   engine().SetTimeScale(1);
-  if (auto* audio = core::AudioManager::instance.get()) {
+  if (auto* audio = core::AudioManager::instance.get(engine())) {
     audio->StopCrowdSources();
     audio->StopAmbienceSources();
   }
-  if (auto* gm = core::GameManager::_instance.get()) gm->ClearRun();
+  if (auto* gm = core::GameManager::_instance.get(engine())) gm->ClearRun();
   HideMatch();
   core::PlayScreenTransition(*this, screenSwipe.get(), "LoadMainMenu", loadTime);
 }

@@ -27,7 +27,7 @@ void PlayerOneController::Start() {
   // A player who touches nothing taunts mid and attacks mid.
   midTaunt = true;
   midAttackSelected = true;
-  if (auto* audio = core::AudioManager::instance.get()) audio->StopMainMenuMusic();
+  if (auto* audio = core::AudioManager::instance.get(engine())) audio->StopMainMenuMusic();
   transition = engine().FindFirst<Transition>();
   UpdateHealthUI();
 }
@@ -43,13 +43,13 @@ void PlayerOneController::StartAmbience() {
   // The arena is chosen by a call scheduled on its first frame, so the
   // ambience starts on the frame after.
   if (a->arenaSelected)
-    core::PlayRandomCuePlain(core::Cue::kCrowdArena);
+    core::PlayRandomCuePlain(engine(), core::Cue::kCrowdArena);
   else if (a->dojoSelected)
-    core::PlayRandomCuePlain(core::Cue::kDojo);
+    core::PlayRandomCuePlain(engine(), core::Cue::kDojo);
   else if (a->woodsSelected)
-    core::PlayRandomCuePlain(core::Cue::kWoods);
+    core::PlayRandomCuePlain(engine(), core::Cue::kWoods);
   else if (a->docksSelected)
-    core::PlayRandomCuePlain(core::Cue::kDocks);
+    core::PlayRandomCuePlain(engine(), core::Cue::kDocks);
   else
     return;
   ambiencePlayed = true;
@@ -57,11 +57,11 @@ void PlayerOneController::StartAmbience() {
 
 void PlayerOneController::CrowdForWin() {
   const ArenaSelect* a = arenaSelect.get();
-  if (a && a->arenaSelected) core::PlayRandomCuePlain(core::Cue::kWinningCrowd);
+  if (a && a->arenaSelected) core::PlayRandomCuePlain(engine(), core::Cue::kWinningCrowd);
 }
 
 void PlayerOneController::LoadMatchResults() {
-  auto* gm = core::GameManager::_instance.get();
+  auto* gm = core::GameManager::_instance.get(engine());
   const Timer* t = timer.get();
   if (gm && t) {
     if (t->PlayerOneCurrentHealth <= 0) {

@@ -7,7 +7,7 @@
 namespace duel {
 
 void PlayerOneSelect::Start() {
-  auto* gm = core::GameManager::_instance.get();
+  auto* gm = core::GameManager::_instance.get(engine());
   if (!gm) return;
   platform::GameObject* all[5] = {hitori.get(), ibara.get(), mai.get(), nagatomo.get(), dummy.get()};
   const bool chosen[5] = {gm->selectedHitori, gm->selectedIbara, gm->selectedMai, gm->selectedNagatomo,

@@ -16,8 +16,8 @@ namespace {
 constexpr core::CueExtras kNoExtras{};
 constexpr core::CueExtras kHitExtras{core::CueExtras::Crowd::kCrowdArenaOnly, true, true};
 
-int Wins() {
-  const auto* gm = core::GameManager::_instance.get();
+int Wins(const platform::Engine& engine) {
+  const auto* gm = core::GameManager::_instance.get(engine);
   return gm ? gm->wins : 0;
 }
 
@@ -56,7 +56,7 @@ void PlayerTwoController::ApplyTraits(const TraitRules& rules) {
 void PlayerTwoController::Start() {
   playerOne = engine().FindFirst<PlayerOneController>();
   UpdateHealthUI();
-  ApplyTraits(InitialTraits(CurrentDifficulty(), BossFight()));
+  ApplyTraits(InitialTraits(CurrentDifficulty(engine()), BossFight(engine())));
   midTaunt = true;
   midAttackSelected = true;
   for (auto* tell : {lieTellHigh.get(), lieTellMid.get(), lieTellLow.get()}) {
@@ -69,7 +69,7 @@ void PlayerTwoController::Update() {
   PushAnimParams(anim.get());
   const Timer* t = timer.get();
   if (!t) return;
-  const Difficulty difficulty = CurrentDifficulty();
+  const Difficulty difficulty = CurrentDifficulty(engine());
   const bool shikatsu = difficulty == Difficulty::kShikatsu;
 
   // The lead-in redraws every frame, so its last frame's draw stands for the round.
@@ -77,7 +77,7 @@ void PlayerTwoController::Update() {
     tellBeenTold = false;
     timerCode01Done = timerCode02Done = timerCode03Done = false;
     timerCode04Done = timerCode05Done = timerCode06Done = false;
-    ApplyTraits(RoundTraits(difficulty, BossFight()));
+    ApplyTraits(RoundTraits(difficulty, BossFight(engine())));
   }
   if (t->timer05) {
     if (lastRoundDraw) AnswerLastDraw();
@@ -102,7 +102,7 @@ void PlayerTwoController::Update() {
 
 bool PlayerTwoController::ShikatsuTellDue(const Timer& t) const {
   // The longer the player's streak, the later the tell.
-  const int w = Wins();
+  const int w = Wins(engine());
   return (t.timer04 && w <= 3) || (t.timer02 && w >= 4 && w <= 7) || (t.timer01 && w >= 8);
 }
 

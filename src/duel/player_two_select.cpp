@@ -14,14 +14,14 @@ void PlayerTwoSelect::Start() {
     if (stored <= 4) Show(stored);
     return;
   }
-  auto* gm = core::GameManager::_instance.get();
+  auto* gm = core::GameManager::_instance.get(engine());
   if (!gm) return;
   const int w = gm->wins;
   if (!gm->ibaraUnlocked && w <= 1) P2SelectHitori();
   if (gm->ibaraUnlocked && !gm->maiUnlocked && w <= 1) ScheduleAmong(2);
   if (gm->maiUnlocked && !gm->nagatomoUnlocked && w <= 1) ScheduleAmong(3);
   if (gm->nagatomoUnlocked && w <= 1) ScheduleAmong(4);
-  if (gm->chaos && w >= 2) ScheduleAmong(4);
+  if (core::IsShikatsuRun(engine()) && w >= 2) ScheduleAmong(4);
   // The third match of a run is against the difficulty's boss.
   if (!gm->bossFight && gm->easy && w == 2) {
     P2SelectIbara();

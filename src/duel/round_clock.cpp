@@ -44,14 +44,8 @@ void RoundClock::Tick(float dt) {
 }
 
 void RoundClock::PushStageFlags() {
-  platform::Animator* a = anim.get();
-  if (!a) return;
-  if (paramsFor_.get() != a) {
-    for (int i = 0; i < 7; ++i) paramIndex_[i] = a->ParamIndex(kStageParams[i]);
-    paramsFor_ = a;
-  }
   const bool values[7] = {timer00, timer05, timer04, timer03, timer02, timer01, timerGo};
-  for (int i = 0; i < 7; ++i) a->SetBool(paramIndex_[i], values[i]);
+  stageParams_.Push(anim.get(), kStageParams, values);
 }
 
 void RoundClock::Resolve(FighterFlags* one, FighterFlags* two, const std::function<void(const Exchange&)>& after) {

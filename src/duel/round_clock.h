@@ -4,6 +4,7 @@
 
 #include "duel/fighter_flags.h"
 #include "duel/vocabulary.h"
+#include "platform/anim/bool_params.h"
 #include "platform/engine/ref.h"
 #include "platform/engine/type_info.h"
 
@@ -65,8 +66,7 @@ class RoundClock {
 
  private:
   void PushStageFlags();
-  int paramIndex_[7] = {-1, -1, -1, -1, -1, -1, -1};
-  platform::Ref<platform::Animator> paramsFor_;
+  platform::BoolParams stageParams_;
 };
 
 // The stage flags as a function of both countdowns (windows with 0.1 s gaps).

@@ -10,15 +10,10 @@
 namespace duel {
 namespace {
 
-bool Chaos() {
-  auto* gm = core::GameManager::_instance.get();
-  return gm && gm->chaos;
-}
-
-int StartingHealth(platform::StoredSettings& s, const char* key, int maxHealth) {
-  int stored = s.GetInt(key);
+int StartingHealth(platform::Engine& engine, const char* key, int maxHealth) {
+  int stored = engine.settings().GetInt(key);
   if (stored >= 1) return stored;
-  return Chaos() ? 1 : maxHealth;
+  return core::IsShikatsuRun(engine) ? 1 : maxHealth;
 }
 
 // The opponent's memory of a drawn exchange, used at "SHIKATSU".
@@ -33,10 +28,9 @@ void ForgetDraw(PlayerTwoController& p2) {
 }  // namespace
 
 void Timer::Awake() {
-  auto& s = engine().settings();
-  s.SetInt("resumeMatch", 1);
-  PlayerOneCurrentHealth = StartingHealth(s, "resumeP1Health", PlayerOneMaxHealth);
-  PlayerTwoCurrentHealth = StartingHealth(s, "resumeP2Health", PlayerTwoMaxHealth);
+  engine().settings().SetInt("resumeMatch", 1);
+  PlayerOneCurrentHealth = StartingHealth(engine(), "resumeP1Health", PlayerOneMaxHealth);
+  PlayerTwoCurrentHealth = StartingHealth(engine(), "resumeP2Health", PlayerTwoMaxHealth);
 }
 
 void Timer::Start() {
@@ -54,7 +48,7 @@ void Timer::Update() {
 }
 
 void Timer::RoundResults() {
-  const bool chaos = Chaos();
+  const bool chaos = core::IsShikatsuRun(engine());
   auto& settings = engine().settings();
   PlayerTwoController* p2 = P2.get();
   Resolve(P1.get(), p2, [&](const Exchange& x) {

@@ -32,7 +32,7 @@ constexpr Reward kRewards[] = {
 }  // namespace
 
 void UnlockPopUp::Start() {
-  auto* gm = GameManager::_instance.get();
+  auto* gm = GameManager::_instance.get(engine());
   if (!gm) return;
   auto& settings = engine().settings();
   for (const Reward& r : kRewards) {
@@ -41,7 +41,7 @@ void UnlockPopUp::Start() {
     settings.SetInt(r.difficultyKey, 1);
     gm->*r.character = true;
     settings.SetInt(r.characterKey, 1);
-    core::PlayRandomCue(core::Cue::kSwoosh);
+    core::PlayRandomCue(engine(), core::Cue::kSwoosh);
     core::SetActiveAll({unlockCharacter.get(), unlockDifficulty.get()}, true);
   }
 }

@@ -15,7 +15,7 @@ void BackendClientFlow::Start() {
       Login();
       break;
     case LoginAt::kFirstFrameAfterShikatsu:
-      if (auto* gm = core::GameManager::_instance.get(); gm && gm->chaos) Login();
+      if (core::IsShikatsuRun(engine())) Login();
       break;
     case LoginAt::kOnRequest:
       break;
@@ -29,7 +29,7 @@ void BackendClientFlow::Update() {
 void BackendClientFlow::ReportThenFetch() {
   const FlowSettings& settings = Settings();
   if (loginSuccess && !sentLeaderboard) {
-    if (auto* gm = core::GameManager::_instance.get()) {
+    if (auto* gm = core::GameManager::_instance.get(engine())) {
       SendLeaderboard(settings.value(*gm));
     } else {
       engine().ReportError(Type().Name() + " has no GameManager to read its " + settings.statistic + " value from");

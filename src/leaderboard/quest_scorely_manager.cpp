@@ -5,9 +5,7 @@
 
 namespace leaderboard {
 
-platform::Ref<QuestScorelyManager> QuestScorelyManager::instance;
-
-void QuestScorelyManager::Awake() { instance = this; }
+void QuestScorelyManager::Awake() { instance.Set(*this); }
 
 void QuestScorelyManager::CheckNetworkStatus() {
   switch (engine().device().InternetReachability()) {

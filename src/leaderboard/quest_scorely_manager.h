@@ -1,6 +1,7 @@
 #pragma once
 
 #include "leaderboard/flow_member.h"
+#include "platform/engine/per_engine.h"
 
 namespace leaderboard {
 
@@ -12,7 +13,7 @@ class QuestScorelyManager : public FlowMember<QuestScorelyManager> {
   static constexpr const char* kTypeName = "QuestScorelyManager";
 
   // The latest one created.
-  static platform::Ref<QuestScorelyManager> instance;
+  static inline platform::PerEngine<QuestScorelyManager> instance;
 
   void Awake() override;
   void CheckNetworkStatus();

@@ -9,7 +9,7 @@
 namespace menus {
 
 void ContactMenu::Back() {
-  if (auto* gm = core::GameManager::_instance.get()) gm->ClearRun();
+  if (auto* gm = core::GameManager::_instance.get(engine())) gm->ClearRun();
   core::SetActiveAll({mailButton.get(), twitterButton.get(), instaButton.get(), backButton.get()}, false);
   core::PlayScreenTransition(*this, screenSwipe.get(), "LoadMoreMenuScene", loadTime);
 }

@@ -8,7 +8,7 @@
 namespace menus {
 
 void CreditsMenu::Back() {
-  if (auto* gm = core::GameManager::_instance.get()) gm->ClearRun();
+  if (auto* gm = core::GameManager::_instance.get(engine())) gm->ClearRun();
   core::SetActiveAll({creditsDisplay.get(), backButton.get()}, false);
   core::PlayScreenTransition(*this, screenSwipe.get(), "LoadMoreMenuScene", loadTime);
 }

@@ -20,7 +20,7 @@ void DojoOrRulesMenuController::RulesButton() {
 void DojoOrRulesMenuController::LoadDojoScene() { engine().LoadScene(dojoScene); }
 
 void DojoOrRulesMenuController::LoadRulesScene() {
-  if (auto* audio = core::AudioManager::instance.get()) audio->StopMainMenuMusic();
+  if (auto* audio = core::AudioManager::instance.get(engine())) audio->StopMainMenuMusic();
   engine().LoadScene(rulesScene);
 }
 

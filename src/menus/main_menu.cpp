@@ -39,7 +39,7 @@ void MainMenu::Play() {
 
 void MainMenu::RulesButton() {
   core::SetActiveAll({rulesPopUp.get()}, false);
-  if (auto* audio = core::AudioManager::instance.get()) audio->StopMainMenuMusic();
+  if (auto* audio = core::AudioManager::instance.get(engine())) audio->StopMainMenuMusic();
   SwipeTo("LoadRulesScene");
 }
 
@@ -84,7 +84,7 @@ void MainMenu::LoadArenaScene() { Load(play_attempt02); }
 void MainMenu::LoadModeSelectScene() { Load(modeSelectScene); }
 
 void MainMenu::PlayMainMenuMusic() {
-  if (auto* audio = core::AudioManager::instance.get()) audio->PlayMainMenuMusic();
+  if (auto* audio = core::AudioManager::instance.get(engine())) audio->PlayMainMenuMusic();
 }
 
 void MainMenu::Bind(platform::Binder<MainMenu>& b) {

@@ -9,17 +9,15 @@ namespace menus {
 void MainMenuCharacter::Start() {
   combos = {"Combo01", "Combo02", "Combo03"};
   comboCountdown = 3;
-  if (auto* audio = core::AudioManager::instance.get()) {
+  if (auto* audio = core::AudioManager::instance.get(engine())) {
     if (auto* music = audio->mainMenuMusic.get(); music && !music->isPlaying()) audio->PlayMainMenuMusic();
   }
 }
 
 void MainMenuCharacter::Update() {
-  if (auto* a = anim.get()) {
-    a->SetBool("combo01", combo01);
-    a->SetBool("combo02", combo02);
-    a->SetBool("combo03", combo03);
-  }
+  static constexpr const char* kComboParams[3] = {"combo01", "combo02", "combo03"};
+  const bool values[3] = {combo01, combo02, combo03};
+  comboParams_.Push(anim.get(), kComboParams, values);
   comboCountdown -= engine().deltaTime();
   if (comboCountdown > 0 && comboCountdown <= 2) {
     const int r = engine().random().Range(0, 2);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/sound_cue_relays.h"
+#include "platform/anim/bool_params.h"
 #include "platform/engine/component.h"
 #include "platform/engine/ref.h"
 
@@ -40,6 +41,7 @@ class MainMenuCharacter : public platform::Behaviour<MainMenuCharacter>, public 
  private:
   void Pick(bool& flag);
   void ClearCycle();
+  platform::BoolParams comboParams_;
 };
 
 }  // namespace menus

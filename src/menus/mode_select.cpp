@@ -32,7 +32,7 @@ void ModeSelect::ActivateDojo() { core::SetActiveAll({dojo.get()}, true); }
 void ModeSelect::SwipeTo(const char* loadOp) { core::PlayScreenTransition(*this, screenSwipe.get(), loadOp, loadTime); }
 
 void ModeSelect::OnlineButtonWithAds() {
-  auto* gm = core::GameManager::_instance.get();
+  auto* gm = core::GameManager::_instance.get(engine());
   auto* placement = ads.get();
   if ((gm && gm->adPlayed) || !placement) {
     OnlineButton();
@@ -118,7 +118,7 @@ void ModeSelect::MoveToQuestMode() {
 }
 
 void ModeSelect::LoadQuestScene() {
-  if (auto* audio = core::AudioManager::instance.get()) audio->StopMainMenuMusic();
+  if (auto* audio = core::AudioManager::instance.get(engine())) audio->StopMainMenuMusic();
   engine().LoadScene(kQuestScene);
 }
 

@@ -88,7 +88,7 @@ void MoreMenu::LoadCreditsScene() { engine().LoadScene(creditsScene); }
 void MoreMenu::LoadModeSelectScene() { engine().LoadScene(modeSelectScene); }
 
 void MoreMenu::PlayMainMenuMusic() {
-  if (auto* audio = core::AudioManager::instance.get()) audio->PlayMainMenuMusic();
+  if (auto* audio = core::AudioManager::instance.get(engine())) audio->PlayMainMenuMusic();
 }
 
 void MoreMenu::Bind(platform::Binder<MoreMenu>& b) {

@@ -7,7 +7,7 @@
 namespace menus {
 
 void RestoreUnfinishedMatch(platform::Engine& engine) {
-  auto* gm = core::GameManager::_instance.get();
+  auto* gm = core::GameManager::_instance.get(engine);
   if (!gm) return;
   const auto& s = engine.settings();
   gm->wins = s.GetInt("resumeWins");

@@ -10,7 +10,7 @@ namespace menus {
 
 void Rules_MenuController::Start() {
   // The dojo's ambience, played as it is.
-  core::PlayRandomCuePlain(core::Cue::kDojo);
+  core::PlayRandomCuePlain(engine(), core::Cue::kDojo);
 }
 
 Rules_MenuController::Object& Rules_MenuController::TextPage(int n) {
@@ -32,7 +32,7 @@ void Rules_MenuController::TransitionToMainMenu() {
   // Only the last page goes; an earlier one stays under the swipe.
   core::SetActiveAll({textPage07.get(), charPage07.get(), backgroundImage.get()}, false);
   core::PlayScreenTransition(*this, screenSwipe.get(), "LoadMainMenu", loadTime);
-  if (auto* audio = core::AudioManager::instance.get()) {
+  if (auto* audio = core::AudioManager::instance.get(engine())) {
     for (auto* source : {&audio->dojoAmbience01, &audio->dojoAmbience02, &audio->dojoAmbience03}) {
       if (auto* s = source->get()) s->Stop();
     }

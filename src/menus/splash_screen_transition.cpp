@@ -6,12 +6,12 @@
 namespace menus {
 
 void SplashScreenTransition::TransitionToMainMenu() {
-  core::PlayRandomCue(core::Cue::kDrawSword);
+  core::PlayRandomCue(engine(), core::Cue::kDrawSword);
   engine().LoadScene(mainMenuScene);
 }
 
 void SplashScreenTransition::PlayMainMenuMusic() {
-  if (auto* audio = core::AudioManager::instance.get()) audio->PlayMainMenuMusic();
+  if (auto* audio = core::AudioManager::instance.get(engine())) audio->PlayMainMenuMusic();
 }
 
 }  // namespace menus

@@ -23,7 +23,7 @@ void ConnectMainMenuTransitionController::BackButton() {
 }
 
 void ConnectMainMenuTransitionController::LoadMainMenu() {
-  if (auto* audio = core::AudioManager::instance.get()) audio->StopAllSound();
+  if (auto* audio = core::AudioManager::instance.get(engine())) audio->StopAllSound();
   engine().LoadScene(mainMenuScene);
 }
 

@@ -16,7 +16,7 @@ void RecordOutcome(platform::Component& caller, Online_Timer* timer, Online_Tran
   const bool playerOne = IsPlayerOne(e);
   const bool won = timer->PlayerOneCurrentHealth > 0 ? playerOne : !playerOne;
   auto& settings = e.settings();
-  if (auto* gm = core::GameManager::_instance.get()) {
+  if (auto* gm = core::GameManager::_instance.get(e)) {
     gm->win = won;
     if (won) {
       gm->onlineWinStreak += 1;

@@ -62,10 +62,10 @@ void Online_ArenaSelect::SelectArena() { Choose(Which::kCrowd, arenaHolder.get()
 void Online_ArenaSelect::SelectDojo() { Choose(Which::kDojo, dojo.get()); }
 void Online_ArenaSelect::SelectWoods() { Choose(Which::kWoods, woods.get()); }
 void Online_ArenaSelect::SelectDocks() { Choose(Which::kDocks, docks.get()); }
-void Online_ArenaSelect::PlayArenaSound() { core::PlayRandomCuePlain(core::Cue::kCrowdArena); }
-void Online_ArenaSelect::PlayDojoSound() { core::PlayRandomCuePlain(core::Cue::kDojo); }
-void Online_ArenaSelect::PlayWoodsSound() { core::PlayRandomCuePlain(core::Cue::kWoods); }
-void Online_ArenaSelect::PlayDocksSound() { core::PlayRandomCuePlain(core::Cue::kDocks); }
+void Online_ArenaSelect::PlayArenaSound() { core::PlayRandomCuePlain(engine(), core::Cue::kCrowdArena); }
+void Online_ArenaSelect::PlayDojoSound() { core::PlayRandomCuePlain(engine(), core::Cue::kDojo); }
+void Online_ArenaSelect::PlayWoodsSound() { core::PlayRandomCuePlain(engine(), core::Cue::kWoods); }
+void Online_ArenaSelect::PlayDocksSound() { core::PlayRandomCuePlain(engine(), core::Cue::kDocks); }
 
 void Online_ArenaSelect::Bind(platform::Binder<Online_ArenaSelect>& b) {
   b.Op("SelectArena", &Online_ArenaSelect::SelectArena)

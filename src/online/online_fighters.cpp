@@ -35,7 +35,7 @@ void OnlineFighter::Start() {
 
 void Online_PlayerOneController::Start() {
   OnlineFighter::Start();
-  if (auto* audio = core::AudioManager::instance.get()) audio->StopMainMenuMusic();
+  if (auto* audio = core::AudioManager::instance.get(engine())) audio->StopMainMenuMusic();
 }
 
 void OnlineFighter::FindPartners() {
@@ -72,7 +72,7 @@ void OnlineFighter::OnStateStream(platform::StateStream& stream) {
 }
 
 void OnlineFighter::CrowdForWin() {
-  if (InCrowdArena()) core::PlayRandomCuePlain(core::Cue::kWinningCrowd);
+  if (InCrowdArena()) core::PlayRandomCuePlain(engine(), core::Cue::kWinningCrowd);
 }
 
 void OnlineFighter::LoadMatchResults() { RecordOutcome(*this, timer.get(), transition.get()); }

@@ -12,8 +12,6 @@
 
 namespace online {
 
-platform::Ref<Online_Launcher> Online_Launcher::instance;
-
 namespace {
 
 // A lobby room: two players.
@@ -37,7 +35,7 @@ const leaderboard::FlowSettings& Online_Launcher::Settings() const {
   return kFlow;
 }
 
-void Online_Launcher::Awake() { instance = this; }
+void Online_Launcher::Awake() { instance.Set(*this); }
 
 void Online_Launcher::OnEnable() {
   if (auto* service = Service(engine()); service && !listening_) {
@@ -83,7 +81,7 @@ void Online_Launcher::CloseMenus() {
 void Online_Launcher::OnLoginReply(bool hasDisplayName) {
   if (LoggedInScorelyId()) loggedInScorelyId = *LoggedInScorelyId();
   nameToDisplay = ProfileDisplayName().value_or("");
-  if (auto* gm = core::GameManager::_instance.get()) gm->nameToDisplay = nameToDisplay;
+  if (auto* gm = core::GameManager::_instance.get(engine())) gm->nameToDisplay = nameToDisplay;
   if (!hasDisplayName) {
     ShowNameWindow(true);
     return;
@@ -96,7 +94,7 @@ void Online_Launcher::OnLoginReply(bool hasDisplayName) {
 void Online_Launcher::SubmitNameButton() {
   const std::string typed = nameInput ? nameInput->text : std::string();
   nameToDisplay = typed;
-  if (auto* gm = core::GameManager::_instance.get()) gm->nameToDisplay = typed;
+  if (auto* gm = core::GameManager::_instance.get(engine())) gm->nameToDisplay = typed;
   // At once, whatever the backend answers.
   SetNickName();
   BackendClientFlow::SubmitNameButton();
@@ -177,7 +175,7 @@ void Online_Launcher::FindOrCreateRoom() {
 }
 
 void Online_Launcher::ActivateMenuCharacter() {
-  const auto* gm = core::GameManager::_instance.get();
+  const auto* gm = core::GameManager::_instance.get(engine());
   platform::GameObject* shown = katana.get();
   if (gm) {
     const std::pair<bool, platform::GameObject*> order[] = {{gm->selectedHitori, katana.get()},

@@ -6,6 +6,7 @@
 
 #include "leaderboard/backend_client_flow.h"
 #include "platform/engine/component.h"
+#include "platform/engine/per_engine.h"
 #include "platform/engine/ref.h"
 #include "platform/multiplayer/multiplayer_listener.h"
 
@@ -30,7 +31,7 @@ class Online_Launcher : public platform::Behaviour<Online_Launcher, leaderboard:
   static constexpr const char* kTypeName = "Online_Launcher";
 
   // The live lobby controller; the room browser's entries reach it here.
-  static platform::Ref<Online_Launcher> instance;
+  static inline platform::PerEngine<Online_Launcher> instance;
 
   Online_Launcher() = default;
   Online_Launcher(const Online_Launcher& other);

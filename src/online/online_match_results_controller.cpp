@@ -21,7 +21,7 @@ void Online_MatchResultsController::Start() {
   if (auto* placement = ads.get()) placement->OnlineResultsShown();
   auto* service = Service(engine());
   if (service && service->IsMasterClient()) service->DestroyAll();
-  const auto* gm = core::GameManager::_instance.get();
+  const auto* gm = core::GameManager::_instance.get(engine());
   const bool won = gm && gm->win;
   core::SetActiveAll({winText.get(), nextButton.get()}, won);
   core::SetActiveAll({loseText.get()}, !won);
@@ -35,7 +35,7 @@ void Online_MatchResultsController::Start() {
 
 void Online_MatchResultsController::OnLoginReply(bool /*hasDisplayName*/) {
   loginSuccess = true;
-  const auto* gm = core::GameManager::_instance.get();
+  const auto* gm = core::GameManager::_instance.get(engine());
   if (!gm) return;
   SendLeaderboardLifetimeWins(gm->onlineLifetimeWins);
   SendLeaderboardWinStreak(gm->onlineWinStreak);
@@ -60,16 +60,16 @@ void Online_MatchResultsController::Leave(const char* loadOp) {
 }
 
 void Online_MatchResultsController::Next() {
-  if (auto* audio = core::AudioManager::instance.get()) audio->StopCrowdSources();
+  if (auto* audio = core::AudioManager::instance.get(engine())) audio->StopCrowdSources();
   Leave("LoadNextLeaderboardScene");
 }
 
 void Online_MatchResultsController::Exit() {
-  if (auto* audio = core::AudioManager::instance.get()) {
+  if (auto* audio = core::AudioManager::instance.get(engine())) {
     audio->StopCrowdSources();
     audio->StopAmbienceSources();
   }
-  if (auto* gm = core::GameManager::_instance.get()) {
+  if (auto* gm = core::GameManager::_instance.get(engine())) {
     gm->easy = gm->medium = gm->hard = gm->chaos = gm->bossFight = false;
   }
   Leave("LoadMainMenu");

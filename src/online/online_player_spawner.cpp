@@ -22,7 +22,7 @@ void Online_PlayerSpawner::SpawnPlayer() {
   }
   SpawnNetworked(e, playerOneTimerController.get(), spawnPoint.get());
   SpawnNetworked(e, canvas.get(), spawnPoint.get());
-  const auto* gm = core::GameManager::_instance.get();
+  const auto* gm = core::GameManager::_instance.get(engine());
   if (!gm) return;
   const std::pair<bool, platform::GameObject*> fighters[] = {{gm->selectedHitori, katanaTemplate01.get()},
                                                              {gm->selectedIbara, daggerTemplate01.get()},

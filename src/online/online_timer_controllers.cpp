@@ -78,7 +78,7 @@ void Online_PlayerTwoTimerController::Start() { ShowControls(*this, p2Controls.g
 
 void Online_PlayerTwoTimerController::Update() {
   if (IsPlayerOne(engine())) return;
-  if (const auto* gm = core::GameManager::_instance.get()) {
+  if (const auto* gm = core::GameManager::_instance.get(engine())) {
     // Only ever set: player one's device takes the first one it sees.
     P2Katana = P2Katana || gm->selectedHitori;
     P2Daggers = P2Daggers || gm->selectedIbara;

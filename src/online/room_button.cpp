@@ -23,7 +23,7 @@ void Room_Button::SetButtonDetails(const platform::RoomInfo& room) {
 }
 
 void Room_Button::OpenRoom() {
-  if (auto* lobby = Online_Launcher::instance.get()) lobby->JoinRoom(info);
+  if (auto* lobby = Online_Launcher::instance.get(engine())) lobby->JoinRoom(info);
 }
 
 }  // namespace online

@@ -83,8 +83,9 @@ void BuildConnectMenu(platform::Engine& e) {
   auto& names = Place(e, "playerNames", &room, 0, -80);
   lobby.playerNameLabel = &Label(e, "playerNameLabel", &names, "", 0, 0, 32);
   lobby.playerNameLabel->gameObject().SetActive(false);
+  // Beside the panels, not on the in-room panel: a new master sees it whatever is shown.
   lobby.startButton =
-      &Hidden(ButtonFor(e, "startButton", &room, lobby, "StartMatch", "START", 0, 90, 400).gameObject());
+      &Hidden(ButtonFor(e, "startButton", nullptr, lobby, "StartMatch", "START MATCH", kX, 660, 320).gameObject());
   ButtonFor(e, "leaveRoomButton", &room, lobby, "LeaveRoom", "LEAVE ROOM", 0, 170, 400);
 
   // Waiting: a message line, and a way back out of the room.

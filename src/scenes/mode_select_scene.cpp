@@ -64,7 +64,7 @@ void BuildModeSelect(platform::Engine& e) {
   auto& placement = adsObject.AddComponent<ads::ModeSelect_AdsInitializer>();
   placement._androidGameId = kAndroidAdsGameId;
   placement._iOSGameId = kIOSAdsGameId;
-  placement.modeSelect = &screen;
+  placement.screen = &screen;
   screen.ads = &placement;
 
   screen.screenSwipe = &SwipeOverlay(e);

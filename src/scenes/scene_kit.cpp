@@ -1,6 +1,7 @@
 #include "scenes/scene_kit.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "platform/anim/animator.h"
 #include "platform/ui/button.h"
@@ -10,13 +11,11 @@
 namespace scenes {
 namespace {
 
-// One layer above the nearest drawn ancestor (a backdrop's too), and never
+// One layer above what the parent is drawn on (a backdrop too), and never
 // below the default layer.
 int LayerAbove(const platform::GameObject* parent) {
-  for (const auto* o = parent; o; o = o->parent()) {
-    if (const auto* look = o->GetComponent<platform::Visual>()) return std::max(0, look->layer + 1);
-  }
-  return 0;
+  const std::optional<int> below = parent ? platform::DrawLayerOf(*parent) : std::nullopt;
+  return below ? std::max(0, *below + 1) : 0;
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <set>
 
 #include "server/api_error.h"
+#include "server/descriptor_limit.h"
 #include "server/display_name.h"
 #include "server/error_reply.h"
 #include "server/postgres_connection.h"
@@ -24,10 +25,6 @@ using nlohmann::json;
 constexpr std::int64_t kMaxResults = 100;
 constexpr std::size_t kMaxCustomIdLength = 100;
 constexpr std::size_t kMaxReportsPerRequest = 32;
-
-std::int64_t NowSeconds() {
-  return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
-}
 
 // Lists are the hot path: an ordered object (a small vector) costs fewer
 // allocations than a sorted one, and keys go in sorted order so the text is
@@ -59,8 +56,11 @@ LeaderboardCache::Visitor Into(ListJson& entries) {
 
 }  // namespace
 
-BackendServer::BackendServer(const ServerOptions& options)
-    : options_(options), logins_(options.loginsPerMinute), storeThreads_(static_cast<std::size_t>(options.threads)) {
+BackendServer::BackendServer(const ServerOptions& options, const Clock& clock)
+    : options_(options),
+      clock_(clock),
+      logins_(options.loginsPerMinute),
+      storeThreads_(static_cast<std::size_t>(options.threads)) {
   const std::string database = options_.database;
   ConnectionPool::Factory factory;
   if (IsPostgresUrl(database)) {
@@ -70,7 +70,8 @@ BackendServer::BackendServer(const ServerOptions& options)
   }
   // Each event loop and each store thread holds at most one connection at a
   // time, so a loop never waits for one.
-  pool_ = std::make_unique<ConnectionPool>(factory, 2 * static_cast<std::size_t>(options_.threads) + 1);
+  const std::size_t storeConnections = 2 * static_cast<std::size_t>(options_.threads) + 1;
+  pool_ = std::make_unique<ConnectionPool>(factory, storeConnections);
   std::vector<std::string> names;
   for (const auto& [name, policy] : options_.statistics) names.push_back(name);
   {
@@ -84,8 +85,12 @@ BackendServer::BackendServer(const ServerOptions& options)
   Register();
   HttpLimits limits;
   limits.maxBodyBytes = options_.maxBodyBytes;
+  limits.maxConnections = options_.maxConnections > 0
+                              ? options_.maxConnections
+                              : ConnectionsWithin(DescriptorLimit(), options_.threads, storeConnections);
+  limits.maxConnectionsPerAddress = options_.maxConnectionsPerAddress;
   http_ = std::make_unique<HttpServer>(options_.threads, limits, [this](HttpRequest req, HttpRespond respond) {
-    Handle(std::move(req), std::move(respond));
+    Serve(std::move(req), std::move(respond));
   });
 }
 
@@ -113,7 +118,7 @@ void BackendServer::Api(const std::string& method, const std::string& prefix, bo
   Metrics::Route& counters = metrics_.Register(name);
   auto run = [this, &counters, authenticated, handler](const HttpRequest& req, const std::string& param,
                                                        bool caughtUp) {
-    const auto started = std::chrono::steady_clock::now();
+    const auto started = clock_.Steady();
     HttpReply reply;
     try {
       std::optional<SessionAccount> who;
@@ -125,8 +130,7 @@ void BackendServer::Api(const std::string& method, const std::string& prefix, bo
       std::fprintf(stderr, "duel-backend: %s %s failed: %s\n", req.method.c_str(), req.path.c_str(), e.what());
       reply = ErrorReply(ApiError::Internal());
     }
-    metrics_.Record(counters, reply.status,
-                    std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+    metrics_.Record(counters, reply.status, std::chrono::duration<double>(clock_.Steady() - started).count());
     return reply;
   };
   routes_.push_back({method, prefix, hasParam, suffix, runs, run});
@@ -175,16 +179,26 @@ const BackendServer::Route* BackendServer::Find(const HttpRequest& req, std::str
   return nullptr;
 }
 
-void BackendServer::Handle(HttpRequest req, HttpRespond respond) {
+HttpReply BackendServer::Answer(const Route& route, const HttpRequest& req, const std::string& param, bool caughtUp) {
+  try {
+    return route.run(req, param, caughtUp);
+  } catch (...) {
+    // The routes turn every failure into a reply; this is the last guard, so
+    // that no request is ever left without one.
+    return ErrorReply(ApiError::Internal());
+  }
+}
+
+void BackendServer::Serve(HttpRequest req, HttpRespond respond) {
   std::string param;
   const Route* route = Find(req, param);
   if (!route) return respond(ErrorReply(ApiError::NotFound()));
   switch (route->runs) {
     case Runs::kOnLoop:
-      return respond(route->run(req, param, false));
+      return respond(Answer(*route, req, param, false));
     case Runs::kOnStoreThread:
       boost::asio::post(storeThreads_, [route, req = std::move(req), param = std::move(param),
-                                        respond = std::move(respond)] { respond(route->run(req, param, false)); });
+                                        respond = std::move(respond)] { respond(Answer(*route, req, param, false)); });
       return;
     case Runs::kAfterFreshnessCheck: {
       std::shared_ptr<Batch> batch = pending_.lock();
@@ -225,7 +239,9 @@ void BackendServer::AnswerAfterCheck(Batch& batch) {
     // Each request then checks on its own and reports the failure.
     caughtUp = false;
   }
-  for (Pending& pending : batch) pending.respond(pending.route->run(pending.req, pending.param, caughtUp));
+  // Each request is answered on its own: one that fails, however it fails,
+  // costs the others of the batch nothing.
+  for (Pending& pending : batch) pending.respond(Answer(*pending.route, pending.req, pending.param, caughtUp));
 }
 
 HttpReply BackendServer::Health() {
@@ -258,7 +274,7 @@ SessionAccount BackendServer::RequireSession(const HttpRequest& req) {
   bool wellFormed = token.size() == 64 && token.find_first_not_of("0123456789abcdef") == std::string::npos;
   std::optional<SessionAccount> who;
   if (wellFormed) {
-    const std::int64_t now = NowSeconds();
+    const std::int64_t now = clock_.NowSeconds();
     // Most requests come with a session this copy has seen: no store connection for those.
     bool known = false;
     who = store_->Remembered(token, now, known);
@@ -272,7 +288,7 @@ SessionAccount BackendServer::RequireSession(const HttpRequest& req) {
 }
 
 json BackendServer::Login(const HttpRequest& req) {
-  if (!logins_.Allow(req.remoteAddress, std::chrono::steady_clock::now())) throw ApiError::TooManyRequests();
+  if (!logins_.Allow(req.remoteAddress, clock_.Steady())) throw ApiError::TooManyRequests();
   json body = ParseJsonObject(req.body);
   std::string customId = RequireString(body, "customId");
   bool create = OptionalBool(body, "createAccount", false);
@@ -281,8 +297,11 @@ json BackendServer::Login(const HttpRequest& req) {
   if (length == 0 || length > kMaxCustomIdLength) {
     throw ApiError::InvalidParameter("customId must have 1 to " + std::to_string(kMaxCustomIdLength) + " characters");
   }
+  // "X\u0000other" must not log into "X" where the store's text ends at a NUL,
+  // nor may two devices' identifiers differ only by what nobody can see.
+  if (HasControlCharacter(customId)) throw ApiError::InvalidParameter("customId may not contain control characters");
   auto db = pool_->Acquire();
-  LoginOutcome outcome = store_->Login(*db, customId, create, NowSeconds());
+  LoginOutcome outcome = store_->Login(*db, customId, create, clock_.NowSeconds());
   json out = {
       {"accountId", outcome.publicId}, {"sessionToken", outcome.sessionToken}, {"newlyCreated", outcome.newlyCreated}};
   if (profile) {
@@ -336,6 +355,8 @@ json BackendServer::Statistics(const HttpRequest& req, const SessionAccount& who
 }
 
 void BackendServer::RequireStatistic(const std::string& stat) const {
+  // A decoded path may hold any bytes; only text can be named back in a reply.
+  if (!IsValidUtf8(stat)) throw ApiError::InvalidParameter("the statistic name in the path is not valid UTF-8");
   if (!options_.statistics.count(stat)) throw ApiError::UnknownStatistic(stat);
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "server/account_store.h"
+#include "server/clock.h"
 #include "server/connection_pool.h"
 #include "server/http_server.h"
 #include "server/leaderboard_cache.h"
@@ -27,7 +28,8 @@ namespace server {
 // pool of store threads so that they never hold up a loop.
 class BackendServer {
  public:
-  explicit BackendServer(const ServerOptions& options);
+  // `clock` is read for every expiry and rate limit; it must outlive the server.
+  BackendServer(const ServerOptions& options, const Clock& clock);
   ~BackendServer();
 
   // Binds the listening socket; returns the port (useful with port 0), -1 on failure.
@@ -35,6 +37,11 @@ class BackendServer {
   // Serves until Stop(); returns false when serving failed.
   bool Run();
   void Stop();
+
+  // Answers one request: `respond` is called exactly once, whatever the
+  // request holds, at once or later from another thread. The HTTP server
+  // calls it for every request it reads; the fuzz target calls it directly.
+  void Serve(HttpRequest req, HttpRespond respond);
 
  private:
   // Where a route runs: on the event loop at once, on the event loop after
@@ -70,10 +77,10 @@ class BackendServer {
 
   void Api(const std::string& method, const std::string& prefix, bool hasParam, const std::string& suffix,
            const std::string& name, bool authenticated, Runs runs, ApiHandler handler);
+  static HttpReply Answer(const Route& route, const HttpRequest& req, const std::string& param, bool caughtUp);
   void AnswerAfterCheck(Batch& batch);
   void Register();
   const Route* Find(const HttpRequest& req, std::string& param) const;
-  void Handle(HttpRequest req, HttpRespond respond);
 
   nlohmann::json Login(const HttpRequest& req);
   nlohmann::json DisplayName(const HttpRequest& req, const SessionAccount& who);
@@ -87,6 +94,7 @@ class BackendServer {
   HttpReply MetricsText();
 
   ServerOptions options_;
+  const Clock& clock_;
   std::unique_ptr<ConnectionPool> pool_;
   std::unique_ptr<AccountStore> store_;
   std::unique_ptr<LeaderboardCache> cache_;

@@ -27,17 +27,48 @@ ApiError Unreadable() { return {400, 1000, "InvalidRequest", "the HTTP request c
 
 }  // namespace
 
-HttpConnection::HttpConnection(tcp::socket socket, const HttpLimits& limits, const HttpHandler& handler)
-    : stream_(std::move(socket)), limits_(limits), handler_(handler) {
+std::variant<HttpRequest, ApiError> ToHttpRequest(HttpMessage& message, const std::string& remoteAddress) {
+  // HTTP/1.1 names the host in every request, once.
+  const auto hosts = message.count(http::field::host);
+  if (hosts > 1 || (hosts == 0 && message.version() >= 11)) {
+    return ApiError::InvalidRequest("an HTTP/1.1 request needs exactly one Host header");
+  }
+  auto target = SplitRequestTarget(View(message.target()));
+  if (!target) return ApiError::InvalidRequest("the request target holds a malformed escape");
+  HttpRequest request;
+  // HEAD is answered as GET without the body.
+  const bool head = message.method() == http::verb::head;
+  request.method = head ? std::string("GET") : std::string(View(message.method_string()));
+  request.path = std::move(target->path);
+  request.params = std::move(target->params);
+  request.authorization = std::string(View(message[http::field::authorization]));
+  request.body = std::move(message.body());
+  request.remoteAddress = remoteAddress;
+  return request;
+}
+
+HttpConnection::HttpConnection(tcp::socket socket, std::string remoteAddress,
+                               std::unique_ptr<ConnectionTable::Slot> slot, const HttpLimits& limits,
+                               const HttpHandler& handler)
+    : stream_(std::move(socket)),
+      limits_(limits),
+      handler_(handler),
+      remote_(std::move(remoteAddress)),
+      slot_(std::move(slot)) {
   boost::system::error_code ec;
   stream_.socket().set_option(tcp::no_delay(true), ec);
-  auto peer = stream_.socket().remote_endpoint(ec);
-  if (!ec) remote_ = peer.address().to_string();
 }
 
 void HttpConnection::Start() { ReadHeader(); }
 
+void HttpConnection::Shed() {
+  net::post(executor(), [self = shared_from_this()] {
+    if (self->slot_->ConfirmShed()) self->Close();
+  });
+}
+
 void HttpConnection::ReadHeader() {
+  slot_->Idle(weak_from_this());
   parser_.emplace();
   parser_->body_limit(limits_.maxBodyBytes);
   stream_.expires_after(limits_.readTimeout);
@@ -62,6 +93,7 @@ bool HttpConnection::Refused(beast::error_code ec) {
 }
 
 void HttpConnection::OnHeader(beast::error_code ec) {
+  slot_->Busy();
   if (Refused(ec)) return;
   if (parser_->is_done()) {
     Dispatch();
@@ -92,26 +124,20 @@ void HttpConnection::Dispatch() {
   auto& message = parser_->get();
   const bool keepAlive = message.keep_alive();
   const bool headOnly = message.method() == http::verb::head;
-  auto target = SplitRequestTarget(View(message.target()));
-  if (!target) {
-    Send(ErrorReply(ApiError::InvalidRequest("the request target holds a malformed escape")), keepAlive, headOnly);
+  auto request = ToHttpRequest(message, remote_);
+  if (auto* refusal = std::get_if<ApiError>(&request)) {
+    drainAfterReply_ = true;
+    Send(ErrorReply(*refusal), false, headOnly);
     return;
   }
-  HttpRequest request;
-  // HEAD is answered as GET without the body.
-  request.method = headOnly ? std::string("GET") : std::string(View(message.method_string()));
-  request.path = std::move(target->path);
-  request.params = std::move(target->params);
-  request.authorization = std::string(View(message[http::field::authorization]));
-  request.body = std::move(message.body());
-  request.remoteAddress = remote_;
   // The read deadline may pass while a store thread works on the request;
   // that ends no operation, since none is pending, and Send sets a new one.
-  handler_(std::move(request), [self = shared_from_this(), keepAlive, headOnly](HttpReply reply) {
-    net::dispatch(self->executor(), [self, reply = std::move(reply), keepAlive, headOnly]() mutable {
-      self->Send(std::move(reply), keepAlive, headOnly);
-    });
-  });
+  handler_(std::move(std::get<HttpRequest>(request)),
+           [self = shared_from_this(), keepAlive, headOnly](HttpReply reply) {
+             net::dispatch(self->executor(), [self, reply = std::move(reply), keepAlive, headOnly]() mutable {
+               self->Send(std::move(reply), keepAlive, headOnly);
+             });
+           });
 }
 
 void HttpConnection::Send(HttpReply reply, bool keepAlive, bool headOnly) {

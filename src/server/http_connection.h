@@ -10,19 +10,32 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <variant>
 
+#include "server/api_error.h"
+#include "server/connection_table.h"
 #include "server/http_server.h"
 
 namespace server {
 
+using HttpMessage = boost::beast::http::request<boost::beast::http::string_body>;
+
+// The request as the routes see it, or the refusal of a message that Beast
+// parsed but that is no acceptable request (an HTTP/1.1 request without
+// exactly one Host, a malformed escape in the target). Takes the body.
+std::variant<HttpRequest, ApiError> ToHttpRequest(HttpMessage& message, const std::string& remoteAddress);
+
 // One keep-alive connection: reads a request (Beast parses it), hands it to
 // the handler, writes the reply, then reads the next. Lives as long as an
-// operation of its own is pending.
-class HttpConnection : public std::enable_shared_from_this<HttpConnection> {
+// operation of its own is pending. While it waits for a request it may be
+// shed to make room for a newcomer.
+class HttpConnection : public std::enable_shared_from_this<HttpConnection>, public Sheddable {
  public:
-  HttpConnection(boost::asio::ip::tcp::socket socket, const HttpLimits& limits, const HttpHandler& handler);
+  HttpConnection(boost::asio::ip::tcp::socket socket, std::string remoteAddress,
+                 std::unique_ptr<ConnectionTable::Slot> slot, const HttpLimits& limits, const HttpHandler& handler);
   boost::beast::tcp_stream::executor_type executor() { return stream_.get_executor(); }
   void Start();
+  void Shed() override;
 
  private:
   void ReadHeader();
@@ -47,6 +60,7 @@ class HttpConnection : public std::enable_shared_from_this<HttpConnection> {
   const HttpLimits& limits_;
   const HttpHandler& handler_;
   std::string remote_;
+  std::unique_ptr<ConnectionTable::Slot> slot_;
   bool drainAfterReply_ = false;
   std::size_t drained_ = 0;
   std::array<char, 4096> scratch_{};

@@ -39,6 +39,7 @@ void RunLoop(net::io_context& context) {
 HttpServer::HttpServer(int threads, HttpLimits limits, HttpHandler handler)
     : limits_(limits),
       handler_(std::move(handler)),
+      table_(std::make_shared<ConnectionTable>(limits.maxConnections, limits.maxConnectionsPerAddress)),
       contexts_(MakeContexts(threads)),
       acceptor_(*contexts_[0]),
       retry_(*contexts_[0]) {
@@ -77,18 +78,55 @@ void HttpServer::Accept() {
   acceptor_.async_accept(target, [this](boost::system::error_code ec, tcp::socket socket) {
     if (ec == net::error::operation_aborted) return;
     if (ec) {
-      // Out of descriptors and the like: try again shortly rather than spin.
-      std::fprintf(stderr, "duel-backend: accept failed: %s\n", ec.message().c_str());
-      retry_.expires_after(std::chrono::milliseconds(50));
+      // Out of descriptors before the cap (other files, a low system limit):
+      // free one by shedding the oldest idle connection and go on at once;
+      // with nothing to shed, wait a little rather than spin.
+      LogRarely("accept failed: " + ec.message());
+      const bool shed = table_->ShedOldest();
+      retry_.expires_after(std::chrono::milliseconds(shed ? 1 : 50));
       retry_.async_wait([this](boost::system::error_code waited) {
         if (!waited) Accept();
       });
       return;
     }
-    auto connection = std::make_shared<HttpConnection>(std::move(socket), limits_, handler_);
-    net::post(connection->executor(), [connection] { connection->Start(); });
+    Admit(std::move(socket));
     Accept();
   });
+}
+
+void HttpServer::Admit(tcp::socket socket) {
+  boost::system::error_code ec;
+  const auto peer = socket.remote_endpoint(ec);
+  if (ec) return;  // already gone
+  std::string address = peer.address().to_string();
+  auto slot = table_->Admit(address);
+  if (!slot) {
+    LogRarely("connection from " + address + " refused: every connection it could replace is busy");
+    socket.close(ec);
+    return;
+  }
+  ConnectionTable::Slot& place = *slot;
+  auto connection =
+      std::make_shared<HttpConnection>(std::move(socket), std::move(address), std::move(slot), limits_, handler_);
+  // Idle from now, before its loop starts it: connections are shed in the
+  // order they were accepted.
+  place.Idle(connection);
+  net::post(connection->executor(), [connection] { connection->Start(); });
+}
+
+void HttpServer::LogRarely(const std::string& what) {
+  const auto now = std::chrono::steady_clock::now();
+  if (lastLog_ != std::chrono::steady_clock::time_point{} && now - lastLog_ < std::chrono::seconds(10)) {
+    ++unlogged_;
+    return;
+  }
+  if (unlogged_ > 0) {
+    std::fprintf(stderr, "duel-backend: %s (and %zu more since the last report)\n", what.c_str(), unlogged_);
+  } else {
+    std::fprintf(stderr, "duel-backend: %s\n", what.c_str());
+  }
+  lastLog_ = now;
+  unlogged_ = 0;
 }
 
 void HttpServer::Run() {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "server/connection_table.h"
 #include "server/http_message.h"
 
 namespace server {
@@ -21,6 +22,10 @@ struct HttpLimits {
   // Waiting for and reading one request, idle keep-alive time included.
   std::chrono::milliseconds readTimeout{5000};
   std::chrono::milliseconds writeTimeout{5000};
+  // Open connections in all and from one client address; beyond either, the
+  // oldest idle connection (of that address) is shed to make room.
+  std::size_t maxConnections = 1024;
+  std::size_t maxConnectionsPerAddress = 128;
 };
 
 // Sends the reply of one request; callable once, from any thread.
@@ -52,14 +57,22 @@ class HttpServer {
  private:
   using WorkGuard = boost::asio::executor_work_guard<boost::asio::io_context::executor_type>;
   void Accept();
+  void Admit(boost::asio::ip::tcp::socket socket);
+  // One line now and then, however often it happens: a flood of refusals
+  // must not become a flood of log lines.
+  void LogRarely(const std::string& what);
 
   HttpLimits limits_;
   HttpHandler handler_;
+  // Outlives the connections, which keep it too.
+  std::shared_ptr<ConnectionTable> table_;
   std::vector<std::unique_ptr<boost::asio::io_context>> contexts_;
   std::vector<WorkGuard> guards_;
   boost::asio::ip::tcp::acceptor acceptor_;
   boost::asio::steady_timer retry_;
   std::size_t next_ = 0;
+  std::chrono::steady_clock::time_point lastLog_{};
+  std::size_t unlogged_ = 0;
 };
 
 }  // namespace server

@@ -45,8 +45,11 @@ void LeaderboardCache::CatchUp(DatabaseConnection& db, const std::string& stat) 
   for (const Change& change : changes) {
     if (change.isName) {
       namesTo = std::max(namesTo, change.nameSeq);
-      // Only players on some board are shown; others arrive with their score.
-      if (accounts_.count(change.account)) ApplyName(change);
+      // Kept even for a player on no board yet: that player's first score
+      // may be in another statistic's catch-up that read the store before
+      // the rename, and once the watermark has passed the rename nothing
+      // would bring it again.
+      ApplyName(change);
       continue;
     }
     statTo = std::max(statTo, change.seq);

@@ -76,6 +76,7 @@ class LeaderboardCache {
 
   mutable std::shared_mutex mutex_;
   std::unordered_map<std::string, std::unique_ptr<Board>> boards_;
+  // Every player on some board or with a display name.
   std::unordered_map<std::int64_t, AccountView> accounts_;
   std::atomic<std::int64_t> namesWatermark_{0};
 };

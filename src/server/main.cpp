@@ -7,6 +7,8 @@
 #include <thread>
 
 #include "server/backend_server.h"
+#include "server/clock.h"
+#include "server/descriptor_limit.h"
 #include "server/server_options.h"
 
 int main(int argc, char** argv) {
@@ -38,9 +40,13 @@ int main(int argc, char** argv) {
   pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
   signal(SIGPIPE, SIG_IGN);
 
+  // Every connection costs a descriptor; the default soft limit is often far
+  // below what the system allows.
+  server::RaiseDescriptorLimit();
+  server::SystemClock clock;
   std::unique_ptr<server::BackendServer> backend;
   try {
-    backend = std::make_unique<server::BackendServer>(options);
+    backend = std::make_unique<server::BackendServer>(options, clock);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "duel-backend: cannot open the store: %s\n", e.what());
     return 1;

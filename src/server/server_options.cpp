@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "server/display_name.h"
+
 namespace server {
 namespace {
 
@@ -26,7 +28,8 @@ long ParseNumber(const std::string& option, const std::string& text, long min, l
 const char* const kServerUsage =
     "usage: duel-backend [--listen HOST:PORT] [--database PATH | --database postgresql://...]\n"
     "                    [--threads N] [--statistic NAME=best|latest|sum]...\n"
-    "                    [--session-seconds N] [--logins-per-minute N] [--max-body-bytes N]\n";
+    "                    [--session-seconds N] [--logins-per-minute N] [--max-body-bytes N]\n"
+    "                    [--max-connections N] [--max-connections-per-address N]\n";
 
 std::map<std::string, StatisticPolicy> DefaultStatistics() {
   std::map<std::string, StatisticPolicy> stats;
@@ -80,13 +83,22 @@ ServerOptions ParseServerOptions(const std::vector<std::string>& args) {
       auto eq = text.find('=');
       auto policy = eq == std::string::npos ? std::nullopt : ParseStatisticPolicy(text.substr(eq + 1));
       if (eq == 0 || !policy) throw std::invalid_argument("--statistic needs NAME=best|latest|sum");
-      options.statistics[text.substr(0, eq)] = *policy;
+      const std::string name = text.substr(0, eq);
+      // Names are written as they are into the labels of /metrics.
+      if (!IsValidUtf8(name) || HasControlCharacter(name) || name.find_first_of("\"\\") != std::string::npos) {
+        throw std::invalid_argument("--statistic names must be UTF-8 without control characters, '\"' or '\\'");
+      }
+      options.statistics[name] = *policy;
     } else if (option == "--session-seconds") {
       options.sessionSeconds = ParseNumber(option, value(), 1, 365L * 24 * 3600);
     } else if (option == "--logins-per-minute") {
       options.loginsPerMinute = static_cast<double>(ParseNumber(option, value(), 0, 1000000));
     } else if (option == "--max-body-bytes") {
       options.maxBodyBytes = static_cast<std::size_t>(ParseNumber(option, value(), 256, 1 << 24));
+    } else if (option == "--max-connections") {
+      options.maxConnections = static_cast<std::size_t>(ParseNumber(option, value(), 1, 1 << 24));
+    } else if (option == "--max-connections-per-address") {
+      options.maxConnectionsPerAddress = static_cast<std::size_t>(ParseNumber(option, value(), 1, 1 << 24));
     } else {
       throw std::invalid_argument("unknown option \"" + option + "\"");
     }

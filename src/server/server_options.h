@@ -19,6 +19,9 @@ struct ServerOptions {
   std::int64_t sessionSeconds = 7 * 24 * 3600;
   double loginsPerMinute = 30;
   std::size_t maxBodyBytes = 16 * 1024;
+  // 0: as many as the descriptor limit leaves room for.
+  std::size_t maxConnections = 0;
+  std::size_t maxConnectionsPerAddress = 128;
 };
 
 // The five statistics the game reports, each keeping its best by default.

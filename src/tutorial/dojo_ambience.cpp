@@ -4,8 +4,8 @@
 
 namespace tutorial {
 
-void StopDojoAmbience() {
-  auto* audio = core::AudioManager::instance.get();
+void StopDojoAmbience(const platform::Engine& engine) {
+  auto* audio = core::AudioManager::instance.get(engine);
   if (!audio) return;
   for (auto* source : {&audio->dojoAmbience01, &audio->dojoAmbience02, &audio->dojoAmbience03}) {
     if (auto* s = source->get()) s->Stop();

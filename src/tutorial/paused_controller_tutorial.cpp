@@ -9,7 +9,7 @@ namespace tutorial {
 
 void PausedControllerTutorial::ExitButton() {
   engine().SetTimeScale(1);
-  StopDojoAmbience();
+  StopDojoAmbience(engine());
   // Hiding the master also stops its clips, so no judgement can land while
   // the swipe plays: leaving this way stores nothing.
   core::SetActiveAll({canvas.get(), tutorialMaster.get(), tutorialPlayer.get()}, false);

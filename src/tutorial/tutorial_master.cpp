@@ -56,13 +56,13 @@ int TutorialMaster::FirstOpenObjective() const {
 }
 
 void TutorialMaster::Start() {
-  core::PlayRandomCuePlain(core::Cue::kDojo);
+  core::PlayRandomCuePlain(engine(), core::Cue::kDojo);
   countdown = kOpeningCountdown;
   commandHigh = true;
   PlayerOneCurrentHealth = PlayerOneMaxHealth;
   PlayerTwoCurrentHealth = PlayerTwoMaxHealth;
   // The Dummy is earned on the visit after the one that finished the tutorial.
-  if (auto* gm = core::GameManager::_instance.get(); gm && gm->tutorialCompleted && !gm->dummyUnlocked) {
+  if (auto* gm = core::GameManager::_instance.get(engine()); gm && gm->tutorialCompleted && !gm->dummyUnlocked) {
     gm->dummyUnlocked = true;
     engine().settings().SetInt("dummyUnlocked", 1);
   }
@@ -98,15 +98,9 @@ void TutorialMaster::ComputeStageFlags() {
 }
 
 void TutorialMaster::PushParams() {
-  platform::Animator* a = anim.get();
-  if (!a) return;
-  if (paramsFor_.get() != a) {
-    for (std::size_t i = 0; i < paramIndex_.size(); ++i) paramIndex_[i] = a->ParamIndex(kParams[i]);
-    paramsFor_ = a;
-  }
   const bool values[14] = {timer00,     timer05,    timer04,    timer03, timer02, timer01, timerGo,
                            commandHigh, commandMid, commandLow, sayGood, sayBaka, saySpar, tutorialComplete};
-  for (std::size_t i = 0; i < paramIndex_.size(); ++i) a->SetBool(paramIndex_[i], values[i]);
+  params_.Push(anim.get(), kParams, values);
 }
 
 void TutorialMaster::Instruction() {
@@ -145,7 +139,7 @@ void TutorialMaster::RoundResults() {
   else
     JudgeSparring();
   if (tutorialObjectiveSixCompleted && tutorialComplete) {
-    if (auto* gm = core::GameManager::_instance.get()) gm->tutorialCompleted = true;
+    if (auto* gm = core::GameManager::_instance.get(engine())) gm->tutorialCompleted = true;
     engine().settings().SetInt("tutorialCompleted", 1);
   }
 }
@@ -194,14 +188,14 @@ void TutorialMaster::JudgeSparring() {
   }
 }
 
-void TutorialMaster::GoodSound() { core::PlayRandomCuePlain(core::Cue::kMasterGood); }
-void TutorialMaster::BakaSound() { core::PlayRandomCuePlain(core::Cue::kMasterWrong); }
-void TutorialMaster::InstructionSound() { core::PlayRandomCuePlain(core::Cue::kInstruction); }
+void TutorialMaster::GoodSound() { core::PlayRandomCuePlain(engine(), core::Cue::kMasterGood); }
+void TutorialMaster::BakaSound() { core::PlayRandomCuePlain(engine(), core::Cue::kMasterWrong); }
+void TutorialMaster::InstructionSound() { core::PlayRandomCuePlain(engine(), core::Cue::kInstruction); }
 
 void TutorialMaster::LoadMainMenu() {
-  StopDojoAmbience();
+  StopDojoAmbience(engine());
   if (auto* c = canvas.get()) c->SetActive(false);
-  if (auto* gm = core::GameManager::_instance.get()) gm->tutorialCompleted = true;
+  if (auto* gm = core::GameManager::_instance.get(engine())) gm->tutorialCompleted = true;
   core::PlayScreenTransition(*this, screenSwipe.get(), "LoadMainMenuScene", loadTime);
 }
 

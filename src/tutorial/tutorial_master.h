@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "platform/anim/bool_params.h"
 #include "platform/engine/component.h"
 #include "platform/engine/ref.h"
 
@@ -80,8 +81,7 @@ class TutorialMaster : public platform::Behaviour<TutorialMaster> {
   void ComputeStageFlags();
   void PushParams();
 
-  platform::Ref<platform::Animator> paramsFor_;
-  std::array<int, 14> paramIndex_{};
+  platform::BoolParams params_;
 };
 
 }  // namespace tutorial

@@ -28,7 +28,7 @@ void TutorialPlayerOne::Start() {
   // A player who touches nothing taunts mid and attacks mid.
   midTaunt = true;
   midAttackSelected = true;
-  if (auto* audio = core::AudioManager::instance.get()) {
+  if (auto* audio = core::AudioManager::instance.get(engine())) {
     for (auto* source : {&audio->winCrowd01, &audio->winCrowd02, &audio->winCrowd03, &audio->mainMenuMusic}) {
       if (auto* s = source->get()) s->Stop();
     }
@@ -45,7 +45,7 @@ void TutorialPlayerOne::RefreshOpponentMarkers() {
 }
 
 void TutorialPlayerOne::LoadMatchResults() {
-  if (auto* gm = core::GameManager::_instance.get(); gm && timer) {
+  if (auto* gm = core::GameManager::_instance.get(engine()); gm && timer) {
     if (timer->PlayerOneCurrentHealth <= 0) {
       gm->win = false;
     } else {
@@ -56,7 +56,7 @@ void TutorialPlayerOne::LoadMatchResults() {
   engine().LoadScene(matchResults);
 }
 
-void TutorialPlayerOne::CrowdForWin() { core::PlayRandomCuePlain(core::Cue::kWinningCrowd); }
+void TutorialPlayerOne::CrowdForWin() { core::PlayRandomCuePlain(engine(), core::Cue::kWinningCrowd); }
 
 void TutorialPlayerOne::Bind(platform::Binder<TutorialPlayerOne>& b) {
   BindFlags(b);

@@ -13,15 +13,14 @@ using Kind = platform::FakeAdService::Kind;
 // Until the connect menu exists, the banner placement stands on a bare scene.
 class BannerTest : public menus_test::MenuTest {
  protected:
-  void SetUp() override {
-    platform::SceneCatalog::Register("TestConnectMenu", [](platform::Engine& e) {
-      scenes::Place(e, "GameManager", nullptr).AddComponent<core::GameManager>();
-      core::PlaceAudioManager(e);
-      auto& banner = scenes::Place(e, "bannerAds", nullptr).AddComponent<ads::ConnectMenu_BannerAds>();
-      banner._androidGameId = "game-android";
-      banner._iOSGameId = "game-ios";
-    });
-  }
+  platform::SceneCatalog::ScopedOverride scene{
+      "TestConnectMenu", [](platform::Engine& e) {
+        scenes::Place(e, "GameManager", nullptr).AddComponent<core::GameManager>();
+        core::PlaceAudioManager(e);
+        auto& banner = scenes::Place(e, "bannerAds", nullptr).AddComponent<ads::ConnectMenu_BannerAds>();
+        banner._androidGameId = "game-android";
+        banner._iOSGameId = "game-ios";
+      }};
   void Open() {
     Load("TestConnectMenu");
     Frames(1);
@@ -93,7 +92,7 @@ TEST_F(BannerTest, HideKeepsTheBannerAndABannerAnsweredAfterTheMenuWasLeftIsIgno
 TEST_F(BannerTest, AnInterstitialOverTheConnectMenuFreezesPlayAndPausesTheMusic) {
   ads.initialized = true;
   Open();
-  core::AudioManager::instance->PlayMainMenuMusic();
+  core::AudioManager::instance.get(E())->PlayMainMenuMusic();
   auto& banner = The<ads::ConnectMenu_BannerAds>();
   banner.LoadInterstitialAd();
   ads.SucceedLoad(*ads.LastCall(Kind::kLoad));

@@ -14,11 +14,11 @@ class ModeSelectAdsTest : public menus_test::MenuTest {
   void Open() {
     Load("ModeSelect");
     Frames(1);
-    core::AudioManager::instance->PlayMainMenuMusic();
+    core::AudioManager::instance.get(E())->PlayMainMenuMusic();
     NewLog();
   }
   void SetUp() override { Open(); }
-  core::GameManager& Gm() { return *core::GameManager::_instance.get(); }
+  core::GameManager& Gm() { return *core::GameManager::_instance.get(E()); }
   // Taps online and answers the load; returns the show call.
   std::size_t LoadedAndShown() {
     Tap("onlineButton");
@@ -79,7 +79,7 @@ TEST_F(ModeSelectAdsTest, TheFirstOnlineEntryShowsTheInterstitialWhileTimeStands
   EXPECT_TRUE(Has(log, "AdsShowClick"));
   EXPECT_EQ(E().timeScale(), 0.0f);
   EXPECT_FALSE(MusicPlaying());
-  EXPECT_EQ(core::AudioManager::instance->mainMenuMusic->state(), platform::AudioSource::State::kPaused);
+  EXPECT_EQ(core::AudioManager::instance.get(E())->mainMenuMusic->state(), platform::AudioSource::State::kPaused);
   const double gameTime = E().time();
   Run(3.0f);
   EXPECT_EQ(E().time(), gameTime);

@@ -15,16 +15,17 @@ using Kind = platform::FakeAdService::Kind;
 class ResultsAdTest : public menus_test::MenuTest {
  protected:
   void SetUp() override {
-    platform::SceneCatalog::Register("TestOnlineResults", [](platform::Engine& e) {
-      scenes::Place(e, "GameManager", nullptr).AddComponent<core::GameManager>();
-      core::PlaceAudioManager(e);
-      scenes::Place(e, "ads", nullptr).AddComponent<ads::Online_MatchResults_AdController>();
-    });
     Load("TestOnlineResults");
     Frames(1);
   }
+  platform::SceneCatalog::ScopedOverride scene{
+      "TestOnlineResults", [](platform::Engine& e) {
+        scenes::Place(e, "GameManager", nullptr).AddComponent<core::GameManager>();
+        core::PlaceAudioManager(e);
+        scenes::Place(e, "ads", nullptr).AddComponent<ads::Online_MatchResults_AdController>();
+      }};
   ads::Online_MatchResults_AdController& Ads() { return The<ads::Online_MatchResults_AdController>(); }
-  core::GameManager& Gm() { return *core::GameManager::_instance.get(); }
+  core::GameManager& Gm() { return *core::GameManager::_instance.get(E()); }
 };
 
 TEST_F(ResultsAdTest, DoesNothingOnCreationAndNeverInitialisesTheService) {
@@ -46,8 +47,8 @@ TEST_F(ResultsAdTest, EveryThirdResultsScreenLoadsAnInterstitial) {
 }
 
 TEST_F(ResultsAdTest, TheShowFreezesPlayAndStopsTheSoundUntilItCompletes) {
-  core::AudioManager::instance->PlayMainMenuMusic();
-  core::AudioManager::instance->murmer01->Play();
+  core::AudioManager::instance.get(E())->PlayMainMenuMusic();
+  core::AudioManager::instance.get(E())->murmer01->Play();
   device.SetIPhone(true);
   Ads().LoadInterstitialAd();
   auto load = *ads.LastCall(Kind::kLoad);
@@ -59,7 +60,7 @@ TEST_F(ResultsAdTest, TheShowFreezesPlayAndStopsTheSoundUntilItCompletes) {
   Frames(1);
   EXPECT_EQ(E().timeScale(), 0.0f);
   EXPECT_FALSE(MusicPlaying());
-  EXPECT_FALSE(core::AudioManager::instance->murmer01->isPlaying());
+  EXPECT_FALSE(core::AudioManager::instance.get(E())->murmer01->isPlaying());
   ads.CompleteShow(show, platform::AdShowCompletionState::kSkipped);
   Frames(1);
   EXPECT_EQ(E().timeScale(), 1.0f);

@@ -37,7 +37,7 @@ TEST_F(AudioManagerTest, TheTableHasSeventyThreeSourcesAndTheLoopsAreTheNamedOne
     EXPECT_EQ(audio->sfx[static_cast<std::size_t>(index)].get(), (audio->*field).get())
         << "an exit path's stop must silence what entry " << index << " started";
   }
-  EXPECT_EQ(AudioManager::instance.get(), audio);
+  EXPECT_EQ(AudioManager::instance.get(E()), audio);
 }
 
 TEST_F(AudioManagerTest, PlaySFXRestartsASourceInsteadOfLayeringACopy) {
@@ -126,7 +126,7 @@ TEST_F(AudioManagerTest, ASecondManagerRemovesItself) {
   platform::Ref<platform::GameObject> copy(second.gameObject());
   Frames(1);
   EXPECT_FALSE(copy);
-  EXPECT_EQ(AudioManager::instance.get(), audio);
+  EXPECT_EQ(AudioManager::instance.get(E()), audio);
   audio->PlaySFX(3);
   EXPECT_TRUE(Sfx(3).isPlaying());
 }

@@ -18,7 +18,7 @@ class GameManagerTest : public testing_support::GameTest {
 TEST_F(GameManagerTest, AFreshInstallHasNothingUnlockedAndZeroCounters) {
   auto& gm = Place();
   Frames(1);
-  EXPECT_EQ(GameManager::_instance.get(), &gm);
+  EXPECT_EQ(GameManager::_instance.get(E()), &gm);
   for (bool f : {gm.fifthDanUnlocked, gm.tenthDanUnlocked, gm.lifeOrDeathUnlocked, gm.ibaraUnlocked, gm.maiUnlocked,
                  gm.nagatomoUnlocked, gm.dummyUnlocked, gm.tutorialCompleted}) {
     EXPECT_FALSE(f);
@@ -83,21 +83,21 @@ TEST_F(GameManagerTest, ASecondCopyRemovesItselfAndTheFirstKeepsItsFields) {
   platform::Ref<platform::GameObject> copyObject(second.gameObject());
   Frames(1);
   EXPECT_FALSE(copyObject) << "gone by the end of the frame";
-  EXPECT_EQ(GameManager::_instance.get(), &first);
+  EXPECT_EQ(GameManager::_instance.get(E()), &first);
   EXPECT_EQ(first.wins, 2);
   EXPECT_TRUE(first.chaos);
 }
 
 TEST_F(GameManagerTest, TheRecordSurvivesSceneLoadsAndLaterScenesCopiesGo) {
   Load("DuelCore");
-  auto* gm = GameManager::_instance.get();
+  auto* gm = GameManager::_instance.get(E());
   ASSERT_NE(gm, nullptr);
   Frames(1);
   gm->wins = 3;
   gm->nameToDisplay = "kenji";
   Load("DuelCore");
   Frames(1);
-  EXPECT_EQ(GameManager::_instance.get(), gm);
+  EXPECT_EQ(GameManager::_instance.get(E()), gm);
   EXPECT_EQ(gm->wins, 3);
   EXPECT_EQ(gm->nameToDisplay, "kenji");
   int records = 0;

@@ -150,11 +150,11 @@ TEST_F(Relays, ClashAndHitExtrasFollowTheCarrierAndTheArena) {
 TEST_F(Relays, WithoutAnAudioManagerARelayIsSilentNotACrash) {
   E().Destroy(audio->gameObject());
   Frames(1);
-  ASSERT_FALSE(core::AudioManager::instance);
+  ASSERT_FALSE(core::AudioManager::instance.get(E()));
   auto& c = E().CreateObject("late").AddComponent<Carrier>(kRows[2].profile, true);
   for (const char* r : {"SFXBodyFall", "SFXSwordClash", "SFXHitBody"}) EXPECT_TRUE(c.Call(r));
-  core::PlayRandomCue(core::Cue::kBodyFall);
-  core::PlayRandomCuePlain(core::Cue::kCrowdReaction);
+  core::PlayRandomCue(E(), core::Cue::kBodyFall);
+  core::PlayRandomCuePlain(E(), core::Cue::kCrowdReaction);
   EXPECT_EQ(c.shakes, 2) << "the shake does not need sound";
 }
 
@@ -163,8 +163,8 @@ TEST_F(Relays, TheRandomCueHelpersDrawUniformWholeNumbers) {
   for (int n = 0; n < 400; ++n) {
     std::vector<unsigned> counts;
     for (auto& s : audio->sfx) counts.push_back(s->PlayCount());
-    for (core::Cue place : {core::Cue::kWoods, core::Cue::kDocks, core::Cue::kDojo}) core::PlayRandomCuePlain(place);
-    core::PlayRandomCue(core::Cue::kQuestPanel);
+    for (core::Cue place : {core::Cue::kWoods, core::Cue::kDocks, core::Cue::kDojo}) core::PlayRandomCuePlain(E(), place);
+    core::PlayRandomCue(E(), core::Cue::kQuestPanel);
     for (int i = 0; i < 73; ++i) {
       if (audio->sfx[static_cast<std::size_t>(i)]->PlayCount() == counts[static_cast<std::size_t>(i)]) continue;
       (i >= 69 ? pitched : plain).insert(i);

@@ -216,3 +216,57 @@ TEST(DuelScript, ADamagedSettingsFileIsReportedOnceAndTheGameStartsWithDefaults)
 }
 
 }  // namespace
+
+namespace {
+
+// What a player hears and sees beyond the fields: sounds since the last ask,
+// the pages opened, an object's rotation, and a reachability the game does
+// not know.
+TEST(DuelScript, TellsWhatWasHeardOpenedAndTurnedSinceTheLastAsk) {
+  const auto r = RunScript(R"(scene MainMenu
+frames 2
+print sounds
+print sounds
+scene ModeSelect
+frames 1
+tap onlineButton
+wait 8
+print sounds
+scene ModeSelect
+frames 1
+tap localButton
+frames 10
+print rotation screenSwipe
+scene Contact
+frames 1
+call ContactMenu Email
+call ContactMenu Twitter
+print pages
+print pages
+reachability 7
+scene ModeSelect
+frames 1
+print log
+tap questButton
+print log
+print active buttonsPanel
+reachability sometimes
+quit
+)");
+  EXPECT_EQ(r.exitCode, 1) << r.out;
+  EXPECT_EQ(r.AnswerTo("print sounds", 0), "play - 1.000 mainMenuMusic\n.");
+  EXPECT_EQ(r.AnswerTo("print sounds", 1), ".") << "each sound is told once";
+  // The interstitial pauses the menu's music and plays it again.
+  EXPECT_EQ(r.AnswerTo("print sounds", 2), "pause mainMenuMusic\nplay - 1.000 mainMenuMusic\nplay 19 0.833 sfx19\n.");
+  const std::string turned = r.AnswerTo("print rotation screenSwipe");
+  EXPECT_NE(turned, "0.000") << "the swipe turns by a drawn angle";
+  EXPECT_TRUE(turned.ends_with(".000")) << turned;
+  EXPECT_EQ(r.AnswerTo("print pages", 0), "https://sword-duel.example/newsletter\nhttps://sword-duel.example/news\n.");
+  EXPECT_EQ(r.AnswerTo("print pages", 1), ".");
+  // No network check line and no login for a value outside the three.
+  EXPECT_EQ(r.AnswerTo("print log", 1), ".");
+  EXPECT_EQ(r.AnswerTo("print active buttonsPanel"), "true");
+  EXPECT_EQ(r.AnswerTo("reachability sometimes"), "error: usage: reachability none|carrier|lan|N");
+}
+
+}  // namespace

@@ -28,9 +28,9 @@ class CameraShakeTest : public testing_support::GameTest {
 };
 
 TEST_F(CameraShakeTest, TheLatestShakerIsTheInstance) {
-  EXPECT_EQ(duel::CameraShake::instance.get(), shaker);
+  EXPECT_EQ(duel::CameraShake::instance.get(E()), shaker);
   auto& second = E().CreateObject("camera2").AddComponent<duel::CameraShake>();
-  EXPECT_EQ(duel::CameraShake::instance.get(), &second);
+  EXPECT_EQ(duel::CameraShake::instance.get(E()), &second);
 }
 
 TEST_F(CameraShakeTest, JoltsWithinTheMagnitudeThenRestores) {

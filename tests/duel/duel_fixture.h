@@ -22,14 +22,14 @@ class DuelTest : public testing_support::GameTest {
  protected:
   // GameManager and the audio manager, awake, as a scene would place them.
   core::GameManager& PlaceManagers() {
-    if (auto* live = core::GameManager::_instance.get()) return *live;
+    if (auto* live = core::GameManager::_instance.get(E())) return *live;
     auto& gm = E().CreateObject("GameManager").AddComponent<core::GameManager>();
     core::PlaceAudioManager(E());
     SeenCues();
     return gm;
   }
 
-  core::GameManager& GM() { return *core::GameManager::_instance.get(); }
+  core::GameManager& GM() { return *core::GameManager::_instance.get(E()); }
 
   // Loads the arena for difficulty code 1-4 (0: none) with the player as
   // Hitori (the settings may already hold resume keys) and runs its first
@@ -71,7 +71,7 @@ class DuelTest : public testing_support::GameTest {
   // Effect-table indices started since the last call (each index once).
   std::set<int> SeenCues() {
     std::set<int> started;
-    auto* audio = core::AudioManager::instance.get();
+    auto* audio = core::AudioManager::instance.get(E());
     if (!audio) return started;
     counts_.resize(audio->sfx.size(), 0);
     for (std::size_t i = 0; i < audio->sfx.size(); ++i) {

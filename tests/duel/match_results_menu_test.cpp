@@ -136,7 +136,7 @@ TEST_F(ResultsTest, TheButtonsLeaveAfterTheTransition) {
     SCOPED_TRACE(c.button + std::to_string(c.difficulty));
     Open(c.difficulty, c.win, c.wins);
     GM().bossFight = true;
-    auto* audio = core::AudioManager::instance.get();
+    auto* audio = core::AudioManager::instance.get(E());
     audio->murmer01->Play();
     audio->winCrowd03->Play();
     audio->forestAmbience02->Play();

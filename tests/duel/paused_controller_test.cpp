@@ -44,15 +44,15 @@ TEST_F(PauseTest, ExitLeavesForTheMenuAndKeepsTheMatchResumable) {
   P2().TauntHighAttackHigh();  // the player's mid beats it
   AtStage(0.02f);
   ASSERT_EQ(Clock().PlayerTwoCurrentHealth, 2);
-  core::AudioManager::instance->murmer02->Play();
-  core::AudioManager::instance->dojoAmbience01->Play();
+  core::AudioManager::instance.get(E())->murmer02->Play();
+  core::AudioManager::instance.get(E())->dojoAmbience01->Play();
 
   Pause().PauseButton();
   ASSERT_TRUE(E().Find("exitButton"));
   Pause().ExitButton();
   EXPECT_EQ(E().timeScale(), 1);
-  EXPECT_FALSE(core::AudioManager::instance->murmer02->isPlaying());
-  EXPECT_FALSE(core::AudioManager::instance->dojoAmbience01->isPlaying());
+  EXPECT_FALSE(core::AudioManager::instance.get(E())->murmer02->isPlaying());
+  EXPECT_FALSE(core::AudioManager::instance.get(E())->dojoAmbience01->isPlaying());
   EXPECT_FALSE(GM().easy || GM().medium || GM().hard || GM().chaos || GM().bossFight);
   EXPECT_EQ(GM().wins, 0);
   EXPECT_FALSE(Shown("canvas"));

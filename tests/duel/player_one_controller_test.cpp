@@ -17,12 +17,12 @@ class PlayerFighterTest : public duel_testing::DuelTest {
 
 TEST_F(PlayerFighterTest, FirstFrameTauntsAndAttacksMidAndSilencesTheMenuMusic) {
   PlaceManagers();
-  core::AudioManager::instance->mainMenuMusic->Play();
+  core::AudioManager::instance.get(E())->mainMenuMusic->Play();
   LoadArena(1);
   EXPECT_TRUE(P1().midTaunt);
   EXPECT_TRUE(P1().midAttackSelected);
   EXPECT_FALSE(P1().highAttackSelected || P1().lowAttackSelected);
-  EXPECT_FALSE(core::AudioManager::instance->mainMenuMusic->isPlaying());
+  EXPECT_FALSE(core::AudioManager::instance.get(E())->mainMenuMusic->isPlaying());
   EXPECT_TRUE(P1().transition);
   // The opponent's markers show its full health.
   EXPECT_TRUE(Shown("PlayerTwoHP01") && Shown("PlayerTwoHP02") && Shown("PlayerTwoHP03"));

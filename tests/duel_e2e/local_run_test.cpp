@@ -95,14 +95,12 @@ TEST(LocalRun, AFreshFirstDanRunUnlocksFifthDanAndIbaraOnce) {
   std::string again = kFirstDanRun;
   const auto second = RunScript(again, Args(data));
   ASSERT_EQ(second.exitCode, 0) << second.out;
-  const auto got = Answers(second);
-  ASSERT_EQ(got.size(), want.size()) << second.out;
-  EXPECT_EQ(got[1], "true");   // mediumButton
-  EXPECT_EQ(got[4], "false");  // no look-alike for it
-  EXPECT_EQ(got[6], "true");   // ibaraButton
-  EXPECT_EQ(got[16], "3");
-  EXPECT_EQ(got[17], "false");
-  EXPECT_EQ(got[18], "false");
+  EXPECT_EQ(second.AnswerTo("print active mediumButton"), "true") << second.out;
+  EXPECT_EQ(second.AnswerTo("print active fakeMediumButton"), "false") << "no look-alike for it";
+  EXPECT_EQ(second.AnswerTo("print active ibaraButton"), "true");
+  EXPECT_EQ(second.AnswerTo("print field GameManager wins", 2), "3");
+  EXPECT_EQ(second.AnswerTo("print active unlockCharacter"), "false");
+  EXPECT_EQ(second.AnswerTo("print active unlockDifficulty"), "false");
 }
 
 TEST(LocalRun, TheTogglesAreThePlayersChoices) {
@@ -177,9 +175,12 @@ print active PlayerTwoHP03
 quit
 )",
                            Args(data));
+  EXPECT_EQ(r.AnswerTo("print field Timer countdownToCountdown", 0),
+            r.AnswerTo("print field Timer countdownToCountdown", 1))
+      << "the clock stands still while paused\n"
+      << r.out;
   const auto got = Answers(r);
   ASSERT_EQ(got.size(), 14u) << r.out;
-  EXPECT_EQ(got[0], got[1]) << "the clock stands still while paused";
   const std::vector<std::string> rest(got.begin() + 2, got.end());
   EXPECT_EQ(rest, (std::vector<std::string>{"false", "1", "1", "1", "1", "2", "2", "2", "2", "true", "true", "false"}))
       << r.out;

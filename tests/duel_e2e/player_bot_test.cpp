@@ -21,7 +21,7 @@ class PlayerBotTest : public testing_support::GameTest {
  protected:
   void Arena(int difficulty) {
     E().LoadSceneNow("DifficultySelect");
-    auto& gm = *core::GameManager::_instance.get();
+    auto& gm = *core::GameManager::_instance.get(E());
     core::SetDifficultyFromCode(gm, difficulty);
     core::SetCharacterFromCode(gm, 1);
     for (const char* key : {"resumeP1Health", "resumeP2Health", "resumeP2Character"}) settings.SetInt(key, 0);
@@ -113,8 +113,8 @@ TEST_F(PlayerBotTest, WinsAWholeFirstDanRun) {
   ASSERT_FALSE(tally.stuck);
   EXPECT_EQ(tally.won, 3);
   EXPECT_EQ(tally.runsCompleted, 1);
-  EXPECT_TRUE(core::GameManager::_instance->fifthDanUnlocked);
-  EXPECT_TRUE(core::GameManager::_instance->ibaraUnlocked);
+  EXPECT_TRUE(core::GameManager::_instance.get(E())->fifthDanUnlocked);
+  EXPECT_TRUE(core::GameManager::_instance.get(E())->ibaraUnlocked);
 }
 
 // Every liar shows its tell below "SHIKATSU", so a sharp player wins nearly all.

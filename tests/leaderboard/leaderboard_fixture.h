@@ -46,7 +46,7 @@ class LeaderboardTest : public testing_support::GameTest {
     return button && button->Press();
   }
 
-  core::GameManager& GM() { return *core::GameManager::_instance; }
+  core::GameManager& GM() { return *core::GameManager::_instance.get(E()); }
 
   std::size_t Last(Kind kind) {
     auto index = backend.LastCall(kind);

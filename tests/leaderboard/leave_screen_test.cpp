@@ -64,7 +64,7 @@ const ExitCase kExits[] = {
 class Exits : public LeaderboardTest, public ::testing::WithParamInterface<ExitCase> {
  protected:
   std::vector<platform::AudioSource*> ArenaSounds() {
-    auto& a = *core::AudioManager::instance;
+    auto& a = *core::AudioManager::instance.get(E());
     return {a.murmer01.get(), a.winCrowd03.get(), a.harborAmbience02.get(), a.forestAmbience01.get(),
             a.dojoAmbience03.get()};
   }
@@ -94,7 +94,7 @@ TEST_P(Exits, HideStopClearThenSwipeToTheNextScene) {
   EXPECT_EQ(GM().bossFight, !c.clearsRun);
 
   // One swoosh of 19-21 (the table's loops are the arena sounds above), and the turned overlay.
-  auto& audio = *core::AudioManager::instance;
+  auto& audio = *core::AudioManager::instance.get(E());
   int swooshes = 0;
   for (int i = 0; i <= 28; ++i) {
     if (!audio.sfx[static_cast<std::size_t>(i)]->isPlaying()) continue;

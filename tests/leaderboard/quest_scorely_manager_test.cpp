@@ -17,9 +17,9 @@ class QuestScorelyManagerTest : public LeaderboardTest {
 
 TEST_F(QuestScorelyManagerTest, TheLatestCreatedIsTheInstanceAndItDoesNotLogInByItself) {
   auto& first = Place("first");
-  EXPECT_EQ(leaderboard::QuestScorelyManager::instance.get(), &first);
+  EXPECT_EQ(leaderboard::QuestScorelyManager::instance.get(E()), &first);
   auto& second = Place("second");
-  EXPECT_EQ(leaderboard::QuestScorelyManager::instance.get(), &second);
+  EXPECT_EQ(leaderboard::QuestScorelyManager::instance.get(E()), &second);
   Frames(30);
   EXPECT_TRUE(backend.calls().empty());
 }

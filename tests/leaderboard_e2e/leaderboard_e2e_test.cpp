@@ -130,10 +130,11 @@ until active leaderboardWindow 10
 print active nameWindow
 until active row 10
 wait 1
+print rows rowsParent
 print log
 )");
-  ASSERT_FALSE(again.lines.empty());
-  EXPECT_EQ(again.lines[0], "false") << Joined(again.lines);
+  EXPECT_EQ(again.AnswerTo("print rows rowsParent"), "1 | Aki | 7 | #ffffffff\n2 | Kenji | 0 | #ffffffff\n.");
+  EXPECT_EQ(again.AnswerTo("print active nameWindow"), "false") << Joined(again.lines);
   EXPECT_TRUE(HasEntryLine(again, 0, 7)) << Joined(again.lines);
   EXPECT_TRUE(HasEntryLine(again, 1, 0)) << Joined(again.lines);
 }
@@ -153,8 +154,12 @@ until active row 10
 print text rank
 print text name
 wait 1
+print rows rowsParent
 print log
 )");
+  // The player's own row in its own colour.
+  const std::string rows = r.AnswerTo("print rows rowsParent");
+  EXPECT_TRUE(rows == "1 | Mika | 3 | #444429ff\n." || rows == "1 | Mika | 0 | #444429ff\n.") << rows;
   const std::vector<std::string> expectedStart = {"false", "true", "true", "1", "Mika"};
   ASSERT_GE(r.lines.size(), expectedStart.size());
   EXPECT_EQ(std::vector<std::string>(r.lines.begin(), r.lines.begin() + 5), expectedStart) << Joined(r.lines);

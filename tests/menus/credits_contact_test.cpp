@@ -12,7 +12,7 @@ namespace {
 
 class CreditsContactTest : public menus_test::MenuTest {
  protected:
-  core::GameManager& Gm() { return *core::GameManager::_instance.get(); }
+  core::GameManager& Gm() { return *core::GameManager::_instance.get(E()); }
   void StartRun() {
     Gm().hard = true;
     Gm().bossFight = true;

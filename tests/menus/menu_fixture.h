@@ -2,11 +2,13 @@
 
 // The fixture of the menu and ad tests: the game engine with a fake backend
 // and a fake ad service, stub scenes for the screens other parts of the game
-// build, and short ways to find, tap and read what a screen shows.
+// build (for the test's life only), and short ways to find, tap and read what
+// a screen shows.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -31,7 +33,7 @@ class MenuTest : public testing_support::GameTest {
  protected:
   MenuTest() {
     for (const auto& name : ForeignScenes()) {
-      platform::SceneCatalog::Register(name, [](platform::Engine& e) { e.CreateObject("stubScene"); });
+      stubs_.emplace_back(name, [](platform::Engine& e) { e.CreateObject("stubScene"); });
     }
     E().Provide<platform::BackendService>(&backend);
     E().AddPolledService(&backend);
@@ -65,16 +67,16 @@ class MenuTest : public testing_support::GameTest {
     return std::find(lines.begin(), lines.end(), line) != lines.end();
   }
   // Any effect of the table in [first, last] playing.
-  static bool CuePlaying(int first, int last) {
-    auto* audio = core::AudioManager::instance.get();
+  bool CuePlaying(int first, int last) {
+    auto* audio = core::AudioManager::instance.get(E());
     if (!audio) return false;
     for (int i = first; i <= last; ++i) {
       if (auto* s = audio->sfx[static_cast<std::size_t>(i)].get(); s && s->isPlaying()) return true;
     }
     return false;
   }
-  static bool MusicPlaying() {
-    auto* audio = core::AudioManager::instance.get();
+  bool MusicPlaying() {
+    auto* audio = core::AudioManager::instance.get(E());
     return audio && audio->mainMenuMusic && audio->mainMenuMusic->isPlaying();
   }
   // Past the swipe's 0.5 s and the load at the end of that frame.
@@ -82,6 +84,9 @@ class MenuTest : public testing_support::GameTest {
 
   platform::FakeBackendService backend;
   platform::FakeAdService ads;
+
+ private:
+  std::deque<platform::SceneCatalog::ScopedOverride> stubs_;
 };
 
 }  // namespace menus_test

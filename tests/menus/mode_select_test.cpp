@@ -57,7 +57,7 @@ TEST_F(ModeSelectTest, OpensOnExactlyOneOfTheThreeBackdropsChosenAtRandom) {
 
 TEST_F(ModeSelectTest, WithoutANetworkTheQuestStartsAtOnceAndTheMusicStops) {
   device.SetReachability(platform::Reachability::kNotReachable);
-  core::AudioManager::instance->PlayMainMenuMusic();
+  core::AudioManager::instance.get(E())->PlayMainMenuMusic();
   Tap("questButton");
   EXPECT_EQ(NewLog(), std::vector<std::string>{"No internet connection"});
   EXPECT_TRUE(backend.calls().empty());

@@ -16,7 +16,7 @@ class ResumeMatchTest : public menus_test::MenuTest {
     Load("ModeSelect");
     Frames(1);
   }
-  core::GameManager& Gm() { return *core::GameManager::_instance.get(); }
+  core::GameManager& Gm() { return *core::GameManager::_instance.get(E()); }
   void StoreRun(int wins, int character, int difficulty) {
     settings.SetInt("resumeMatch", 1);
     settings.SetInt("resumeWins", wins);

@@ -26,7 +26,7 @@ class RulesTest : public menus_test::MenuTest {
     return shown;
   }
   bool DojoAmbiencePlaying() {
-    auto* audio = core::AudioManager::instance.get();
+    auto* audio = core::AudioManager::instance.get(E());
     return audio->dojoAmbience01->isPlaying() || audio->dojoAmbience02->isPlaying() ||
            audio->dojoAmbience03->isPlaying();
   }
@@ -89,7 +89,7 @@ TEST_F(RulesTest, TheCharacterOfEachPagePlaysItsSoundCues) {
   Frames(1);
   for (int n = 1; n <= 7; ++n) {
     if (n > 1) Tap(Page("nextButton", n - 1));
-    auto* audio = core::AudioManager::instance.get();
+    auto* audio = core::AudioManager::instance.get(E());
     std::uint32_t before = 0;
     for (auto& s : audio->sfx) before += s->PlayCount();
     Run(3.0f);
@@ -109,7 +109,7 @@ TEST_F(RulesTest, DojoOrRulesLeadsToEitherAndTheRulesWayStopsTheMenuMusic) {
   for (const auto& c : cases) {
     Load("DojoOrRules");
     Frames(1);
-    core::AudioManager::instance->PlayMainMenuMusic();
+    core::AudioManager::instance.get(E())->PlayMainMenuMusic();
     Tap(c.button);
     EXPECT_FALSE(Active("menuButtons"));
     EXPECT_TRUE(Active("screenSwipe"));

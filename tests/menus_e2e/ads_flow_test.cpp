@@ -120,9 +120,9 @@ quit
     ExpectOnlyMissingSceneErrors(r, {"OnlinePlayerSelect"});
     EXPECT_TRUE(ReachedOrAskedFor(r, "OnlinePlayerSelect")) << c.mode << "\n" << r.out;
     EXPECT_TRUE(HasLineContaining(r, c.logged)) << c.mode << "\n" << r.out;
-    EXPECT_TRUE(HasLine(r, "idle 1.000")) << c.mode << "\n" << r.out;
+    EXPECT_EQ(r.AnswerTo("ads state"), "idle 1.000") << c.mode << "\n" << r.out;
     // The ad never played, so the next entry tries again.
-    EXPECT_TRUE(HasLine(r, "false")) << c.mode << "\n" << r.out;
+    EXPECT_EQ(r.AnswerTo("print field GameManager adPlayed"), "false") << c.mode << "\n" << r.out;
   }
 }
 

@@ -3,7 +3,6 @@
 
 #include <memory>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "e2e_support.h"
@@ -22,7 +21,7 @@ using testing_support::TempDir;
 class MenusBackendFlow : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (std::string_view(DUEL_BACKEND_BIN).empty()) GTEST_SKIP() << "built without duel-backend";
+    if (!server_test::BackendProcess::Built()) GTEST_SKIP() << "built without duel-backend";
     backend = std::make_unique<server_test::BackendProcess>(
         std::vector<std::string>{"--database", (serverData.path() / "db.sqlite3").string()});
   }
@@ -63,11 +62,10 @@ quit
 )",
                      Args());
   ExpectOnlyMissingSceneErrors(r, {"Quest", "LeaderboardSelect"});
-  ASSERT_GE(r.lines.size(), 3u) << r.out;
   // A new account has no name: the placeholder stands.
-  EXPECT_EQ(r.lines[0], "false") << r.out;
-  EXPECT_EQ(r.lines[1], "true") << r.out;
-  EXPECT_EQ(r.lines[2], "Successful login/account create!") << r.out;
+  EXPECT_EQ(r.AnswerTo("print active rankButton"), "false") << r.out;
+  EXPECT_EQ(r.AnswerTo("print active fakeRankButton"), "true") << r.out;
+  EXPECT_TRUE(r.AnswerTo("print log").starts_with("Successful login/account create!\n")) << r.out;
   EXPECT_TRUE(HasLine(r, "Connected via Wi-Fi")) << r.out;
   EXPECT_TRUE(HasLine(r, "Updated display name!")) << r.out;
   EXPECT_TRUE(ReachedOrAskedFor(r, "Quest")) << r.out;
@@ -115,9 +113,7 @@ quit
 )",
                      Args());
   ExpectOnlyMissingSceneErrors(r, {"Quest"});
-  ASSERT_GE(r.lines.size(), 2u) << r.out;
-  EXPECT_EQ(r.lines[0], "No internet connection");
-  EXPECT_EQ(r.lines[1], ".");  // no login was tried
+  EXPECT_EQ(r.AnswerTo("print log"), "No internet connection\n.") << "no login was tried\n" << r.out;
   EXPECT_TRUE(ReachedOrAskedFor(r, "Quest")) << r.out;
 }
 
@@ -133,10 +129,9 @@ quit
 )",
                      {"--data", data.path().string(), "--backend", kNoBackend});
   EXPECT_EQ(r.exitCode, 0) << r.out;
-  ASSERT_GE(r.lines.size(), 4u) << r.out;
-  EXPECT_EQ(r.lines[0], "false");
-  EXPECT_EQ(r.lines[1], "true");
-  EXPECT_EQ(r.lines[2], "Error while loggin in/creating account!");
+  EXPECT_EQ(r.AnswerTo("print active rankButton"), "false") << r.out;
+  EXPECT_EQ(r.AnswerTo("print active fakeRankButton"), "true") << r.out;
+  EXPECT_TRUE(r.AnswerTo("print log").starts_with("Error while loggin in/creating account!\n")) << r.out;
   EXPECT_TRUE(HasLineContaining(r, "Login failed")) << r.out;
 }
 

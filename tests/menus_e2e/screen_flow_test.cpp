@@ -40,14 +40,15 @@ print scene
 quit
 )",
                          Args(data));
-  ASSERT_GE(first.lines.size(), 9u) << first.out;
-  EXPECT_EQ(first.lines[0], "true");   // play
-  EXPECT_EQ(first.lines[1], "false");  // dojo, hidden as the menu opens
-  EXPECT_EQ(first.lines[2], "true");   // the rules pop-up on the first Play
-  EXPECT_EQ(first.lines[3], "1");
-  EXPECT_EQ(first.lines[4], "true");  // its second page
+  EXPECT_EQ(first.AnswerTo("print active playButton"), "true") << first.out;
+  EXPECT_EQ(first.AnswerTo("print active dojoButton"), "false") << "hidden as the menu opens";
+  EXPECT_EQ(first.AnswerTo("print active rulesPopUp"), "true") << "the rules pop-up on the first Play";
+  EXPECT_EQ(first.AnswerTo("print key ShownRules"), "1");
+  EXPECT_EQ(first.AnswerTo("print active rulesPageTwo"), "true");
   int backdrops = 0;
-  for (int i = 5; i < 8; ++i) backdrops += first.lines[static_cast<std::size_t>(i)] == "true";
+  for (const char* backdrop : {"harbor", "forrest", "dojo"}) {
+    backdrops += first.AnswerTo(std::string("print active ") + backdrop) == "true";
+  }
   EXPECT_EQ(backdrops, 1) << first.out;
   EXPECT_TRUE(ReachedOrAskedFor(first, "DifficultySelect")) << first.out;
   ExpectOnlyMissingSceneErrors(first, {"DifficultySelect"});
@@ -102,8 +103,7 @@ print key resumeMatch
 quit
 )",
                      Args(data));
-  ASSERT_GE(r.lines.size(), 1u) << r.out;
-  EXPECT_EQ(r.lines[0], "true") << r.out;
+  EXPECT_EQ(r.AnswerTo("print active resumeMatchPanel"), "true") << r.out;
   EXPECT_TRUE(ReachedOrAskedFor(r, "Arena")) << r.out;
   ExpectOnlyMissingSceneErrors(r, {"Arena"});
   const std::vector<std::string> tail(r.lines.end() - 4, r.lines.end());

@@ -41,12 +41,12 @@ class OnlineTest : public testing_support::GameTest {
   }
 
   core::GameManager& PlaceManagers() {
-    if (auto* live = core::GameManager::_instance.get()) return *live;
+    if (auto* live = core::GameManager::_instance.get(E())) return *live;
     auto& gm = E().CreateObject("GameManager").AddComponent<core::GameManager>();
     core::PlaceAudioManager(E());
     return gm;
   }
-  core::GameManager& GM() { return *core::GameManager::_instance.get(); }
+  core::GameManager& GM() { return *core::GameManager::_instance.get(E()); }
 
   // Connected and in `room` as `actor`, with the requests so far forgotten.
   void EnterRoom(int actor, platform::Room room = DuelRoom()) {

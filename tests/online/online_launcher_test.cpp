@@ -17,7 +17,7 @@ using platform::RoomInfo;
 
 class OnlineLauncherTest : public OnlineTest {
  protected:
-  online::Online_Launcher& Lobby() { return *online::Online_Launcher::instance.get(); }
+  online::Online_Launcher& Lobby() { return *online::Online_Launcher::instance.get(E()); }
   std::string Loading() { return Lobby().loadingText->text; }
   // The lobby scene, connected and in the service's lobby.
   void EnterLobby() {

@@ -58,7 +58,7 @@ TEST_F(OnlineSpawnTest, TheOtherDevicePlaysTheArenaAmbienceOnceWhenTheChoiceArri
   Frames(2);
   EXPECT_TRUE(select.woodsSelected);
   EXPECT_TRUE(select.playedMusic);
-  auto* audio = core::AudioManager::instance.get();
+  auto* audio = core::AudioManager::instance.get(E());
   int played = 0;
   for (int i = 60; i <= 62; ++i) played += static_cast<int>(audio->sfx[static_cast<std::size_t>(i)]->PlayCount());
   EXPECT_EQ(played, 1);

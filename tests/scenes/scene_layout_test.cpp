@@ -35,12 +35,7 @@ const Visual* LookOf(const GameObject& o) {
   return v && v->enabled ? v : nullptr;
 }
 
-int LayerOf(const GameObject& o) {
-  for (const GameObject* p = &o; p; p = p->parent()) {
-    if (const Visual* v = LookOf(*p)) return v->layer;
-  }
-  return 0;
-}
+int LayerOf(const GameObject& o) { return platform::DrawLayerOf(o).value_or(0); }
 
 bool IsControl(const GameObject& o) {
   return o.GetComponent<platform::Button>() || o.GetComponent<platform::TextInput>();

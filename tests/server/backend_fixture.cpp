@@ -9,13 +9,18 @@
 #include <filesystem>
 #include <random>
 
+#include "server/postgres_connection.h"
+#include "server/schema.h"
+#include "server/server_options.h"
+#include "server/sqlite_connection.h"
+
 namespace server_test {
 namespace {
 
 httplib::Headers AuthHeaders(const std::string& token) {
   httplib::Headers headers;
-  // A value that already names another scheme is sent as it is.
-  if (token.rfind("Basic ", 0) == 0) {
+  // A value that already names a scheme ("Basic ...") is sent as it is.
+  if (token.find(' ') != std::string::npos) {
     headers.emplace("Authorization", token);
   } else if (!token.empty()) {
     headers.emplace("Authorization", "Bearer " + token);
@@ -82,13 +87,13 @@ std::vector<std::string> BackendTest::DefaultArgs() {
   return {"--statistic", "T_latest=latest", "--statistic", "T_sum=sum", "--logins-per-minute", "0", "--threads", "4"};
 }
 
-void BackendTest::SetUp() {
+FreshStore::FreshStore(Store store) {
   static std::atomic<int> counter{0};
   std::random_device random;
   std::string unique = std::to_string(getpid()) + "_" + std::to_string(counter++) + "_" + std::to_string(random());
-  if (GetParam() == Store::kPostgres) {
+  if (store == Store::kPostgres) {
     const char* url = std::getenv("DUEL_TEST_POSTGRES");
-    if (!url || !*url) GTEST_SKIP() << "DUEL_TEST_POSTGRES is not set";
+    if (!url || !*url) return;
     pgSchema_ = "t_" + unique;
     RunOnPostgres(url, "CREATE SCHEMA " + pgSchema_);
     database_ = WithOption(url, "options=-csearch_path%3D" + pgSchema_);
@@ -99,8 +104,7 @@ void BackendTest::SetUp() {
   }
 }
 
-void BackendTest::TearDown() {
-  server_.reset();
+FreshStore::~FreshStore() {
   if (!pgSchema_.empty()) {
     try {
       RunOnPostgres(std::getenv("DUEL_TEST_POSTGRES"), "DROP SCHEMA " + pgSchema_ + " CASCADE");
@@ -112,9 +116,41 @@ void BackendTest::TearDown() {
   }
 }
 
+std::unique_ptr<server::DatabaseConnection> FreshStore::Connect() const {
+  if (server::IsPostgresUrl(database_)) return std::make_unique<server::PostgresConnection>(database_);
+  return std::make_unique<server::SqliteConnection>(database_);
+}
+
+void BackendTest::SetUp() {
+  store_ = std::make_unique<FreshStore>(GetParam());
+  if (!store_->available()) GTEST_SKIP() << "DUEL_TEST_POSTGRES is not set";
+}
+
+void StoreTest::SetUp() {
+  store_ = std::make_unique<FreshStore>(GetParam());
+  if (!store_->available()) GTEST_SKIP() << "DUEL_TEST_POSTGRES is not set";
+  db_ = Connect();
+  server::MigrateSchema(*db_);
+  std::vector<std::string> names;
+  for (const auto& [name, policy] : Policies()) names.push_back(name);
+  server::EnsureStatisticCounters(*db_, names);
+}
+
+std::map<std::string, server::StatisticPolicy> StoreTest::Policies() {
+  auto policies = server::DefaultStatistics();
+  policies["T_latest"] = server::StatisticPolicy::kLatest;
+  policies["T_sum"] = server::StatisticPolicy::kSum;
+  return policies;
+}
+
+void BackendTest::TearDown() {
+  server_.reset();
+  store_.reset();
+}
+
 void BackendTest::StartServer(std::vector<std::string> args) {
   args_ = args;
-  args.insert(args.begin(), {"--database", database_});
+  args.insert(args.begin(), {"--database", store_->database()});
   server_ = std::make_unique<BackendProcess>(args);
   api_ = std::make_unique<ApiClient>(server_->port());
 }

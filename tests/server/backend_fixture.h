@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "server/backend_process.h"
+#include "server/database.h"
+#include "server/statistic_policy.h"
 
 namespace server_test {
 
@@ -20,8 +23,13 @@ struct Reply {
   int status = 0;
   json body;
   std::string text;
-  std::string ErrorName() const { return body.is_object() ? body["error"].value("name", "") : ""; }
-  std::string ErrorMessage() const { return body.is_object() ? body["error"].value("message", "") : ""; }
+  std::string ErrorName() const { return ErrorField("name"); }
+  std::string ErrorMessage() const { return ErrorField("message"); }
+  // Empty when the body holds no error (a reply that was not refused).
+  std::string ErrorField(const char* field) const {
+    const auto error = body.is_object() ? body.find("error") : body.end();
+    return error != body.end() && error->is_object() ? error->value(field, "") : "";
+  }
 };
 
 struct Player {
@@ -44,8 +52,27 @@ class ApiClient {
   int port_;
 };
 
-// One fresh store per test (a temporary SQLite file, or a PostgreSQL schema of
-// its own) and a server over it, started on first use.
+// A store of its own for one test: a temporary SQLite file, or a schema of its
+// own in the PostgreSQL cluster named by DUEL_TEST_POSTGRES; removed after.
+class FreshStore {
+ public:
+  explicit FreshStore(Store store);
+  ~FreshStore();
+  FreshStore(const FreshStore&) = delete;
+  FreshStore& operator=(const FreshStore&) = delete;
+  // False when the store is PostgreSQL and no cluster is named.
+  bool available() const { return !database_.empty(); }
+  // The --database argument of the server.
+  const std::string& database() const { return database_; }
+  std::unique_ptr<server::DatabaseConnection> Connect() const;
+
+ private:
+  std::string dir_;
+  std::string pgSchema_;
+  std::string database_;
+};
+
+// One fresh store per test and a server over it, started on first use.
 class BackendTest : public testing::TestWithParam<Store> {
  protected:
   void SetUp() override;
@@ -57,7 +84,7 @@ class BackendTest : public testing::TestWithParam<Store> {
   void StopServer(int signal = 15);
   void RestartServer();
   static std::vector<std::string> DefaultArgs();
-  std::string DatabaseArg() const { return database_; }
+  std::string DatabaseArg() const { return store_->database(); }
   const ApiClient& api();
 
   Player Login(const std::string& customId, bool create = true);
@@ -66,12 +93,22 @@ class BackendTest : public testing::TestWithParam<Store> {
   json Top(const Player& player, const std::string& stat, int start, int max);
   json Around(const Player& player, const std::string& stat, int max);
 
-  std::string dir_;
-  std::string database_;
-  std::string pgSchema_;
+  std::unique_ptr<FreshStore> store_;
   std::vector<std::string> args_;
   std::unique_ptr<BackendProcess> server_;
   std::unique_ptr<ApiClient> api_;
+};
+
+// A migrated store of its own, reached directly rather than through a server,
+// with the statistics of the servers of BackendTest.
+class StoreTest : public testing::TestWithParam<Store> {
+ protected:
+  void SetUp() override;
+  static std::map<std::string, server::StatisticPolicy> Policies();
+  std::unique_ptr<server::DatabaseConnection> Connect() const { return store_->Connect(); }
+
+  std::unique_ptr<FreshStore> store_;
+  std::unique_ptr<server::DatabaseConnection> db_;
 };
 
 // Positions, account ids and values of a list reply, for compact comparisons.

@@ -20,6 +20,8 @@ const std::string kReady = "ready on http://127.0.0.1:";
 
 }  // namespace
 
+bool BackendProcess::Built() { return DUEL_BACKEND_BIN[0] != '\0'; }
+
 ChildProcess::ChildProcess(std::vector<std::string> argv, const std::function<bool(const std::string&)>& ready,
                            const std::string& stderrPath) {
   int pipeFds[2];
@@ -33,7 +35,7 @@ ChildProcess::ChildProcess(std::vector<std::string> argv, const std::function<bo
   std::vector<char*> raw;
   for (auto& a : argv) raw.push_back(a.data());
   raw.push_back(nullptr);
-  int rc = posix_spawn(&pid_, argv[0].c_str(), &actions, nullptr, raw.data(), environ);
+  int rc = posix_spawnp(&pid_, argv[0].c_str(), &actions, nullptr, raw.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   close(pipeFds[1]);
   stdout_ = pipeFds[0];
@@ -81,14 +83,16 @@ int ChildProcess::Stop(int signal) {
 
 ChildProcess::~ChildProcess() { Stop(SIGTERM); }
 
-std::vector<std::string> BackendProcess::Argv(const std::vector<std::string>& args) {
-  std::vector<std::string> argv = {DUEL_BACKEND_BIN, "--listen", "127.0.0.1:0"};
+std::vector<std::string> BackendProcess::Argv(const std::vector<std::string>& args,
+                                              const std::vector<std::string>& launcher) {
+  std::vector<std::string> argv = launcher;
+  argv.insert(argv.end(), {DUEL_BACKEND_BIN, "--listen", "127.0.0.1:0"});
   argv.insert(argv.end(), args.begin(), args.end());
   return argv;
 }
 
-BackendProcess::BackendProcess(const std::vector<std::string>& args)
-    : process_(Argv(args), [](const std::string& output) {
+BackendProcess::BackendProcess(const std::vector<std::string>& args, const std::vector<std::string>& launcher)
+    : process_(Argv(args, launcher), [](const std::string& output) {
         // The port is complete once the line after it has begun.
         auto at = output.find(kReady);
         return at != std::string::npos && output.find(' ', at + kReady.size()) != std::string::npos;

@@ -36,15 +36,20 @@ class ChildProcess {
 // A duel-backend child process on a loopback port chosen by the system.
 class BackendProcess {
  public:
-  // Starts the program and waits for its ready line; throws when it never comes.
-  explicit BackendProcess(const std::vector<std::string>& args);
+  // Starts the program and waits for its ready line; throws when it never
+  // comes. A `launcher` (a program and its arguments, found on PATH) runs the
+  // service in its place, as `prlimit --nofile=...` does.
+  explicit BackendProcess(const std::vector<std::string>& args, const std::vector<std::string>& launcher = {});
+
+  // False in a build without duel-backend: the tests that need it skip.
+  static bool Built();
 
   int port() const { return port_; }
   pid_t pid() const { return process_.pid(); }
   int Stop(int signal) { return process_.Stop(signal); }
 
  private:
-  static std::vector<std::string> Argv(const std::vector<std::string>& args);
+  static std::vector<std::string> Argv(const std::vector<std::string>& args, const std::vector<std::string>& launcher);
   ChildProcess process_;
   int port_ = 0;
 };

@@ -32,6 +32,17 @@ TEST_P(BadInputTest, IsRefusedClearlyAndChangesNothing) {
       {"login empty id", "POST", "/v1/login", R"({"customId": "", "createAccount": true})", 400, "InvalidParameter"},
       {"login id too long", "POST", "/v1/login", R"({"createAccount": true, "customId": ")" + longId + "\"}", 400,
        "InvalidParameter"},
+      // Where the store's text ends at a NUL, this one would log into "holder".
+      {"login id with NUL", "POST", "/v1/login", R"({"customId": "holder\u0000other", "createAccount": true})", 400,
+       "InvalidParameter"},
+      {"login id of a NUL", "POST", "/v1/login", R"({"customId": "\u0000", "createAccount": true})", 400,
+       "InvalidParameter"},
+      {"login id with C0", "POST", "/v1/login", R"({"customId": "holder\u001f", "createAccount": true})", 400,
+       "InvalidParameter"},
+      {"login id with DEL", "POST", "/v1/login", R"({"customId": "hol\u007fder", "createAccount": true})", 400,
+       "InvalidParameter"},
+      {"login id with C1", "POST", "/v1/login", R"({"customId": "\u0085holder", "createAccount": true})", 400,
+       "InvalidParameter"},
       {"oversized body", "POST", "/v1/login", R"({"createAccount": true, "customId": "new", "pad": ")" + huge + "\"}",
        413, "PayloadTooLarge"},
       {"malformed statistics", "POST", "/v1/statistics", "{", 400, "InvalidRequest"},
@@ -72,8 +83,9 @@ TEST_P(BadInputTest, IsRefusedClearlyAndChangesNothing) {
     EXPECT_FALSE(reply.ErrorMessage().empty());
     EXPECT_TRUE(reply.body["error"]["code"].is_number_integer());
   }
-  // Nothing changed: no account "new", the value and the name as they were.
+  // Nothing changed: no account "new" nor a second "holder", the value and the name as they were.
   EXPECT_EQ(api().Post("/v1/login", {{"customId", "new"}}).status, 404);
+  EXPECT_FALSE(Login("holder").newlyCreated);
   EXPECT_EQ(Rows(Top(player, "SHIKATSUwins", 0, 100)),
             (std::vector<std::tuple<std::int64_t, std::string, std::int64_t>>{{0, player.accountId, 7}}));
   EXPECT_EQ(Login("holder").login["profile"]["displayName"], "Holder");

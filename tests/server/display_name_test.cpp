@@ -34,6 +34,18 @@ TEST_P(DisplayNameTest, LengthAndCharacterRules) {
       {"ab\xC2\x85"
        "cd",
        400, "control"},
+      // Names that show as nothing, or as another player's name.
+      {"   ", 400, "visible"},
+      {"\xE3\x80\x80\xE3\x80\x80\xE3\x80\x80", 400, "visible"},  // ideographic spaces
+      {"\xC2\xA0 \xE2\x80\x83", 400, "visible"},                 // no-break space, space, em space
+      {"\xE3\x85\xA4\xE3\x85\xA4\xE3\x85\xA4", 400, "visible"},  // Hangul fillers
+      {"Ken\xE2\x80\x8Bji", 400, "invisible"},                   // zero-width space
+      {"Ken\xE2\x80\x8Dji", 400, "invisible"},                   // zero-width joiner
+      {"\xE2\x80\xAEijneK", 400, "invisible"},                   // right-to-left override
+      {"\xE2\x81\xA6Kenji", 400, "invisible"},                   // left-to-right isolate
+      {"\xEF\xBB\xBFKenji", 400, "invisible"},                   // byte-order mark
+      {"Ken ji", 200, ""},
+      {"\xD9\x85\xD8\xB1\xD9\x8A\xD9\x85", 200, ""},  // right-to-left letters need no override
   };
   int n = 0;
   for (const auto& c : cases) {

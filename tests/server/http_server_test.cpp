@@ -1,65 +1,14 @@
-#include <poll.h>
-
-#include <boost/asio/connect.hpp>
-#include <boost/asio/ip/tcp.hpp>
-#include <boost/asio/write.hpp>
-#include <boost/beast/core/flat_buffer.hpp>
-#include <boost/beast/http/parser.hpp>
-#include <boost/beast/http/read.hpp>
-#include <boost/beast/http/string_body.hpp>
-
 #include <memory>
 #include <string>
 
 #include "server/backend_fixture.h"
+#include "server/raw_connection.h"
 
 namespace server_test {
 namespace {
 
 namespace net = boost::asio;
 namespace http = boost::beast::http;
-using tcp = net::ip::tcp;
-
-// A raw keep-alive connection: requests are written as given, replies read
-// with Beast's parser, so the tests control exactly what goes on the wire.
-class RawConnection {
- public:
-  RawConnection(net::io_context& io, int port) : socket_(io) {
-    socket_.connect(tcp::endpoint(net::ip::make_address("127.0.0.1"), static_cast<unsigned short>(port)));
-  }
-  void Write(const std::string& bytes) { net::write(socket_, net::buffer(bytes)); }
-  // True when a reply starts arriving within `ms`; the server must answer
-  // at once, so only a server that left the connection waiting misses it.
-  bool Readable(int ms) {
-    if (buffer_.size() > 0) return true;
-    pollfd p{socket_.native_handle(), POLLIN, 0};
-    return poll(&p, 1, ms) == 1;
-  }
-  http::response<http::string_body> Read(bool head = false) {
-    http::response_parser<http::string_body> parser;
-    parser.skip(head);
-    http::read(socket_, buffer_, parser);
-    return parser.release();
-  }
-  // True when the server closed the connection (after all it sent was read).
-  bool Closed() {
-    boost::system::error_code ec;
-    char byte;
-    if (buffer_.size() > 0) return false;
-    socket_.read_some(net::buffer(&byte, 1), ec);
-    return ec == net::error::eof || ec == net::error::connection_reset;
-  }
-
- private:
-  tcp::socket socket_;
-  boost::beast::flat_buffer buffer_;
-};
-
-std::string Get(const std::string& path, const std::string& token = "") {
-  std::string out = "GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\n";
-  if (!token.empty()) out += "Authorization: Bearer " + token + "\r\n";
-  return out + "\r\n";
-}
 
 using HttpServerTest = BackendTest;
 
@@ -73,7 +22,7 @@ TEST_P(HttpServerTest, ManyMoreKeepAliveConnectionsThanThreadsAreAllServed) {
   // Every connection stays open with a request waiting; the last one opened
   // is answered as surely as the first.
   for (int round = 0; round < 2; ++round) {
-    for (auto& c : connections) c->Write(Get("/v1/leaderboards/SHIKATSUwins/around-me?max=1", player.token));
+    for (auto& c : connections) c->Write(GetRequest("/v1/leaderboards/SHIKATSUwins/around-me?max=1", player.token));
     for (auto it = connections.rbegin(); it != connections.rend(); ++it) {
       ASSERT_TRUE((*it)->Readable(5000)) << "connection " << (connections.rend() - it) << " got no reply";
       auto reply = (*it)->Read();
@@ -90,10 +39,10 @@ TEST_P(HttpServerTest, PipelinedRequestsAreAnsweredInOrder) {
   RawConnection c(io, server_->port());
   const std::string statistics = R"({"statistics":[{"name":"SHIKATSUwins","value":8}]})";
   // A write between two reads on one connection: the read after it sees it.
-  c.Write(Get("/v1/leaderboards/SHIKATSUwins/around-me", player.token) +
+  c.Write(GetRequest("/v1/leaderboards/SHIKATSUwins/around-me", player.token) +
           "POST /v1/statistics HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: Bearer " + player.token +
           "\r\nContent-Type: application/json\r\nContent-Length: " + std::to_string(statistics.size()) + "\r\n\r\n" +
-          statistics + Get("/v1/nothing") + Get("/v1/leaderboards/SHIKATSUwins/around-me", player.token) +
+          statistics + GetRequest("/v1/nothing") + GetRequest("/v1/leaderboards/SHIKATSUwins/around-me", player.token) +
           "HEAD /healthz HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n" +
           "GET /healthz HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
   auto before = c.Read();
@@ -135,6 +84,8 @@ TEST_P(HttpServerTest, RefusalsOfTheHttpLayerUseTheErrorBodyAndEndTheConnection)
       {"malformed query escape",
        "GET /v1/leaderboards/SHIKATSUwins?max=%zz HTTP/1.1\r\nHost: h\r\nConnection: close\r\n\r\n", 400,
        "InvalidRequest"},
+      {"HTTP/1.1 without Host", "GET /healthz HTTP/1.1\r\n\r\n", 400, "InvalidRequest"},
+      {"two Host headers", "GET /healthz HTTP/1.1\r\nHost: a\r\nHost: b\r\n\r\n", 400, "InvalidRequest"},
   };
   api();
   net::io_context io;
@@ -151,6 +102,48 @@ TEST_P(HttpServerTest, RefusalsOfTheHttpLayerUseTheErrorBodyAndEndTheConnection)
   }
   // The server goes on serving.
   EXPECT_EQ(api().Get("/healthz").status, 200);
+}
+
+TEST_P(HttpServerTest, HttpOneZeroMayLeaveOutTheHost) {
+  api();
+  net::io_context io;
+  RawConnection c(io, server_->port());
+  c.Write("GET /healthz HTTP/1.0\r\n\r\n");
+  EXPECT_EQ(c.Read().body(), "ok\n");
+}
+
+TEST_P(HttpServerTest, AStatisticNameThatIsNoTextIsRefusedAndCostsTheOthersOfItsTurnNothing) {
+  // One event loop: the requests written together are read in one turn and
+  // answered as one batch after one freshness check.
+  StartServer({"--threads", "1", "--logins-per-minute", "0"});
+  Player player = Login("bytes");
+  Report(player, "SHIKATSUwins", 5);
+  const std::vector<std::string> paths = {
+      "/v1/leaderboards/SHIKATSUwins/around-me", "/v1/leaderboards/%ff",
+      "/v1/leaderboards/SHIKATSUwins?max=3",     "/v1/leaderboards/%c0%af/around-me",  // an overlong '/'
+      "/v1/leaderboards/SHIKATSUwins/around-me", "/v1/leaderboards/%ed%a0%80",         // a surrogate
+      "/v1/leaderboards/SHIKATSUwins/around-me",
+  };
+  net::io_context io;
+  std::vector<std::unique_ptr<RawConnection>> connections;
+  for (std::size_t i = 0; i < paths.size(); ++i)
+    connections.push_back(std::make_unique<RawConnection>(io, server_->port()));
+  for (int round = 0; round < 3; ++round) {
+    for (std::size_t i = 0; i < paths.size(); ++i) connections[i]->Write(GetRequest(paths[i], player.token));
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+      SCOPED_TRACE(paths[i]);
+      ASSERT_TRUE(connections[i]->Readable(5000)) << "no reply";
+      auto reply = connections[i]->Read();
+      json body = json::parse(reply.body(), nullptr, false);
+      if (paths[i].find('%') != std::string::npos) {
+        EXPECT_EQ(reply.result_int(), 400);
+        EXPECT_EQ(body["error"]["name"], "InvalidParameter") << reply.body();
+      } else {
+        EXPECT_EQ(reply.result_int(), 200);
+        EXPECT_EQ(body["entries"][0]["value"], 5);
+      }
+    }
+  }
 }
 
 TEST_P(HttpServerTest, ABodyAnnouncedWithExpectContinueIsAskedFor) {

@@ -1,10 +1,12 @@
 #include <signal.h>
 
 #include "server/backend_fixture.h"
+#include "server/raw_connection.h"
 
 namespace server_test {
 namespace {
 
+namespace net = boost::asio;
 using LoginTest = BackendTest;
 
 TEST_P(LoginTest, FirstLoginCreatesTheAccountAndLaterOnesFindIt) {
@@ -67,6 +69,14 @@ TEST_P(LoginTest, LoginsAreLimitedPerAddress) {
   Reply limited = api().Post("/v1/login", {{"customId", "d9"}, {"createAccount", true}});
   EXPECT_EQ(limited.status, 429);
   EXPECT_EQ(limited.ErrorName(), "TooManyRequests");
+  // Other addresses have buckets of their own: a busy address locks out no one else.
+  net::io_context io;
+  for (const char* address : {"127.0.0.2", "127.0.0.3"}) {
+    SCOPED_TRACE(address);
+    RawConnection other(io, server_->port(), address);
+    other.Write(PostRequest("/v1/login", R"({"customId": "elsewhere", "createAccount": true})"));
+    EXPECT_EQ(other.Read().result_int(), 200);
+  }
   // The refused login created nothing.
   StartServer({"--logins-per-minute", "0"});
   EXPECT_EQ(api().Post("/v1/login", {{"customId", "d9"}}).status, 404);

@@ -1,9 +1,12 @@
+#include <atomic>
 #include <chrono>
 #include <thread>
 
 #include <sqlite3.h>
 
 #include "server/backend_fixture.h"
+#include "server/backend_server.h"
+#include "server/server_options.h"
 #include "server/session_tokens.h"
 
 namespace server_test {
@@ -11,7 +14,7 @@ namespace {
 
 using SessionTest = BackendTest;
 
-// `token` goes after "Bearer "; a value starting with "Basic " replaces the whole header.
+// `token` goes after "Bearer "; a value holding a space ("Basic ...") is the whole header.
 void ExpectRefusedEverywhere(const ApiClient& api, const std::string& token, const std::string& label) {
   SCOPED_TRACE(label);
   std::vector<Reply> replies = {
@@ -37,6 +40,8 @@ TEST_P(SessionTest, MissingForgedOrAlteredTokensAreRefused) {
   ExpectRefusedEverywhere(api(), altered, "altered");
   ExpectRefusedEverywhere(api(), "not-a-token", "malformed");
   ExpectRefusedEverywhere(api(), "Basic " + player.token, "other scheme");
+  ExpectRefusedEverywhere(api(), "Bearex " + player.token, "other scheme of the same length");
+  ExpectRefusedEverywhere(api(), "Bearer  " + player.token, "two spaces");
   json entries = Top(player, "SHIKATSUwins", 0, 10);
   ASSERT_EQ(entries.size(), 1u);
   EXPECT_EQ(entries[0]["value"], 3);
@@ -53,19 +58,59 @@ TEST_P(SessionTest, TheSessionRouteNamesTheAccountAndItsDisplayName) {
   EXPECT_EQ(after.body, json({{"accountId", player.accountId}, {"displayName", "Ronin"}}));
 }
 
-TEST_P(SessionTest, TokensExpire) {
-  // Expiry is kept in whole seconds: a 2-second session is surely alive for
-  // the report right after the login, and surely over 3.1 s later.
-  StartServer({"--session-seconds", "2", "--logins-per-minute", "0"});
-  Player player = Login("short");
-  Report(player, "SHIKATSUwins", 1);
-  std::this_thread::sleep_for(std::chrono::milliseconds(3100));
-  ExpectRefusedEverywhere(api(), player.token, "expired");
-  // Also after a restart, when the session is read back from the store.
-  RestartServer();
-  ExpectRefusedEverywhere(api(), player.token, "expired after restart");
-  Player again = Login("short");
-  EXPECT_EQ(Around(again, "SHIKATSUwins", 1)[0]["value"], 1);
+// A clock the test sets by hand.
+class ManualClock : public server::Clock {
+ public:
+  std::int64_t NowSeconds() const override { return seconds.load(); }
+  std::chrono::steady_clock::time_point Steady() const override {
+    return std::chrono::steady_clock::time_point(std::chrono::seconds(seconds.load()));
+  }
+  std::atomic<std::int64_t> seconds{1'700'000'000};
+};
+
+// The service in this process, over the test's store, reading `clock`.
+class InProcessServer {
+ public:
+  InProcessServer(const std::string& database, const server::Clock& clock)
+      : server_(server::ParseServerOptions({"--database", database, "--listen", "127.0.0.1:0", "--threads", "2",
+                                            "--session-seconds", "100", "--logins-per-minute", "0"}),
+                clock),
+        api_(server_.Bind()),
+        serving_([this] { server_.Run(); }) {}
+  ~InProcessServer() {
+    server_.Stop();
+    serving_.join();
+  }
+  const ApiClient& api() const { return api_; }
+
+ private:
+  server::BackendServer server_;
+  ApiClient api_;
+  std::thread serving_;
+};
+
+TEST_P(SessionTest, TokensExpireExactlyAtTheirTimeAlsoAfterARestart) {
+  ManualClock clock;
+  const std::int64_t start = clock.seconds;
+  std::string token;
+  {
+    InProcessServer first(DatabaseArg(), clock);
+    Reply login = first.api().Post("/v1/login", {{"customId", "clocked"}, {"createAccount", true}});
+    ASSERT_EQ(login.status, 200) << login.text;
+    token = login.body["sessionToken"];
+    clock.seconds = start + 99;
+    Reply report =
+        first.api().Post("/v1/statistics", {{"statistics", {{{"name", "SHIKATSUwins"}, {"value", 1}}}}}, token);
+    EXPECT_EQ(report.status, 200) << report.text;
+    // This copy remembers the session now, and still ends it on time.
+    clock.seconds = start + 100;
+    ExpectRefusedEverywhere(first.api(), token, "at expiry");
+  }
+  // After a restart the session is read back from the store.
+  InProcessServer second(DatabaseArg(), clock);
+  ExpectRefusedEverywhere(second.api(), token, "at expiry after a restart");
+  clock.seconds = start + 99;
+  EXPECT_EQ(second.api().Get("/v1/leaderboards/SHIKATSUwins/around-me", token).body["entries"][0]["value"], 1);
 }
 
 TEST_P(SessionTest, TheStoreKeepsOnlyHashesOfTokens) {

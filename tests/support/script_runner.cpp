@@ -11,9 +11,38 @@
 #include <thread>
 
 namespace testing_support {
+namespace {
 
-ScriptResult RunScript(const std::string& script, const std::vector<std::string>& args) {
+// Starts the echo of a command; no answer of the driver starts with it.
+constexpr char kAskMark = '\x1e';
+
+std::string WithEchoes(const std::string& script) {
+  std::istringstream in(script);
+  std::string out;
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    const auto first = line.find_first_not_of(" \t");
+    if (first != std::string::npos && line[first] != '#') out += "echo " + std::string(1, kAskMark) + line + "\n";
+    out += line + "\n";
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string ScriptResult::AnswerTo(const std::string& command, int nth) const {
+  for (const auto& a : asked) {
+    if (a.command != command || nth-- > 0) continue;
+    std::string joined;
+    for (const auto& l : a.lines) joined += (joined.empty() ? "" : "\n") + l;
+    return joined;
+  }
+  return "(no command '" + command + "')";
+}
+
+ScriptResult RunScript(const std::string& plainScript, const std::vector<std::string>& args) {
   ScriptResult result;
+  const std::string script = WithEchoes(plainScript);
   const char* exe = std::getenv("DUEL_SCRIPT");
   if (!exe || !*exe) {
     result.out = "DUEL_SCRIPT is not set";
@@ -54,7 +83,16 @@ ScriptResult RunScript(const std::string& script, const std::vector<std::string>
   waitpid(pid, &status, 0);
   result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   std::istringstream in(result.out);
-  for (std::string line; std::getline(in, line);) result.lines.push_back(line);
+  result.out.clear();
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line[0] == kAskMark) {
+      result.asked.push_back({line.substr(1), {}});
+      continue;
+    }
+    if (!result.asked.empty()) result.asked.back().lines.push_back(line);
+    result.lines.push_back(line);
+    result.out += line + "\n";
+  }
   return result;
 }
 

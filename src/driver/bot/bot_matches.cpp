@@ -14,8 +14,8 @@ namespace {
 constexpr float kMatchLimitSeconds = 600;
 
 void StartRun(platform::Engine& engine, int difficulty) {
-  if (!core::GameManager::_instance) engine.LoadSceneNow("DifficultySelect");
-  auto& gm = *core::GameManager::_instance.get();
+  if (!core::GameManager::_instance.get(engine)) engine.LoadSceneNow("DifficultySelect");
+  auto& gm = *core::GameManager::_instance.get(engine);
   core::SetDifficultyFromCode(gm, difficulty);
   core::SetCharacterFromCode(gm, 1);
   gm.wins = 0;
@@ -56,7 +56,7 @@ MatchTally PlayBotMatches(platform::Engine& engine, int difficulty, int matches,
     bot.BeforeFrame(engine);
     engine.Frame(dt);
     ++tally.frames;
-    auto& gm = *core::GameManager::_instance.get();
+    auto& gm = *core::GameManager::_instance.get(engine);
     ++tally.matches;
     tally.won += gm.win;
     const bool runOver = !gm.win || (!streak && gm.wins >= 3) || (streak && gm.wins >= streakCap);

@@ -33,11 +33,6 @@ std::optional<Height> Mine(const duel::PlayerOneController& p1, FlagKind kind) {
   return std::nullopt;
 }
 
-bool Chaos() {
-  const auto* gm = core::GameManager::_instance.get();
-  return gm && gm->chaos;
-}
-
 }  // namespace
 
 void PlayerBot::BeforeFrame(platform::Engine& engine) {
@@ -78,7 +73,7 @@ void PlayerBot::PlayRound(platform::Engine& engine) {
   // What the last exchange was: a draw is remembered, any blow forgets it.
   if (auto drew = Mine(*p1, FlagKind::kDraw)) drawnAt_ = *drew;
   if (Mine(*p1, FlagKind::kHit) || Mine(*p1, FlagKind::kAttack)) drawnAt_.reset();
-  const bool drawAnswer = Chaos() && drawnAt_.has_value();
+  const bool drawAnswer = core::IsShikatsuRun(engine) && drawnAt_.has_value();
 
   if (clock->timer00) {
     tellSeen_ = false;

@@ -1,6 +1,7 @@
 #include "platform/anim/animator.h"
 
 #include <cmath>
+#include <optional>
 
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
@@ -11,15 +12,27 @@ namespace {
 const std::string kNoState;
 }
 
+Animator::Animator(std::shared_ptr<const AnimController> controller) : controller_(std::move(controller)) {
+  ResolveParams();
+}
+
+// A copy finds its operations on its own object when it wakes.
 Animator::Animator(const Animator& other)
-    : Behaviour<Animator>(other), controller_(other.controller_), params_(other.params_) {}
+    : Behaviour<Animator>(other),
+      controller_(other.controller_),
+      params_(other.params_),
+      conditionSlots_(other.conditionSlots_) {}
 
 void Animator::SetController(std::shared_ptr<const AnimController> controller) {
   controller_ = std::move(controller);
+  ResolveParams();
+  eventsResolved_ = false;
+  eventTargets_.clear();
+  if (awake_) ResolveEvents(true);
   Rewind();
 }
 
-int Animator::ParamIndex(std::string_view name) {
+int Animator::SlotOf(std::string_view name) {
   for (std::size_t i = 0; i < params_.size(); ++i) {
     if (params_[i].name == name) return static_cast<int>(i);
   }
@@ -27,9 +40,44 @@ int Animator::ParamIndex(std::string_view name) {
   return static_cast<int>(params_.size() - 1);
 }
 
+void Animator::ResolveParams() {
+  conditionSlots_.clear();
+  if (!controller_) return;
+  for (const auto& t : controller_->Transitions()) {
+    auto& slots = conditionSlots_.emplace_back();
+    for (const auto& c : t.conditions) slots.push_back(SlotOf(c.param));
+  }
+}
+
+void Animator::ResolveEvents(bool report) {
+  eventTargets_.clear();
+  eventsResolved_ = true;
+  componentsSeen_ = gameObject().components().size();
+  if (!controller_) return;
+  for (const auto& state : controller_->States()) {
+    auto& perEvent = eventTargets_.emplace_back();
+    for (const auto& event : state.clip.events) {
+      auto& targets = perEvent.emplace_back();
+      for (const auto& c : gameObject().components()) {
+        if (const auto* op = c->Type().FindOperation(event.op)) targets.push_back({Ref<Component>(c.get()), op});
+      }
+      if (report && targets.empty()) {
+        engine().ReportError("animation event " + event.op + " of state " + state.name + " on " + gameObject().name() +
+                             ": no component has that operation");
+      }
+    }
+  }
+}
+
+int Animator::ParamIndex(std::string_view name) {
+  const int index = SlotOf(name);
+  params_[static_cast<std::size_t>(index)].known = true;
+  return index;
+}
+
 const Animator::Param* Animator::FindParam(std::string_view name) const {
   for (const auto& p : params_) {
-    if (p.name == name) return &p;
+    if (p.name == name) return p.known ? &p : nullptr;
   }
   return nullptr;
 }
@@ -70,10 +118,13 @@ void Animator::Rewind() {
   freshState_ = true;
 }
 
-bool Animator::ConditionsHold(const AnimTransition& t) const {
-  for (const auto& c : t.conditions) {
-    const Param* p = FindParam(c.param);
-    float v = p ? p->value : 0;
+bool Animator::ConditionsHold(std::size_t transition) const {
+  const auto& t = controller_->Transitions()[transition];
+  const auto& slots = conditionSlots_[transition];
+  for (std::size_t i = 0; i < t.conditions.size(); ++i) {
+    const AnimCondition& c = t.conditions[i];
+    // An unknown parameter reads as 0, as one never set.
+    const float v = params_[static_cast<std::size_t>(slots[i])].value;
     switch (c.mode) {
       case AnimCondition::Mode::kIf:
       case AnimCondition::Mode::kTrigger:
@@ -93,9 +144,11 @@ bool Animator::ConditionsHold(const AnimTransition& t) const {
   return true;
 }
 
-void Animator::ConsumeTriggers(const AnimTransition& t) {
-  for (const auto& c : t.conditions) {
-    if (c.mode == AnimCondition::Mode::kTrigger) ResetTrigger(c.param);
+void Animator::ConsumeTriggers(std::size_t transition) {
+  const auto& t = controller_->Transitions()[transition];
+  for (std::size_t i = 0; i < t.conditions.size(); ++i) {
+    if (t.conditions[i].mode == AnimCondition::Mode::kTrigger)
+      Set(conditionSlots_[transition][i], 0.f, ParamKind::kTrigger);
   }
 }
 
@@ -113,21 +166,27 @@ void Animator::Advance(float dt) {
   // At most one transition a frame: any-state transitions first, then the
   // current state's. A frozen clock (time scale 0) takes none: the state
   // machine waits where it is until time moves again.
-  const AnimTransition* taken = nullptr;
+  const auto& transitions = controller_->Transitions();
+  std::optional<std::size_t> taken;
   for (int pass = 0; pass < 2 && !taken && dt > 0; ++pass) {
-    for (const auto& t : controller_->Transitions()) {
+    for (std::size_t i = 0; i < transitions.size(); ++i) {
+      const AnimTransition& t = transitions[i];
       bool fromHere = pass == 0 ? t.from == AnimTransition::kAnyState : t.from == state_;
       if (!fromHere) continue;
       if (t.to == state_ && !t.canTransitionToSelf) continue;
       if (t.hasExitTime && NormalizedTime() < t.exitTime) continue;
-      if (!ConditionsHold(t)) continue;
-      taken = &t;
+      // A controller grown after it was attached is resolved again.
+      if (conditionSlots_.size() != transitions.size() || conditionSlots_[i].size() != t.conditions.size()) {
+        ResolveParams();
+      }
+      if (!ConditionsHold(i)) continue;
+      taken = i;
       break;
     }
   }
   if (taken) {
     ConsumeTriggers(*taken);
-    Enter(taken->to);
+    Enter(transitions[*taken].to);
   }
 
   const AnimState& s = controller_->States()[static_cast<std::size_t>(state_)];
@@ -164,31 +223,28 @@ void Animator::FireEvents(float from, float to, bool includeFrom) {
   if (!controller_ || state_ < 0) return;
   const int stateNow = state_;
   const auto& events = controller_->States()[static_cast<std::size_t>(state_)].clip.events;
-  for (const auto& e : events) {
+  for (std::size_t i = 0; i < events.size(); ++i) {
+    const AnimEvent& e = events[i];
     bool inside = (includeFrom ? e.time >= from : e.time > from) && e.time <= to;
     if (!inside) continue;
     // An event may hide the object, destroy it or move to another state.
     if (!gameObject().activeInHierarchy() || gameObject().PendingDestroy() || state_ != stateNow) return;
-    Fire(e);
+    Fire(i);
   }
 }
 
-void Animator::Fire(const AnimEvent& event) {
-  // A snapshot: an operation may add components to this object.
-  std::vector<Ref<Component>> components;
-  for (const auto& c : gameObject().components()) components.emplace_back(c.get());
-  bool any = false;
-  for (auto& ref : components) {
-    Component* c = ref.get();
-    if (!c) continue;
-    if (const auto* op = c->Type().FindOperation(event.op)) {
-      any = true;
-      (*op)(*c);
-    }
+void Animator::Fire(std::size_t event) {
+  // A component added to the object, or a controller grown, since the
+  // operations were found: find them again.
+  const auto s = static_cast<std::size_t>(state_);
+  if (!eventsResolved_ || gameObject().components().size() != componentsSeen_ || s >= eventTargets_.size() ||
+      event >= eventTargets_[s].size()) {
+    ResolveEvents(!eventsResolved_);
   }
-  if (!any) {
-    engine().ReportError("animation event " + event.op + " of state " + CurrentStateName() + " on " +
-                         gameObject().name() + ": no component has that operation");
+  // A copy: an operation may add components to this object or change the controller.
+  const std::vector<Target> targets = eventTargets_[s][event];
+  for (const auto& t : targets) {
+    if (Component* c = t.component.get()) (*t.op)(*c);
   }
 }
 

@@ -14,12 +14,17 @@ namespace platform {
 // and its time, and clip events that call the named operation on every
 // component of this object that has it. The renderer reads the current state
 // and its normalised time.
+//
+// Names are resolved once: the conditions' parameters when the controller is
+// attached, the clip events' operations when the animator wakes on its object
+// (an event no component has is reported then, as a button's unknown
+// operation is). A frame looks nothing up by name.
 class Animator : public Behaviour<Animator> {
  public:
   static constexpr const char* kTypeName = "Animator";
 
   Animator() = default;
-  explicit Animator(std::shared_ptr<const AnimController> controller) : controller_(std::move(controller)) {}
+  explicit Animator(std::shared_ptr<const AnimController> controller);
   Animator(const Animator& other);
 
   void SetController(std::shared_ptr<const AnimController> controller);
@@ -53,6 +58,10 @@ class Animator : public Behaviour<Animator> {
   // Back to the default state at time 0 (an object shown again starts over).
   void Rewind();
 
+  void Awake() override {
+    awake_ = true;
+    ResolveEvents(true);
+  }
   void OnEnable() override { Rewind(); }
 
  private:
@@ -60,26 +69,44 @@ class Animator : public Behaviour<Animator> {
     std::string name;
     float value = 0;
     ParamKind kind = ParamKind::kBool;
+    // False while only the controller's conditions name it: such a parameter
+    // reads as unknown until someone sets it.
+    bool known = false;
   };
   void Set(int index, float value, ParamKind kind) {
     auto& p = params_[static_cast<std::size_t>(index)];
     p.value = value;
     p.kind = kind;
+    p.known = true;
   }
   struct Target {
     Ref<Component> component;
     const TypeInfo::Operation* op;
   };
 
-  bool ConditionsHold(const AnimTransition& t) const;
-  void ConsumeTriggers(const AnimTransition& t);
+  int SlotOf(std::string_view name);
+  void ResolveParams();
+  // Finds, for every clip event, the components of this object that have its
+  // operation; `report` names the events that none has.
+  void ResolveEvents(bool report);
+  bool ConditionsHold(std::size_t transition) const;
+  void ConsumeTriggers(std::size_t transition);
   void Enter(int state);
   void FireEvents(float from, float to, bool includeFrom);
-  void Fire(const AnimEvent& event);
+  void Fire(std::size_t event);
   const Param* FindParam(std::string_view name) const;
 
   std::shared_ptr<const AnimController> controller_;
   std::vector<Param> params_;
+  // [transition][condition]: the parameter slot each condition reads.
+  std::vector<std::vector<int>> conditionSlots_;
+  // [state][event]: the operations each clip event calls, and how many
+  // components the object had when they were found (a component added later
+  // is looked at again).
+  std::vector<std::vector<std::vector<Target>>> eventTargets_;
+  bool awake_ = false;
+  bool eventsResolved_ = false;
+  std::size_t componentsSeen_ = 0;
   int state_ = -1;
   float stateTime_ = 0;
   bool freshState_ = true;  // events at time 0 fire on the first advance

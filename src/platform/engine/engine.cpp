@@ -446,6 +446,13 @@ void Engine::DoSceneLoad(const std::string& name) {
 
 // ---------------------------------------------------------------- services
 
+Component* Engine::SingletonOf(const void* key) const {
+  auto it = singletons_.find(key);
+  return it == singletons_.end() ? nullptr : it->second.get();
+}
+
+void Engine::SetSingleton(const void* key, Component& target) { singletons_[key] = Ref<Component>(target); }
+
 void Engine::Log(std::string_view line) { device_->Log(line); }
 
 void Engine::AddPolledService(OutsideService* service) {

@@ -142,6 +142,11 @@ class Engine {
   void RegisterCollider(Collider2D* c);
   void UnregisterCollider(Collider2D* c);
 
+  // The places of the scene singletons (see PerEngine), one per key: a
+  // class's static `instance` is the key, the reference is this engine's.
+  Component* SingletonOf(const void* key) const;
+  void SetSingleton(const void* key, Component& target);
+
  private:
   friend class GameObject;
   struct Scheduled {
@@ -191,6 +196,7 @@ class Engine {
   std::vector<Collider2D*> colliders_;
   std::vector<std::pair<std::weak_ptr<char>, std::weak_ptr<char>>> overlaps_;
   std::vector<std::string> errors_;
+  std::unordered_map<const void*, Ref<Component>> singletons_;
 
   float deltaTime_ = 0;
   float unscaledDeltaTime_ = 0;

@@ -3,8 +3,32 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <stdexcept>
 
 namespace platform {
+
+std::string DescribePlace(const std::source_location& where) {
+  return std::string(where.file_name()) + ":" + std::to_string(where.line());
+}
+
+void TypeInfo::Claim(std::map<std::string, std::source_location, std::less<>>& places, const char* what,
+                     const std::string& name, const std::source_location& where) const {
+  auto [it, fresh] = places.emplace(name, where);
+  if (!fresh) {
+    throw std::logic_error(std::string(what) + " " + name + " of " + name_ + " registered twice: at " +
+                           DescribePlace(it->second) + " and at " + DescribePlace(where));
+  }
+}
+
+void TypeInfo::AddOperation(std::string name, Operation op, std::source_location where) {
+  Claim(operationPlaces_, "operation", name, where);
+  operations_.emplace(std::move(name), std::move(op));
+}
+
+void TypeInfo::AddField(std::string name, Field field, std::source_location where) {
+  Claim(fieldPlaces_, "field", name, where);
+  fields_.emplace(std::move(name), std::move(field));
+}
 
 const TypeInfo::Operation* TypeInfo::FindOperation(std::string_view op) const {
   auto it = operations_.find(op);

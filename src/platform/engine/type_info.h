@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <source_location>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -13,9 +14,14 @@ namespace platform {
 
 class Component;
 
+// "<file>:<line>", the way a registration's place is reported.
+std::string DescribePlace(const std::source_location& where);
+
 // What the engine knows of a component class: its name, its operations
 // callable by name (controls, clip events, scheduled calls, the driver) and
 // its readable fields. Built once per class from the class's own Bind().
+// A name registered twice is an error (std::logic_error) that names both
+// places, never a silent overwrite.
 class TypeInfo {
  public:
   using Operation = std::function<void(Component&)>;
@@ -35,13 +41,19 @@ class TypeInfo {
   const Field* FindField(std::string_view field) const;
   bool HasOperation(std::string_view op) const { return FindOperation(op) != nullptr; }
 
-  void AddOperation(std::string name, Operation op) { operations_[std::move(name)] = std::move(op); }
-  void AddField(std::string name, Field field) { fields_[std::move(name)] = std::move(field); }
+  void AddOperation(std::string name, Operation op, std::source_location where = std::source_location::current());
+  void AddField(std::string name, Field field, std::source_location where = std::source_location::current());
 
  private:
+  // Where each name was registered, for the duplicate's error.
+  void Claim(std::map<std::string, std::source_location, std::less<>>& places, const char* what,
+             const std::string& name, const std::source_location& where) const;
+
   std::string name_;
   std::map<std::string, Operation, std::less<>> operations_;
   std::map<std::string, Field, std::less<>> fields_;
+  std::map<std::string, std::source_location, std::less<>> operationPlaces_;
+  std::map<std::string, std::source_location, std::less<>> fieldPlaces_;
 };
 
 // Formats a field value the way the driver prints it: true/false, decimal
@@ -76,14 +88,15 @@ class Binder {
   explicit Binder(TypeInfo& info) : info_(info) {}
 
   template <class U>
-  Binder& Op(std::string name, void (U::*fn)()) {
+  Binder& Op(std::string name, void (U::*fn)(), std::source_location where = std::source_location::current()) {
     static_assert(std::is_base_of_v<U, T>, "operation must belong to the class or a base");
-    info_.AddOperation(std::move(name), [fn](Component& c) { (static_cast<T&>(c).*fn)(); });
+    info_.AddOperation(
+        std::move(name), [fn](Component& c) { (static_cast<T&>(c).*fn)(); }, where);
     return *this;
   }
 
   template <class U, class V>
-  Binder& Field(std::string name, V U::*member) {
+  Binder& Field(std::string name, V U::*member, std::source_location where = std::source_location::current()) {
     static_assert(std::is_base_of_v<U, T>, "field must belong to the class or a base");
     TypeInfo::Field f;
     f.kind = FieldKindOf<T, V>();
@@ -94,7 +107,7 @@ class Binder {
       static_cast<T&>(c).*member = value;
       return true;
     };
-    info_.AddField(std::move(name), std::move(f));
+    info_.AddField(std::move(name), std::move(f), where);
     return *this;
   }
 

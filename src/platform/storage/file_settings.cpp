@@ -1,7 +1,6 @@
 #include "platform/storage/file_settings.h"
 
 #include <fcntl.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -14,10 +13,10 @@ namespace {
 
 using Json = nlohmann::json;
 
-bool WriteAll(int fd, const std::string& data) {
+bool WriteAll(FileCalls& calls, int fd, const std::string& data) {
   std::size_t done = 0;
   while (done < data.size()) {
-    ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+    ssize_t n = calls.Write(fd, data.data() + done, data.size() - done);
     if (n < 0) {
       if (errno == EINTR) continue;
       return false;
@@ -27,17 +26,18 @@ bool WriteAll(int fd, const std::string& data) {
   return true;
 }
 
-void SyncDirectory(const std::filesystem::path& dir) {
-  int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY);
+void SyncDirectory(FileCalls& calls, const std::filesystem::path& dir) {
+  int fd = calls.Open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY, 0);
   if (fd >= 0) {
-    ::fsync(fd);
-    ::close(fd);
+    calls.Sync(fd);
+    calls.Close(fd);
   }
 }
 
 }  // namespace
 
-FileSettings::FileSettings(std::filesystem::path file, LogFn log) : file_(std::move(file)), log_(std::move(log)) {
+FileSettings::FileSettings(std::filesystem::path file, LogFn log, FileCalls& calls)
+    : file_(std::move(file)), log_(std::move(log)), calls_(&calls) {
   Load();
 }
 
@@ -116,17 +116,17 @@ void FileSettings::Save() {
   std::filesystem::create_directories(file_.parent_path(), ec);
   auto tmp = file_;
   tmp += ".tmp";
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  bool ok = fd >= 0 && WriteAll(fd, data) && ::fsync(fd) == 0;
-  if (fd >= 0) ::close(fd);
-  if (ok) ok = ::rename(tmp.c_str(), file_.c_str()) == 0;
+  int fd = calls_->Open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  bool ok = fd >= 0 && WriteAll(*calls_, fd, data) && calls_->Sync(fd) == 0;
+  if (fd >= 0) calls_->Close(fd);
+  if (ok) ok = calls_->Rename(tmp.c_str(), file_.c_str()) == 0;
   if (!ok) {
     const std::string why = std::strerror(errno);
-    ::unlink(tmp.c_str());
+    calls_->Unlink(tmp.c_str());
     if (log_) log_("Could not save stored settings to " + file_.string() + ": " + why);
     return;  // still dirty: the next save tries again
   }
-  SyncDirectory(file_.parent_path());
+  SyncDirectory(*calls_, file_.parent_path());
   MarkClean();
 }
 

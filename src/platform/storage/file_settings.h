@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/storage/file_calls.h"
 #include "platform/storage/memory_settings.h"
 
 namespace platform {
@@ -16,7 +17,7 @@ class FileSettings : public MemorySettings {
  public:
   using LogFn = std::function<void(const std::string&)>;
 
-  FileSettings(std::filesystem::path file, LogFn log);
+  FileSettings(std::filesystem::path file, LogFn log, FileCalls& calls = FileCalls::System());
 
   void Save() override;
   const std::filesystem::path& File() const { return file_; }
@@ -26,6 +27,7 @@ class FileSettings : public MemorySettings {
 
   std::filesystem::path file_;
   LogFn log_;
+  FileCalls* calls_;
   bool unreadable_ = false;
 };
 

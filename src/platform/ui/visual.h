@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "platform/engine/component.h"
@@ -25,5 +26,14 @@ class Visual : public Behaviour<Visual> {
   // Drawn mirrored (the opponent faces the player).
   bool flipX = false;
 };
+
+// The layer an object is drawn on, from its own look and the layer its
+// parent is drawn on (none: nothing above it draws). An enabled look decides;
+// a disabled one draws nothing and so decides nothing.
+inline std::optional<int> DrawLayer(const Visual* own, std::optional<int> parentLayer) {
+  return own && own->enabled ? std::optional<int>(own->layer) : parentLayer;
+}
+// The same rule up the hierarchy from `object`.
+std::optional<int> DrawLayerOf(const GameObject& object);
 
 }  // namespace platform

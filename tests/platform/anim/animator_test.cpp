@@ -169,6 +169,48 @@ TEST_F(AnimatorTest, AHiddenObjectsClipDoesNotRun) {
   EXPECT_TRUE(Calls(log).empty()) << "a hidden object's clip does not run";
 }
 
+TEST_F(AnimatorTest, AnUnknownEventIsReportedOnceWhenTheControllerIsAttached) {
+  auto c = std::make_shared<platform::AnimController>("Unknown");
+  c->State("Walk", 0.2f, true).Event("Walk", 0.1f, "Explode").Event("Walk", 0.1f, "Ping");
+  const std::string error = "animation event Explode of state Walk on fighter: no component has that operation";
+  Make(c);
+  EXPECT_EQ(TakeErrors(), Lines{error}) << "before any frame, as a button's unknown operation";
+  Run(1.0f, 0.05f);
+  EXPECT_EQ(Calls(log).size(), 5u) << "the known event still fires on every pass";
+  EXPECT_TRUE(TakeErrors().empty()) << "not again on every pass";
+
+  auto& other = E().CreateObject("other").AddComponent<platform::Animator>();
+  EXPECT_TRUE(TakeErrors().empty());
+  other.SetController(c);
+  EXPECT_EQ(TakeErrors(), (Lines{"animation event Explode of state Walk on other: no component has that operation",
+                                 "animation event Ping of state Walk on other: no component has that operation"}))
+      << "when a controller is attached to an animator already awake";
+}
+
+TEST_F(AnimatorTest, ResolvingOnceChangesNothingAPlayerOrTheDriverSees) {
+  auto c = std::make_shared<platform::AnimController>("Late");
+  c->State("Idle", 1.0f, true).State("Swing", 0.5f).Event("Swing", 0.0f, "Pong");
+  platform::WhenTrigger(c->Go("Idle", "Swing"), "swing");
+  auto& o = E().CreateObject("late");
+  auto& anim = o.AddComponent<platform::Animator>(c);
+  EXPECT_FALSE(anim.HasParam("swing")) << "a name only the conditions use is not a parameter until set";
+  EXPECT_EQ(anim.FormatParam("swing"), "");
+  TakeErrors();  // nothing on the object has Pong yet
+  recorder = &o.AddComponent<Recorder>(log);
+  anim.SetTrigger("swing");
+  Frames(1, 0.1f);
+  EXPECT_EQ(anim.CurrentStateName(), "Swing");
+  EXPECT_EQ(Calls(log), (Lines{"late.Pong"})) << "a component added after the controller still hears its events";
+  EXPECT_EQ(anim.FormatParam("swing"), "false") << "consumed";
+
+  // A copy calls its own object's components, not the original's.
+  auto& copy = E().Instantiate(o);
+  copy.SetName("copy");
+  copy.GetComponent<platform::Animator>()->SetTrigger("swing");
+  Frames(2, 0.1f);
+  EXPECT_EQ(Calls(log), (Lines{"late.Pong", "copy.Pong"}));
+}
+
 TEST(AnimControllerValidate, ListsStructuralProblems) {
   platform::AnimController c("Broken");
   c.State("Idle", 1.0f);

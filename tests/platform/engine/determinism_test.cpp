@@ -63,7 +63,7 @@ Result Play(std::uint64_t seed) {
   auto* timer = engine.FindFirst<duel::Timer>();
   auto* p1 = engine.FindFirst<duel::PlayerOneController>();
   auto* p2 = engine.FindFirst<duel::PlayerTwoController>();
-  auto* audio = core::AudioManager::instance.get();
+  auto* audio = core::AudioManager::instance.get(engine);
   EXPECT_TRUE(timer && p1 && p2 && audio);
   if (!timer || !p1 || !p2 || !audio) return {};
   auto* a1 = p1->gameObject().GetComponent<platform::Animator>();

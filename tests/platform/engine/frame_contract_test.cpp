@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/anim/animator.h"
+#include "platform/engine/per_engine.h"
 #include "platform/engine/scene_catalog.h"
 #include "platform/outside_service.h"
 #include "platform/physics/collider2d.h"
@@ -205,6 +206,67 @@ TEST_F(FrameContract, ARoutineStopsEvenIfItsObjectIsShownAgainInTheSameFrame) {
   EXPECT_FALSE(Contains(log, "routine.1"));
 }
 
+// Starts a routine that notes every frame's step, from one place in the frame.
+struct Starter : platform::Behaviour<Starter> {
+  static constexpr const char* kTypeName = "FrameContractStarter";
+  enum class From { kStart, kUpdate, kScheduledCall } from = From::kUpdate;
+  Log log;
+  bool started = false;
+  void Start() override {
+    if (from == From::kStart) Begin();
+    if (from == From::kScheduledCall) Invoke("Begin", 0);
+  }
+  void Update() override {
+    if (from == From::kUpdate && !started) Begin();
+  }
+  void Begin() {
+    started = true;
+    StartCoroutine(NoteEveryFrame(log));
+  }
+  static void Bind(platform::Binder<Starter>& b) { b.Op("Begin", &Starter::Begin); }
+};
+
+TEST_F(FrameContract, ARoutineStartedDuringAFrameTakesItsFirstStepOnTheNextFrame) {
+  const struct {
+    Starter::From from;
+    const char* name;
+  } cases[] = {{Starter::From::kStart, "Start"},
+               {Starter::From::kUpdate, "Update"},
+               {Starter::From::kScheduledCall, "a scheduled call"}};
+  for (const auto& c : cases) {
+    Log steps = NewLog();
+    auto& starter = E().CreateObject(c.name).AddComponent<Starter>();
+    starter.from = c.from;
+    starter.log = steps;
+    Frames(1);
+    EXPECT_EQ(*steps, (Lines{"routine.0"})) << "started from " << c.name << ": no step in the frame it began";
+    for (int frame = 1; frame <= 3; ++frame) {
+      Frames(1);
+      EXPECT_EQ(steps->size(), static_cast<std::size_t>(frame + 1)) << "one step a frame, started from " << c.name;
+    }
+    E().Destroy(starter.gameObject());
+    Frames(1);
+  }
+}
+
+TEST_F(FrameContract, ARoutineOfAnObjectDestroyedEarlierInTheFrameTakesNoStep) {
+  auto& killer = E().CreateObject("killer").AddComponent<Killer>();
+  auto& victim = E().CreateObject("victim");
+  auto& onVictim = victim.AddComponent<Recorder>(log);
+  auto& onChild = E().CreateObject("child", &victim).AddComponent<Recorder>(log);
+  Frames(1);
+  Log victimSteps = NewLog(), childSteps = NewLog();
+  auto a = onVictim.StartCoroutine(NoteEveryFrame(victimSteps));
+  auto b = onChild.StartCoroutine(NoteEveryFrame(childSteps));
+  Frames(1);
+  ASSERT_EQ(victimSteps->size(), 2u);
+  killer.victim = &victim;  // its Update, earlier in scene order, destroys the victim
+  Frames(1);
+  EXPECT_EQ(victimSteps->size(), 2u) << "no step after its object was destroyed in the same frame";
+  EXPECT_EQ(childSteps->size(), 2u) << "nor for a child of the destroyed object";
+  EXPECT_FALSE(a.Running() || b.Running());
+}
+
 TEST_F(FrameContract, AnInactiveComponentCannotStartARoutine) {
   auto& o = E().CreateObject("r");
   auto& r = o.AddComponent<Recorder>(log);
@@ -240,17 +302,15 @@ TEST_F(FrameContract, DestroyTakesEffectAtTheEndOfTheFrame) {
 class TestSingleton : public platform::Behaviour<TestSingleton> {
  public:
   static constexpr const char* kTypeName = "TestSingleton";
-  static platform::Ref<TestSingleton> instance;
+  static inline platform::PerEngine<TestSingleton> instance;
   void Awake() override {
-    if (instance && instance.get() != this) {
+    if (!instance.Claim(*this)) {
       engine().Destroy(gameObject());
       return;
     }
-    instance = this;
     engine().DontDestroyOnLoad(gameObject());
   }
 };
-platform::Ref<TestSingleton> TestSingleton::instance;
 
 Log sceneLog = NewLog();
 
@@ -376,11 +436,11 @@ TEST_F(SceneLoads, OneFrameRunsItsStepsInTheContractsOrder) {
 }
 
 TEST_F(SceneLoads, APersistentSingletonsSecondCopyRemovesItself) {
-  platform::Ref<TestSingleton> first = TestSingleton::instance;
+  platform::Ref<TestSingleton> first = TestSingleton::instance.get(E());
   ASSERT_TRUE(first);
   E().LoadScene("EngineTestSecond");
   Frames(1);
-  EXPECT_EQ(TestSingleton::instance.get(), first.get()) << "the first one lives on";
+  EXPECT_EQ(TestSingleton::instance.get(E()), first.get()) << "the first one lives on";
   int keepers = 0;
   E().ForEachObject([&](platform::GameObject& o) { keepers += o.name() == "keeper"; }, true);
   EXPECT_EQ(keepers, 1) << "the copy built by the second scene is gone by the end of the frame";

@@ -8,6 +8,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -174,6 +175,42 @@ TEST_F(FileSettingsTest, AFailedSaveIsLoggedAndTriedAgainLater) {
   s.Save();
   EXPECT_FALSE(s.Dirty());
   EXPECT_EQ(Open().GetInt("wins"), 2);
+}
+
+// Records the calls that make a save durable, by the file or folder each
+// one touched, and makes them for real.
+class RecordingFileCalls : public platform::FileCalls {
+ public:
+  int Open(const char* path, int flags, mode_t mode) override {
+    const int fd = FileCalls::Open(path, flags, mode);
+    if (fd >= 0) names_[fd] = fs::path(path).filename().string();
+    return fd;
+  }
+  int Sync(int fd) override {
+    calls.push_back("sync " + names_[fd]);
+    return FileCalls::Sync(fd);
+  }
+  int Rename(const char* from, const char* to) override {
+    calls.push_back("rename " + fs::path(from).filename().string() + " " + fs::path(to).filename().string());
+    return FileCalls::Rename(from, to);
+  }
+
+  std::vector<std::string> calls;
+
+ private:
+  std::map<int, std::string> names_;
+};
+
+TEST_F(FileSettingsTest, ASaveFlushesTheFileBeforeTheRenameAndTheFolderAfterIt) {
+  RecordingFileCalls calls;
+  platform::FileSettings s(file, nullptr, calls);
+  s.SetInt("wins", 3);
+  s.Save();
+  // Without the first flush a power cut may leave an empty file under the
+  // real name; without the second the rename itself may be lost.
+  EXPECT_EQ(calls.calls, (std::vector<std::string>{"sync settings.json.tmp", "rename settings.json.tmp settings.json",
+                                                   "sync data"}));
+  EXPECT_EQ(Open().GetInt("wins"), 3);
 }
 
 TEST_F(FileSettingsTest, AChangeOfSceneSavesTheStore) {

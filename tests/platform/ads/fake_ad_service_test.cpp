@@ -4,7 +4,7 @@
 
 #include <stdexcept>
 
-#include "platform_ads/ad_recorder.h"
+#include "ad_recorder.h"
 
 namespace {
 

@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "ad_recorder.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/scene_catalog.h"
 #include "platform/ui/button.h"
 #include "platform/ui/visual.h"
-#include "platform_ads/ad_recorder.h"
 #include "support/game_test.h"
 
 namespace {
@@ -153,7 +153,7 @@ TEST_F(LocalTestAdServiceTest, TheBannerStandsAtTheTopCentreAcrossScenesUntilHid
   EXPECT_EQ(banner->GetComponent<platform::Visual>()->look, "ad.banner");
   EXPECT_EQ(banner->localPosition.x, 640.0f);
   EXPECT_LT(banner->localPosition.y, 100.0f);
-  platform::SceneCatalog::Register("AdTestEmpty", [](platform::Engine&) {});
+  const platform::SceneCatalog::ScopedOverride empty("AdTestEmpty", [](platform::Engine&) {});
   Load("AdTestEmpty");
   EXPECT_NE(E().Find("adBanner", false), nullptr);
   ads.HideBanner();

@@ -1,0 +1,98 @@
+#include "server/account_store.h"
+
+#include "server/api_error.h"
+#include "server/backend_fixture.h"
+#include "server/session_tokens.h"
+
+namespace server_test {
+namespace {
+
+using server::AccountStore;
+using server::ApiError;
+using AccountStoreTest = StoreTest;
+
+constexpr std::int64_t kStart = 1'700'000'000;
+constexpr std::int64_t kSessionSeconds = 100;
+
+TEST_P(AccountStoreTest, LoginCreatesOnlyWhenAskedAndFindsTheSameAccountLater) {
+  AccountStore store(Policies(), kSessionSeconds);
+  EXPECT_THROW(store.Login(*db_, "device", false, kStart), ApiError);
+  auto first = store.Login(*db_, "device", true, kStart);
+  EXPECT_TRUE(first.newlyCreated);
+  EXPECT_FALSE(first.displayName);
+  auto again = store.Login(*db_, "device", false, kStart + 1);
+  EXPECT_FALSE(again.newlyCreated);
+  EXPECT_EQ(again.account, first.account);
+  EXPECT_EQ(again.publicId, first.publicId);
+  EXPECT_NE(again.sessionToken, first.sessionToken);
+  // Identifiers are compared exactly.
+  for (const char* other : {"Device", "device ", "devic"}) {
+    SCOPED_TRACE(other);
+    auto different = store.Login(*db_, other, true, kStart);
+    EXPECT_TRUE(different.newlyCreated);
+    EXPECT_NE(different.account, first.account);
+  }
+}
+
+TEST_P(AccountStoreTest, ASessionEndsExactlyAtItsExpiryRememberedOrReadBack) {
+  AccountStore store(Policies(), kSessionSeconds);
+  auto login = store.Login(*db_, "device", true, kStart);
+  const std::int64_t expiry = kStart + kSessionSeconds;
+  // Read from the store, then remembered by this copy.
+  auto fromStore = store.Authenticate(*db_, login.sessionToken, expiry - 1);
+  ASSERT_TRUE(fromStore);
+  EXPECT_EQ(fromStore->account, login.account);
+  EXPECT_EQ(fromStore->publicId, login.publicId);
+  bool known = false;
+  EXPECT_TRUE(store.Remembered(login.sessionToken, expiry - 1, known));
+  EXPECT_TRUE(known);
+  EXPECT_FALSE(store.Remembered(login.sessionToken, expiry, known));
+  EXPECT_FALSE(store.Authenticate(*db_, login.sessionToken, expiry));
+  // A restarted copy remembers nothing and reads the same expiry back.
+  AccountStore restarted(Policies(), kSessionSeconds);
+  EXPECT_FALSE(restarted.Remembered(login.sessionToken, expiry - 1, known));
+  EXPECT_FALSE(known);
+  EXPECT_FALSE(restarted.Authenticate(*db_, login.sessionToken, expiry));
+  EXPECT_TRUE(restarted.Authenticate(*db_, login.sessionToken, expiry - 1));
+  // Unknown tokens and the stored hash itself are nobody's session.
+  EXPECT_FALSE(restarted.Authenticate(*db_, std::string(64, 'a'), kStart));
+  EXPECT_FALSE(restarted.Authenticate(*db_, server::HashSessionToken(login.sessionToken), kStart));
+}
+
+TEST_P(AccountStoreTest, NamesAreUniqueIgnoringCaseAndReadBack) {
+  AccountStore store(Policies(), kSessionSeconds);
+  auto a = store.Login(*db_, "a", true, kStart);
+  auto b = store.Login(*db_, "b", true, kStart);
+  store.SetDisplayName(*db_, a.account, "Kenji");
+  try {
+    store.SetDisplayName(*db_, b.account, "kENJI");
+    ADD_FAILURE() << "a name held by another player was given";
+  } catch (const ApiError& e) {
+    EXPECT_EQ(e.name(), "NameNotAvailable");
+  }
+  EXPECT_EQ(store.DisplayNameOf(*db_, a.account), "Kenji");
+  EXPECT_FALSE(store.DisplayNameOf(*db_, b.account));
+  store.SetDisplayName(*db_, a.account, "KENJI");
+  EXPECT_EQ(store.Login(*db_, "a", false, kStart).displayName, "KENJI");
+}
+
+TEST_P(AccountStoreTest, ReportsCombineByPolicyAndAnUnchangedValueKeepsItsMoment) {
+  AccountStore store(Policies(), kSessionSeconds);
+  auto player = store.Login(*db_, "p", true, kStart);
+  auto stored = [&](const std::string& stat) {
+    auto row =
+        db_->QueryOne("SELECT value, seq FROM scores WHERE stat = $1 AND account_id = $2", {stat, player.account});
+    return row ? std::make_pair(row->Int(0), row->Int(1)) : std::make_pair<std::int64_t, std::int64_t>(-1, -1);
+  };
+  store.UpdateStatistics(*db_, player.account, {{"SHIKATSUwins", 5}, {"T_latest", 5}, {"T_sum", 5}});
+  const auto reached = stored("SHIKATSUwins");
+  store.UpdateStatistics(*db_, player.account, {{"T_sum", 2}, {"SHIKATSUwins", 3}, {"T_latest", 3}});
+  EXPECT_EQ(stored("SHIKATSUwins"), reached);
+  EXPECT_EQ(stored("T_latest").first, 3);
+  EXPECT_EQ(stored("T_sum").first, 7);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stores, AccountStoreTest, DUEL_ALL_STORES);
+
+}  // namespace
+}  // namespace server_test
