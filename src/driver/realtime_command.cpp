@@ -19,6 +19,10 @@ void InstallRealtimeCommand(ScriptDriver& driver) {
   };
   auto pace = std::make_shared<Pace>();
   driver.AddCommand("realtime", [&driver, pace](const ScriptDriver::Args& a, const std::string&) {
+    if (a.size() == 2 && a[1] == "now") {
+      driver.Print(std::to_string(driver.host().engine().unscaledTime()));
+      return true;
+    }
     double speed = 1;
     bool ok = (a.size() == 2 && (a[1] == "on" || a[1] == "off")) || (a.size() == 3 && a[1] == "on");
     if (ok && a.size() == 3) {
@@ -30,7 +34,7 @@ void InstallRealtimeCommand(ScriptDriver& driver) {
       ok = ok && speed > 0 && speed <= 100;
     }
     if (!ok) {
-      driver.Error("usage: realtime on [SPEED] | realtime off");
+      driver.Error("usage: realtime on [SPEED] | realtime off | realtime now");
       return false;
     }
     pace->on = a[1] == "on";

@@ -21,6 +21,9 @@ platform::RoomOptions DuelRoom() {
   return options;
 }
 
+// The room browser's entries and the in-room names stand this far apart.
+constexpr float kEntrySpacing = 70;
+
 void Show(const platform::Ref<platform::GameObject>& o, bool shown) {
   if (auto* obj = o.get()) obj->SetActive(shown);
 }
@@ -236,6 +239,10 @@ void Online_Launcher::RebuildRoomButtons() {
   for (const auto& room : rooms_) {
     if (room.maxPlayers > 0 && room.playerCount == room.maxPlayers) continue;  // full
     auto& copy = engine().Instantiate(original->gameObject(), original->gameObject().parent());
+    // One under the other, from where the template stands.
+    copy.localPosition.y += kEntrySpacing * static_cast<float>(allRoomButtons.size());
+    // Named after its room, so that a script (or a test) can pick one.
+    copy.SetName("room:" + room.name);
     auto* entry = copy.GetComponent<Room_Button>();
     entry->SetButtonDetails(room);
     copy.SetActive(true);
@@ -287,6 +294,7 @@ void Online_Launcher::ListAllPlayers() {
   if (!original || !service) return;
   for (const auto& player : service->PlayerList()) {
     auto& copy = engine().Instantiate(original->gameObject(), original->gameObject().parent());
+    copy.localPosition.y += kEntrySpacing * static_cast<float>(allPlayerNames.size());
     auto* label = copy.GetComponent<platform::TextLabel>();
     label->text = player.nickName;
     copy.SetActive(true);

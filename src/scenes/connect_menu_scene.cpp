@@ -11,7 +11,9 @@
 #include "platform/ui/button.h"
 #include "platform/ui/text_input.h"
 #include "platform/ui/text_label.h"
+#include "scenes/fighter_clips.h"
 #include "scenes/leaderboard_scene_kit.h"
+#include "scenes/menu_clips.h"
 #include "scenes/menu_scene_kit.h"
 #include "scenes/scene_kit.h"
 
@@ -20,18 +22,21 @@ namespace {
 
 constexpr float kX = kScreenWidth / 2;
 
-platform::GameObject& LobbyPanel(platform::Engine& e, const char* name, const char* title, float h) {
-  auto& panel = Hidden(Panel(e, name, nullptr, "panel", kX, 400, 620, h));
+platform::GameObject& LobbyPanel(platform::Engine& e, const char* name, const char* title, float h, float w = 620) {
+  auto& panel = Hidden(Panel(e, name, nullptr, "panel", kX, 420, w, h));
   Label(e, std::string(name) + "Title", &panel, title, 0, -h / 2 + 40, 36);
   return panel;
 }
 
+// Each weapon is shown in its fighter's hands: the character that carries it.
 void PlaceWeapons(platform::Engine& e, online::Online_Launcher& lobby) {
   const char* names[] = {"katana", "daggers", "longsword", "staff", "dummy"};
   platform::Ref<platform::GameObject>* fields[] = {&lobby.katana, &lobby.daggers, &lobby.longsword, &lobby.staff,
                                                    &lobby.dummy};
   for (int i = 0; i < 5; ++i) {
-    *fields[i] = &Hidden(Panel(e, names[i], nullptr, std::string("weapon.") + names[i], 170, 420, 200, 360));
+    const Character c = kAllCharacters[i];
+    *fields[i] = &Hidden(Panel(e, names[i], nullptr, std::string("fighter.") + CharacterName(c), 170, 420, 200, 360));
+    Animate(**fields[i], StandingClips());
   }
 }
 
@@ -47,7 +52,14 @@ void BuildConnectMenu(platform::Engine& e) {
   leave.mainMenuScene = "MainMenu";
   leave.connectMainMenu = "ConnectMenu";
 
-  auto& header = Place(e, "headerText", nullptr, kX, 70);
+  auto& banner = Place(e, "ConnectMenu_BannerAds", nullptr).AddComponent<ads::ConnectMenu_BannerAds>();
+  banner._androidGameId = kAndroidAdsGameId;
+  banner._iOSGameId = kIOSAdsGameId;
+  // The controls that go looking for an opponent also put the banner away:
+  // it would cover the match's clock.
+  auto findsOpponent = [&banner](platform::Button& b) { b.OnClick(banner, "HideBannerAd"); };
+
+  auto& header = Place(e, "headerText", nullptr, kX, 122);
   header.AddComponent<platform::TextLabel>("ONLINE DUEL", 52);
   leave.headerText = &header;
   ButtonFor(e, "backButton", nullptr, leave, "BackButton", "MAIN MENU", 160, 660, 260);
@@ -56,16 +68,16 @@ void BuildConnectMenu(platform::Engine& e) {
   // The lobby's buttons.
   auto& menu = LobbyPanel(e, "menuButtons", "FIND AN OPPONENT", 470);
   lobby.menuButtons = leave.menuButtons = &menu;
-  ButtonFor(e, "quickMatchButton", &menu, lobby, "QuickMatch", "QUICK MATCH", 0, -110, 400);
+  findsOpponent(ButtonFor(e, "quickMatchButton", &menu, lobby, "QuickMatch", "QUICK MATCH", 0, -110, 400));
   ButtonFor(e, "createRoomButton", &menu, lobby, "OpenRoomCreate", "CREATE ROOM", 0, -20, 400);
-  ButtonFor(e, "roomBrowserButton", &menu, lobby, "OpenRoomBrowser", "BROWSE ROOMS", 0, 70, 400);
-  ButtonFor(e, "findOrCreateButton", &menu, lobby, "FindOrCreateRoom", "JOIN OR CREATE", 0, 160, 400);
+  findsOpponent(ButtonFor(e, "roomBrowserButton", &menu, lobby, "OpenRoomBrowser", "BROWSE ROOMS", 0, 70, 400));
+  findsOpponent(ButtonFor(e, "findOrCreateButton", &menu, lobby, "FindOrCreateRoom", "JOIN OR CREATE", 0, 160, 400));
 
   // Room creation: a room of our own, or the test room.
   auto& create = LobbyPanel(e, "createRoomScreen", "CREATE A ROOM", 380);
   lobby.createRoomScreen = leave.createRoomPanel = &create;
-  ButtonFor(e, "confirmCreateButton", &create, lobby, "CreateRoom", "CREATE", 0, -60, 400);
-  ButtonFor(e, "quickJoinButton", &create, lobby, "QuickJoin", "TEST ROOM", 0, 30, 400);
+  findsOpponent(ButtonFor(e, "confirmCreateButton", &create, lobby, "CreateRoom", "CREATE", 0, -60, 400));
+  findsOpponent(ButtonFor(e, "quickJoinButton", &create, lobby, "QuickJoin", "TEST ROOM", 0, 30, 400));
   ButtonFor(e, "closeCreateButton", &create, lobby, "CloseRoomBrowser", "BACK", 0, 120, 400);
 
   // The room browser: entries are copies of the hidden template.
@@ -95,7 +107,7 @@ void BuildConnectMenu(platform::Engine& e) {
   lobby.loadingScreenBackButton = &Hidden(
       ButtonFor(e, "loadingScreenBackButton", &loading, leave, "BackToConnectMenu", "BACK", 0, 80, 300).gameObject());
 
-  auto& error = LobbyPanel(e, "errorScreen", "SOMETHING WENT WRONG", 320);
+  auto& error = LobbyPanel(e, "errorScreen", "SOMETHING WENT WRONG", 320, 900);
   lobby.errorScreen = leave.errorPanel = &error;
   lobby.errorText = &Label(e, "errorText", &error, "", 0, -20, 26);
   ButtonFor(e, "closeErrorButton", &error, lobby, "CloseErrorScreen", "OK", 0, 90, 300);
@@ -105,9 +117,6 @@ void BuildConnectMenu(platform::Engine& e) {
   lobby.nameInput = prompt.nameInput;
   lobby.submitButton = prompt.submitButton;
 
-  auto& banner = Place(e, "ConnectMenu_BannerAds", nullptr).AddComponent<ads::ConnectMenu_BannerAds>();
-  banner._androidGameId = kAndroidAdsGameId;
-  banner._iOSGameId = kIOSAdsGameId;
   leave.screenSwipe = &SwipeOverlay(e);
 }
 

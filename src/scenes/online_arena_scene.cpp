@@ -52,7 +52,8 @@ GameObject& CanvasTemplate(platform::Engine& e) {
   auto& canvas = Place(e, "canvas", nullptr);
   auto& timer = canvas.AddComponent<online::Online_Timer>();
   timer.canvas = &canvas;
-  auto& clock = Panel(e, "timer", &canvas, "clock", kScreenWidth / 2, 70, 140, 90, {}, duel_kit::kControlLayer);
+  // Below the lobby's banner, which may still show.
+  auto& clock = Panel(e, "timer", &canvas, "clock", kScreenWidth / 2, 140, 140, 90, {}, duel_kit::kControlLayer);
   timer.anim = &Animate(clock, ClockClips());
   const char* names[6] = {"PlayerOneHP01", "PlayerOneHP02", "PlayerOneHP03",
                           "PlayerTwoHP01", "PlayerTwoHP02", "PlayerTwoHP03"};
@@ -98,6 +99,8 @@ GameObject& Controls(platform::Engine& e, const char* name) {
 void BuildOnlineArena(platform::Engine& e) {
   duel_kit::PlaceManagers(e);
 
+  // Seen until the drawn arena's scenery arrives, and by a device that never got into a room.
+  duel_kit::Backdrop(e, "waitingBackdrop", nullptr, "backdrop.arena");
   auto& camera = Place(e, "cameraShake", nullptr);
   camera.AddComponent<duel::CameraShake>();
   auto& spawnPoint = Place(e, "spawnPoint", nullptr);
@@ -106,7 +109,8 @@ void BuildOnlineArena(platform::Engine& e) {
   auto& selectorObject = Place(e, "arenaSelect", nullptr);
   auto& selector = selectorObject.AddComponent<online::Online_ArenaSelect>();
   selectorObject.AddComponent<platform::NetworkView>().sceneViewId = 1;
-  selector.spawnPoint = &spawnPoint;
+  // The sceneries are full-screen pictures placed by their centre.
+  selector.spawnPoint = &Place(e, "arenaSpawnPoint", nullptr, kScreenWidth / 2, kScreenHeight / 2);
   selector.arenaHolder = &Scenery(e, "arenaHolder", "backdrop.arena");
   selector.dojo = &Scenery(e, "dojo", "backdrop.dojo");
   selector.woods = &Scenery(e, "woods", "backdrop.woods");

@@ -27,7 +27,9 @@ TEST_F(MatchOutcomeTest, RecordsAWinOnOneDeviceAndALossOnTheOther) {
     GM().onlineWinStreak = 4;
     GM().onlineLifetimeWins = 10;
     GM().onlineLifetimeLosses = 7;
-    if (c.actor == 2) ASSERT_NE(Arrive("canvas", 1), nullptr);
+    if (c.actor == 2) {
+      ASSERT_NE(Arrive("canvas", 1), nullptr);
+    }
     auto& clock = *E().FindFirst<online::Online_Timer>();
     clock.PlayerOneCurrentHealth = c.playerOneHealth;
     clock.PlayerTwoCurrentHealth = c.playerOneHealth > 0 ? 0 : 2;

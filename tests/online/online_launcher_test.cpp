@@ -155,7 +155,9 @@ TEST_F(OnlineLauncherTest, TheMasterStartsTheMatchWhenTheRoomFills) {
     fake.Push(event::PlayerEntered{{3, "other", false}});
     Frames(1);
     EXPECT_EQ(fake.Count<request::LoadScene>(), c.starts ? 1u : 0u);
-    if (c.starts) EXPECT_EQ(fake.Requests<request::LoadScene>()[0].scene, "OnlineArena");
+    if (c.starts) {
+      EXPECT_EQ(fake.Requests<request::LoadScene>()[0].scene, "OnlineArena");
+    }
     fake.Disconnect();
     fake.Push(event::Disconnected{platform::DisconnectCause::kClientRequest});
     Frames(1);

@@ -49,6 +49,8 @@ TEST_F(OnlineTransitionTest, AnOpponentGoneForGoodShowsTheNoticeAndLeadsBackWith
   EXPECT_TRUE(Shown("connectionLost"));
   EXPECT_FALSE(Shown("p1Controls"));
   EXPECT_EQ(Clock(), nullptr) << "the canvas is hidden";
+  EXPECT_EQ(E().FindFirst<online::Online_PlayerOneController>(), nullptr) << "both fighters are hidden";
+  EXPECT_EQ(E().FindFirst<online::Online_PlayerTwoController>(), nullptr);
   EXPECT_EQ(fake.Count<request::Disconnect>(), 1u);
   Run(2.1f);
   EXPECT_FALSE(Shown("connectionLost"));

@@ -150,9 +150,9 @@ TEST_F(OnlineE2E, CreateByNameJoinFromTheBrowserAndATakenNameFails) {
   const std::string b = ToLobby("Ben") +
                         "wait 6\n"
                         "tap roomBrowserButton\n"
-                        "until active theRoomButton 30\n"
-                        "print text theRoomButton\n"
-                        "tap theRoomButton\n"
+                        "until active room:Test 30\n"
+                        "print text room:Test\n"
+                        "tap room:Test\n"
                         "until scene OnlineArena 60\n"
                         "room\n"
                         "wait 45\n";
@@ -161,7 +161,7 @@ TEST_F(OnlineE2E, CreateByNameJoinFromTheBrowserAndATakenNameFails) {
                          "wait 30\n"
                          "tap roomBrowserButton\n"
                          "wait 3\n"
-                         "print active theRoomButton\n"
+                         "print active room:Test\n"
                          "tap closeBrowserButton\n"
                          "tap createRoomButton\n"
                          "tap quickJoinButton\n"
@@ -177,9 +177,9 @@ TEST_F(OnlineE2E, CreateByNameJoinFromTheBrowserAndATakenNameFails) {
   EXPECT_EQ(third.exitCode, 0) << Joined(third);
   EXPECT_EQ(one.AnswerTo("room", 0).rfind("room Test 1/2 master", 0), 0u) << Joined(one);
   EXPECT_EQ(one.AnswerTo("room", 1).rfind("room Test 2/2 master", 0), 0u);
-  EXPECT_EQ(two.AnswerTo("print text theRoomButton"), "Test");
+  EXPECT_EQ(two.AnswerTo("print text room:Test"), "Test");
   EXPECT_EQ(two.AnswerTo("room").rfind("room Test 2/2 guest", 0), 0u);
-  EXPECT_EQ(third.AnswerTo("print active theRoomButton"), "false") << "the full room is not listed";
+  EXPECT_EQ(third.AnswerTo("print active room:Test"), "missing") << "the full room is not listed";
   EXPECT_EQ(third.AnswerTo("print text errorText").rfind("Failed to Create Room: ", 0), 0u) << Joined(third);
   EXPECT_EQ(third.AnswerTo("print active menuButtons"), "true");
 }

@@ -23,6 +23,11 @@ bool Active(platform::Engine& engine, const char* name) { return engine.Find(nam
 
 void OnlineBot::BeforeFrame(platform::Engine& engine) {
   if (engine.PendingSceneLoad()) return;
+  // An interstitial (every third results screen) is closed as a player closes it.
+  if (Active(engine, "adCloseButton")) {
+    Tap(engine, "adCloseButton");
+    return;
+  }
   const std::string& scene = engine.CurrentSceneName();
   if (scene != "ConnectMenu") quickMatchAt_.reset(), leaveAt_.reset();
   if (scene != "OnlineMatchResults") exitAt_.reset();

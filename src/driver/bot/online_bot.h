@@ -13,7 +13,7 @@ namespace driver::bot {
 // it and asks again, so two bots that both created a room find each other);
 // in the match it holds a random taunt each round and strikes the answer to
 // the taunt the opponent shows; on the results screen it goes back to the
-// lobby for the next match.
+// lobby for the next match. It closes an interstitial when one shows.
 class OnlineBot {
  public:
   void BeforeFrame(platform::Engine& engine);
