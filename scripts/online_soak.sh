@@ -69,20 +69,20 @@ for d in a b; do
     lobby "fig$d" 1
     [ "$d" = b ] && printf 'wait 0.5\n'
     printf 'realtime now\ntap quickMatchButton\nuntil field Online_Timer timer05 true 120\nrealtime now\n'
-    printf 'print text playerOneText\nbot on\nuntil scene OnlineMatchResults 600\nprint field GameManager win\nquit\n'
+    printf 'print text playerOneText\nbot on\nuntil scene OnlineMatchResults 600\nprint field GameManager win\nwait 3\nquit\n'
   } >"$work/fig_$d.txt"
 done
-run a "$work/fig_a.txt" &
+run fa "$work/fig_a.txt" &
 fa=$!
-run b "$work/fig_b.txt" &
+run fb "$work/fig_b.txt" &
 fb=$!
 # The match runs from the first countdown on one device to the first results screen.
 in0="" out0="" t0="" in1="" out1="" t1=""
 while kill -0 "$fa" 2>/dev/null || kill -0 "$fb" 2>/dev/null; do
-  if [ -z "$t0" ] && grep -q "^fig" "$work/a.out" 2>/dev/null; then
+  if [ -z "$t0" ] && grep -q "^fig" "$work/fa.out" 2>/dev/null; then
     in0=$(bytes in) out0=$(bytes out) t0=$(date +%s.%N)
   fi
-  if [ -n "$t0" ] && [ -z "$t1" ] && grep -qE "^(true|false)$" "$work/a.out" 2>/dev/null; then
+  if [ -n "$t0" ] && [ -z "$t1" ] && grep -qE "^(true|false)$" "$work/fa.out" 2>/dev/null; then
     in1=$(bytes in) out1=$(bytes out) t1=$(date +%s.%N)
   fi
   sleep 0.1
@@ -90,7 +90,7 @@ done
 wait "$fa" "$fb" || true
 for d in a b; do
   awk -v d="$d" 'NR == 1 {start = $1} NR == 2 {printf "device %s: quick match to first countdown %.2f s\n", d, $1 - start}' \
-    <(grep -E '^[0-9]+\.[0-9]+$' "$work/$d.out")
+    <(grep -E '^[0-9]+\.[0-9]+$' "$work/f$d.out")
 done
 if [ -n "$t1" ]; then
   awk -v i0="$in0" -v i1="$in1" -v o0="$out0" -v o1="$out1" -v t0="$t0" -v t1="$t1" 'BEGIN {
@@ -113,21 +113,21 @@ for d in a b; do
   } >"$work/soak_$d.txt"
 done
 start=$(date +%s)
-run a "$work/soak_a.txt" --netsim "$netsim" &
+run sa "$work/soak_a.txt" --netsim "$netsim" &
 sa=$!
-run b "$work/soak_b.txt" --netsim "$netsim" &
+run sb "$work/soak_b.txt" --netsim "$netsim" &
 sb=$!
 wait "$sa" || true
 wait "$sb" || true
-mapfile -t wa < <(grep -E '^(true|false)$' "$work/a.out")
-mapfile -t wb < <(grep -E '^(true|false)$' "$work/b.out")
+mapfile -t wa < <(grep -E '^(true|false)$' "$work/sa.out")
+mapfile -t wb < <(grep -E '^(true|false)$' "$work/sb.out")
 ended=$((${#wa[@]} < ${#wb[@]} ? ${#wa[@]} : ${#wb[@]}))
 agree=0
 for ((i = 0; i < ended; i++)); do [ "${wa[$i]}" != "${wb[$i]}" ] && agree=$((agree + 1)); done
 echo "soak under $netsim: $ended of $matches matches ended on both devices, $agree with one win and one loss," \
   "$(($(date +%s) - start)) s"
 if [ "$ended" -ne "$matches" ] || [ "$agree" -ne "$matches" ]; then
-  echo "--- device a" >&2; tail -20 "$work/a.out" >&2
-  echo "--- device b" >&2; tail -20 "$work/b.out" >&2
+  echo "--- device a" >&2; tail -20 "$work/sa.out" >&2
+  echo "--- device b" >&2; tail -20 "$work/sb.out" >&2
   exit 1
 fi

@@ -66,6 +66,8 @@ void GameHost::InstallServices() {
     std::string error;
     relay.netsim = platform::ParseNetSim(options_.netsim, &error);
     if (!relay.netsim) device_.Log("netsim settings refused: " + error);
+    // A lossy network loses acknowledgements too: give the relay longer before it counts as gone.
+    if (relay.netsim) relay.peerTimeout = std::chrono::seconds(30);
   }
   auto& multiplayer = Own(std::make_unique<platform::EnetMultiplayerService>(*engine_, relay));
   engine_->Provide<platform::MultiplayerService>(&multiplayer);

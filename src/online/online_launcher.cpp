@@ -57,7 +57,14 @@ void Online_Launcher::Start() {
   CloseMenus();
   Show(loadingScreen, true);
   SetLoading("CONNECTING TO NETWORK...");
-  if (auto* service = Service(engine())) service->Connect();
+  if (auto* service = Service(engine())) connectAsked_ = service->Connect();
+}
+
+void Online_Launcher::OnDisconnected(platform::DisconnectCause /*cause*/) {
+  // The match left the service just before this screen opened and the
+  // client was still saying goodbye: connect now that it has.
+  if (connectAsked_) return;
+  if (auto* service = Service(engine())) connectAsked_ = service->Connect();
 }
 
 void Online_Launcher::SetLoading(const std::string& text) {

@@ -59,6 +59,7 @@ class Online_Launcher : public platform::Behaviour<Online_Launcher, leaderboard:
 
   std::weak_ptr<char> ListenerLifetime() const override { return alive_; }
   void OnConnectedToMaster() override;
+  void OnDisconnected(platform::DisconnectCause cause) override;
   void OnJoinedLobby() override;
   void OnRoomListUpdate(const std::vector<platform::RoomInfo>& rooms) override;
   void OnJoinedRoom() override;
@@ -107,6 +108,7 @@ class Online_Launcher : public platform::Behaviour<Online_Launcher, leaderboard:
 
   std::shared_ptr<char> alive_ = std::make_shared<char>(0);
   bool listening_ = false;
+  bool connectAsked_ = false;  // the service took the connect request
   // The lobby's rooms as the updates built them up: the service sends only
   // what changed, the browser shows them all.
   std::vector<platform::RoomInfo> rooms_;

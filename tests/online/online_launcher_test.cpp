@@ -58,6 +58,23 @@ TEST_F(OnlineLauncherTest, ConnectsJoinsTheLobbyAndShowsTheMenuWithTheSelectedWe
   EXPECT_FALSE(Shown("katana"));
 }
 
+// Back from a match whose disconnect is still under way, the lobby connects
+// once it has ended instead of waiting on "CONNECTING TO NETWORK..." forever.
+TEST_F(OnlineLauncherTest, ConnectsOnceTheMatchsDisconnectHasEnded) {
+  PlaceManagers();
+  EnterRoom(1);
+  fake.Disconnect();
+  Load("ConnectMenu");
+  Frames(1);
+  EXPECT_EQ(fake.Count<request::Connect>(), 0u);
+  fake.Push(event::Disconnected{platform::DisconnectCause::kClientRequest});
+  Frames(1);
+  EXPECT_EQ(fake.Count<request::Connect>(), 1u);
+  fake.Push(event::ConnectedToMaster{});
+  Frames(1);
+  EXPECT_EQ(Loading(), "JOINING LOBBY...");
+}
+
 TEST_F(OnlineLauncherTest, TheWaysToAnOpponent) {
   struct Case {
     const char* op;

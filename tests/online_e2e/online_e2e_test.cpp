@@ -56,7 +56,9 @@ class OnlineE2E : public ::testing::Test {
     backend_ = std::make_unique<server_test::BackendProcess>(
         std::vector<std::string>{"--database", (folder_.path() / "db.sqlite3").string()});
     relay_ = std::make_unique<relay_test::RelayProcess>(
-        std::vector<std::string>{"--player-ttl-ms", "3000", "--empty-room-ttl-ms", "500"});
+        // Peers whose packets it loses a quarter of stay connected.
+        std::vector<std::string>{"--player-ttl-ms", "3000", "--empty-room-ttl-ms", "500", "--peer-timeout-ms",
+                                 "30000"});
   }
 
   std::vector<std::string> Args(const std::string& device, int seed) const {

@@ -16,6 +16,8 @@ namespace {
 // Before this much of the countdown has gone, the opponent's taunt has had
 // time to reach this device even over a poor network.
 constexpr float kStrikeBelow = 4.5f;
+// How long a request to the relay may take to be answered over a poor network.
+constexpr double kAnswerWait = 8.0;
 
 bool Active(platform::Engine& engine, const char* name) { return engine.Find(name, false) != nullptr; }
 
@@ -60,13 +62,16 @@ void OnlineBot::Lobby(platform::Engine& engine) {
     // Alone in a room of its own: another bot may have made one at the same time.
     if (After(engine, leaveAt_, 3.0f, 6.0f)) {
       service->LeaveRoom(false);
-      leaveAt_.reset();
+      leaveAt_ = engine.unscaledTime() + kAnswerWait;  // the leave takes a round trip
     }
     return;
   }
   leaveAt_.reset();
   if (!Active(engine, "quickMatchButton")) return;
-  if (After(engine, quickMatchAt_, 0.2f, 1.5f) && Tap(engine, "quickMatchButton")) quickMatchAt_.reset();
+  // Quick match leaves the menu up: once tapped, the answer is awaited before another tap.
+  if (After(engine, quickMatchAt_, 0.2f, 1.5f) && Tap(engine, "quickMatchButton")) {
+    quickMatchAt_ = engine.unscaledTime() + kAnswerWait;
+  }
 }
 
 void OnlineBot::Duel(platform::Engine& engine) {
