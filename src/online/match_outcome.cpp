@@ -10,11 +10,13 @@
 namespace online {
 
 void RecordOutcome(platform::Component& caller, Online_Timer* timer, Online_Transition* transition) {
-  if (!timer || timer->matchOver) return;
+  // Not decided yet on this device: the other device's own resolution of a
+  // round can differ from player one's until the stream brings player one's.
+  if (!timer || timer->matchOver || !timer->Decided()) return;
   timer->matchOver = true;
   platform::Engine& e = caller.engine();
   const bool playerOne = IsPlayerOne(e);
-  const bool won = timer->PlayerOneCurrentHealth > 0 ? playerOne : !playerOne;
+  const bool won = timer->DecidingHealthOfPlayerOne() > 0 ? playerOne : !playerOne;
   auto& settings = e.settings();
   if (auto* gm = core::GameManager::_instance.get(e)) {
     gm->win = won;

@@ -70,13 +70,25 @@ void Online_Timer::OnStateStream(platform::StateStream& stream) {
   stream.Serialize(countdown);
   stream.Serialize(PlayerOneCurrentHealth);
   stream.Serialize(PlayerTwoCurrentHealth);
+  if (stream.IsReading() && !stream.Failed()) {
+    streamedPlayerOneHealth_ = PlayerOneCurrentHealth;
+    streamedPlayerTwoHealth_ = PlayerTwoCurrentHealth;
+  }
+}
+
+int Online_Timer::DecidingHealthOfPlayerOne() const {
+  return IsPlayerOne(engine()) ? PlayerOneCurrentHealth : streamedPlayerOneHealth_;
+}
+
+int Online_Timer::DecidingHealthOfPlayerTwo() const {
+  return IsPlayerOne(engine()) ? PlayerTwoCurrentHealth : streamedPlayerTwoHealth_;
 }
 
 void Online_Timer::RoundResults() { Resolve(P1.get(), P2.get()); }
 
 void Online_Timer::SetPlayerHealth() {
-  PlayerOneCurrentHealth = PlayerOneMaxHealth;
-  PlayerTwoCurrentHealth = PlayerTwoMaxHealth;
+  PlayerOneCurrentHealth = streamedPlayerOneHealth_ = PlayerOneMaxHealth;
+  PlayerTwoCurrentHealth = streamedPlayerTwoHealth_ = PlayerTwoMaxHealth;
   UpdateHealth();
 }
 

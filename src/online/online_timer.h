@@ -66,8 +66,19 @@ class Online_Timer : public platform::Behaviour<Online_Timer>,
   bool p2AttackHigh = false, p2AttackMid = false, p2AttackLow = false;
   bool matchOver = false;
 
+  // The healths that decide the match on this device: its own on player
+  // one's device, and on the other device the last ones player one's device
+  // streamed. The other device also resolves each round for itself, a little
+  // earlier, from a choice of player one's that may be late; its own result
+  // shows until the stream replaces it but never ends the match.
+  int DecidingHealthOfPlayerOne() const;
+  int DecidingHealthOfPlayerTwo() const;
+  bool Decided() const { return DecidingHealthOfPlayerOne() <= 0 || DecidingHealthOfPlayerTwo() <= 0; }
+
  private:
   void CopyPlayerTwosChoice();
+
+  int streamedPlayerOneHealth_ = 0, streamedPlayerTwoHealth_ = 0;
 };
 
 }  // namespace online

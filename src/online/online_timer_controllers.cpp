@@ -89,7 +89,7 @@ void Online_PlayerTwoTimerController::Update() {
   FindWhileMissing(engine(), transition);
   FindWhileMissing(engine(), timer);
   const Online_Timer* t = timer.get();
-  if (t && (t->PlayerOneCurrentHealth <= 0 || t->PlayerTwoCurrentHealth <= 0) && !endMatchTriggered) {
+  if (t && t->Decided() && !endMatchTriggered) {
     Invoke("LoadMatchResults", 0.5f);
     endMatchTriggered = true;
   }

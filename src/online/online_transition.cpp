@@ -47,7 +47,7 @@ void Online_Transition::Update() {
 
 bool Online_Transition::Decided() const {
   const Online_Timer* t = timer.get();
-  return t && (t->matchOver || t->PlayerOneCurrentHealth <= 0 || t->PlayerTwoCurrentHealth <= 0);
+  return t && (t->matchOver || t->Decided());
 }
 
 void Online_Transition::HideMatch() {

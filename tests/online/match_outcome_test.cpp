@@ -27,12 +27,17 @@ TEST_F(MatchOutcomeTest, RecordsAWinOnOneDeviceAndALossOnTheOther) {
     GM().onlineWinStreak = 4;
     GM().onlineLifetimeWins = 10;
     GM().onlineLifetimeLosses = 7;
+    const int playerTwoHealth = c.playerOneHealth > 0 ? 0 : 2;
     if (c.actor == 2) {
-      ASSERT_NE(Arrive("canvas", 1), nullptr);
+      // The other device decides by the healths player one's device streams.
+      platform::GameObject* canvas = Arrive("canvas", 1);
+      ASSERT_NE(canvas, nullptr);
+      Stream(*canvas, {3.0f, std::int32_t{c.playerOneHealth}, std::int32_t{playerTwoHealth}});
+      Frames(1);
     }
     auto& clock = *E().FindFirst<online::Online_Timer>();
     clock.PlayerOneCurrentHealth = c.playerOneHealth;
-    clock.PlayerTwoCurrentHealth = c.playerOneHealth > 0 ? 0 : 2;
+    clock.PlayerTwoCurrentHealth = playerTwoHealth;
     fake.ClearRequests();
     online::RecordOutcome(clock, &clock, nullptr);
     online::RecordOutcome(clock, &clock, nullptr);  // a second caller changes nothing
@@ -48,6 +53,24 @@ TEST_F(MatchOutcomeTest, RecordsAWinOnOneDeviceAndALossOnTheOther) {
     fake.Push(platform::event::Disconnected{platform::DisconnectCause::kClientRequest});
     Frames(1);
   }
+}
+
+// The other device resolves rounds for itself too; a death of its own
+// making ends nothing until player one's device streams the same.
+TEST_F(MatchOutcomeTest, TheOtherDeviceRecordsOnlyWhatPlayerOnesDeviceDecided) {
+  LoadMatch(2);
+  platform::GameObject* canvas = Arrive("canvas", 1);
+  ASSERT_NE(canvas, nullptr);
+  auto& clock = *E().FindFirst<online::Online_Timer>();
+  clock.PlayerTwoCurrentHealth = 0;  // its own, late view of the last exchange
+  online::RecordOutcome(clock, &clock, nullptr);
+  EXPECT_FALSE(clock.matchOver);
+  EXPECT_FALSE(settings.HasKey("OnlineWinStreak"));
+  Stream(*canvas, {3.0f, std::int32_t{0}, std::int32_t{1}});  // player one's: player one fell
+  Frames(1);
+  online::RecordOutcome(clock, &clock, nullptr);
+  EXPECT_TRUE(clock.matchOver);
+  EXPECT_TRUE(GM().win);
 }
 
 }  // namespace
