@@ -68,15 +68,10 @@ class OnlineE2E : public ::testing::Test {
             "--seed",    std::to_string(seed)};
   }
 
-  // Both devices at once; each script ends with `quit`. `extra`: more driver arguments for both.
-  std::pair<ScriptResult, ScriptResult> Pair(const std::string& a, const std::string& b,
-                                             const std::vector<std::string>& extra = {}) {
-    auto with = [&](std::vector<std::string> args) {
-      args.insert(args.end(), extra.begin(), extra.end());
-      return args;
-    };
-    auto one = std::async(std::launch::async, [&] { return RunScript(a + "quit\n", with(Args("a", 3))); });
-    auto two = std::async(std::launch::async, [&] { return RunScript(b + "quit\n", with(Args("b", 4))); });
+  // Both devices at once; each script ends with `quit`.
+  std::pair<ScriptResult, ScriptResult> Pair(const std::string& a, const std::string& b) {
+    auto one = std::async(std::launch::async, [&] { return RunScript(a + "quit\n", Args("a", 3)); });
+    auto two = std::async(std::launch::async, [&] { return RunScript(b + "quit\n", Args("b", 4)); });
     std::pair<ScriptResult, ScriptResult> r{one.get(), two.get()};
     EXPECT_EQ(r.first.exitCode, 0) << "device a:" << Joined(r.first);
     EXPECT_EQ(r.second.exitCode, 0) << "device b:" << Joined(r.second);
@@ -139,25 +134,6 @@ TEST_F(OnlineE2E, QuickMatchPlaysAWholeDuelWithOneWinAndOneLossRecorded) {
       Args("c", 5));
   EXPECT_TRUE(Contains(board.AnswerTo("print log", 0), " 1\n")) << board.AnswerTo("print log", 0);
   EXPECT_TRUE(Contains(board.AnswerTo("print log", 1), " 1\n")) << board.AnswerTo("print log", 1);
-}
-
-// The soak's small count: one bot-played duel under 25 % loss, 250 ms
-// latency and 50 ms jitter ends on both devices, and they agree on it
-// (scripts/online_soak.sh plays twenty).
-TEST_F(OnlineE2E, UnderABadNetworkABotDuelEndsAndBothDevicesAgree) {
-  const std::string play =
-      "bot on\n"
-      "until scene OnlineArena 300\n"
-      "until scene OnlineMatchResults 1200\n"
-      "bot off\n"
-      "print field GameManager win\n";
-  auto lobby = [](const std::string& name) {
-    std::string s = ToLobby(name);
-    return s.replace(s.find("realtime on 3"), 13, "realtime on 2");
-  };
-  auto [a, b] = Pair(lobby("Aki") + play, lobby("Ben") + play, {"--netsim", "latency=250,jitter=50,loss=0.25"});
-  const std::string wa = a.AnswerTo("print field GameManager win"), wb = b.AnswerTo("print field GameManager win");
-  EXPECT_TRUE((wa == "true" && wb == "false") || (wa == "false" && wb == "true")) << Joined(a) << Joined(b);
 }
 
 // A room made under a name is found in the other device's browser and joined
