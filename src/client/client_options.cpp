@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "client/key_bindings.h"
+#include "platform/multiplayer/net_sim.h"
 
 namespace client {
 
@@ -15,7 +16,7 @@ bool ParseClientOptions(const std::vector<std::string>& args, ClientOptions& o, 
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     const bool hasValue = i + 1 < args.size();
-    if (a == "--data" || a == "--seed" || a == "--backend" || a == "--renderer") {
+    if (a == "--data" || a == "--seed" || a == "--backend" || a == "--renderer" || a == "--relay" || a == "--netsim") {
       if (!hasValue) return fail(a + " needs a value");
       const std::string& v = args[++i];
       if (a == "--data") {
@@ -35,6 +36,12 @@ bool ParseClientOptions(const std::vector<std::string>& args, ClientOptions& o, 
           o.renderer = ClientOptions::Renderer::kSoftware;
         else
           return fail("--renderer is auto, gpu or software, not " + v);
+      } else if (a == "--relay") {
+        o.relayAddress = v;
+      } else if (a == "--netsim") {
+        std::string why;
+        if (!platform::ParseNetSim(v, &why)) return fail("--netsim: " + why);
+        o.netsim = v;
       } else {
         o.backendUrl = v;
       }
@@ -59,8 +66,8 @@ bool ParseClientOptions(const std::vector<std::string>& args, ClientOptions& o, 
 
 std::string ClientUsage() {
   return std::string(
-             "usage: duel [--data DIR] [--seed N] [--backend URL] [--fullscreen]\n"
-             "            [--renderer auto|gpu|software] [--headless | --script]\n"
+             "usage: duel [--data DIR] [--seed N] [--backend URL] [--relay HOST:PORT] [--netsim SETTINGS]\n"
+             "            [--fullscreen] [--renderer auto|gpu|software] [--headless | --script]\n"
              "  (no mode)    opens the game window\n"
              "  --headless   no window: a bot plays a demo match and every exchange is printed\n"
              "  --script     the headless driver's commands on stdin, drawn in the window,\n"

@@ -17,6 +17,8 @@ struct ClientOptions {
   std::optional<std::string> dataDir;  // unset: the user's data folder when playing
   std::optional<std::uint64_t> seed;   // unset: a fresh seed per run (1 for --script)
   std::string backendUrl;
+  std::string relayAddress;  // host:port of duel-relay; empty: the driver's default
+  std::string netsim;        // network simulator settings for the relay's datagrams
   bool fullscreen = false;
   bool help = false;
 };

@@ -34,6 +34,8 @@ driver::GameHost::Options HostOptions(const ClientOptions& o) {
   else
     h.seed = o.mode == ClientOptions::Mode::kScript ? 1 : std::random_device{}();
   h.backendUrl = o.backendUrl;
+  h.relayAddress = o.relayAddress;
+  h.netsim = o.netsim;
   h.strictNames = o.mode != ClientOptions::Mode::kWindow;
   return h;
 }

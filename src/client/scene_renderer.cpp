@@ -81,8 +81,10 @@ ToggleInfo ToggleFor(const platform::Engine& engine, std::string_view name) {
     }
   }
   if (!field) return info;
-  for (const char* carrier :
-       {"PlayerOneController", "TutorialPlayerOne", "Online_PlayerOneController", "QuestBattlePlayer"}) {
+  // Online, the device that plays player two shows player two's bars.
+  const bool playerTwosBars = engine.Find("p2Controls", false) != nullptr;
+  for (const char* carrier : {playerTwosBars ? "Online_PlayerTwoController" : "PlayerOneController",
+                              "TutorialPlayerOne", "Online_PlayerOneController", "QuestBattlePlayer"}) {
     const platform::Component* c = engine.FindFirstOfTypeName(carrier);
     if (!c) continue;
     if (const auto* f = c->Type().FindField(field)) info.on = f->read(*c) == "true";

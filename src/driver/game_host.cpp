@@ -5,6 +5,7 @@
 #include "platform/ads/local_test_ad_service.h"
 #include "platform/backend/backend_address.h"
 #include "platform/backend/live/http_backend_service.h"
+#include "platform/multiplayer/live/enet_multiplayer_service.h"
 #include "platform/storage/file_settings.h"
 #include "platform/storage/memory_settings.h"
 
@@ -16,6 +17,12 @@ std::filesystem::path DefaultDataDir() {
     return std::filesystem::path(home) / ".local" / "share" / "sword-duel";
   }
   return std::filesystem::current_path() / "sword-duel-data";
+}
+
+std::string ResolveRelayAddress(const std::string& given) {
+  if (!given.empty()) return given;
+  if (const char* env = std::getenv("DUEL_RELAY_ADDRESS"); env && *env) return env;
+  return platform::EnetMultiplayerService::Settings{}.address;
 }
 
 GameHost::GameHost(Options options) : options_(std::move(options)), device_(options_.dataDir) {
@@ -52,6 +59,19 @@ void GameHost::InstallServices() {
   auto& ads = Own(std::make_unique<platform::LocalTestAdService>(*engine_));
   engine_->Provide<platform::AdService>(&ads);
   engine_->AddPolledService(&ads);
+  // Multiplayer: duel-relay over ENet, at --relay, DUEL_RELAY_ADDRESS or the local default.
+  platform::EnetMultiplayerService::Settings relay;
+  relay.address = ResolveRelayAddress(options_.relayAddress);
+  if (!options_.netsim.empty()) {
+    std::string error;
+    relay.netsim = platform::ParseNetSim(options_.netsim, &error);
+    if (!relay.netsim) device_.Log("netsim settings refused: " + error);
+    // A lossy network loses acknowledgements too: give the relay longer before it counts as gone.
+    if (relay.netsim) relay.peerTimeout = std::chrono::seconds(30);
+  }
+  auto& multiplayer = Own(std::make_unique<platform::EnetMultiplayerService>(*engine_, relay));
+  engine_->Provide<platform::MultiplayerService>(&multiplayer);
+  engine_->AddPolledService(&multiplayer);
 }
 
 void GameHost::Shutdown() {

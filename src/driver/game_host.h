@@ -23,6 +23,10 @@ class GameHost {
     std::filesystem::path dataDir;
     std::uint64_t seed = 1;
     std::string backendUrl;  // empty: the environment's or the default
+    // The relay as host:port; empty: DUEL_RELAY_ADDRESS or the local default.
+    std::string relayAddress;
+    // Network simulator settings for the relay's datagrams ("latency=120,loss=0.1"); empty: none.
+    std::string netsim;
     bool strictNames = true;
     bool echoLog = false;
   };
@@ -58,6 +62,9 @@ class GameHost {
   std::unique_ptr<platform::Engine> engine_;
   std::vector<std::shared_ptr<void>> owned_;
 };
+
+// The relay address a host uses: `given`, else DUEL_RELAY_ADDRESS, else 127.0.0.1:8450.
+std::string ResolveRelayAddress(const std::string& given);
 
 // The user's data folder for the game: $XDG_DATA_HOME/sword-duel, else
 // ~/.local/share/sword-duel.

@@ -4,11 +4,13 @@
 #include <string>
 
 #include "driver/script_driver.h"
+#include "platform/multiplayer/net_sim.h"
 
 namespace {
 
 int Usage() {
-  std::cerr << "usage: duel-script [--data DIR] [--seed N] [--backend URL] < commands\n";
+  std::cerr << "usage: duel-script [--data DIR] [--seed N] [--backend URL] [--relay HOST:PORT]\n"
+               "                   [--netsim latency=MS,jitter=MS,loss=P,...] < commands\n";
   return 2;
 }
 
@@ -41,6 +43,19 @@ int main(int argc, char** argv) {
       const char* v = value("--backend");
       if (!v) return Usage();
       options.backendUrl = v;
+    } else if (arg == "--relay") {
+      const char* v = value("--relay");
+      if (!v) return Usage();
+      options.relayAddress = v;
+    } else if (arg == "--netsim") {
+      const char* v = value("--netsim");
+      std::string error;
+      if (!v) return Usage();
+      if (!platform::ParseNetSim(v, &error)) {
+        std::cerr << "--netsim: " << error << "\n";
+        return Usage();
+      }
+      options.netsim = v;
     } else if (arg == "--help" || arg == "-h") {
       Usage();
       return 0;

@@ -1,18 +1,18 @@
 #include "duel/arena_cue_relays.h"
 
-#include "duel/arena_select.h"
+#include "duel/arena_choice.h"
 #include "duel/camera_shake.h"
 
 namespace duel {
 
 core::Floor ArenaCueRelays::CueFloor() const {
   // Before the arena is chosen (its first frame) every flag is false: soft floor.
-  const ArenaSelect* a = arenaSelect.get();
+  const ArenaChoice* a = ChosenArena();
   return a && (a->arenaSelected || a->docksSelected) ? core::Floor::kHard : core::Floor::kSoft;
 }
 
 bool ArenaCueRelays::InCrowdArena() const {
-  const ArenaSelect* a = arenaSelect.get();
+  const ArenaChoice* a = ChosenArena();
   return a && a->arenaSelected;
 }
 

@@ -9,7 +9,7 @@ class Component;
 
 namespace duel {
 
-class ArenaSelect;
+struct ArenaChoice;
 class CameraShake;
 
 // The sound-cue relays in their arena form: the floor and the crowd follow
@@ -17,7 +17,6 @@ class CameraShake;
 // differ in which cues add the crowd, vibration and shake (their profile).
 class ArenaCueRelays : public core::SoundCueRelays {
  public:
-  platform::Ref<ArenaSelect> arenaSelect;
   platform::Ref<CameraShake> cameraShake;
 
  protected:
@@ -28,6 +27,8 @@ class ArenaCueRelays : public core::SoundCueRelays {
 
   // The component that runs the shake.
   virtual platform::Component& CueOwner() = 0;
+  // The carrier's arena selector, once it is known.
+  virtual const ArenaChoice* ChosenArena() const = 0;
 
   core::Floor CueFloor() const override;
   bool InCrowdArena() const override;

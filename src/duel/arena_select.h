@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "duel/arena_choice.h"
 #include "platform/engine/component.h"
 #include "platform/engine/ref.h"
 
@@ -14,7 +15,7 @@ namespace duel {
 
 // Decides which of the four arenas a match is fought in and tells the
 // fighters (footstep floor, crowd sounds, ambience).
-class ArenaSelect : public platform::Behaviour<ArenaSelect> {
+class ArenaSelect : public platform::Behaviour<ArenaSelect>, public ArenaChoice {
  public:
   static constexpr const char* kTypeName = "ArenaSelect";
 
@@ -31,7 +32,6 @@ class ArenaSelect : public platform::Behaviour<ArenaSelect> {
 
   platform::Ref<platform::GameObject> arena0, arena1, arena2;
   platform::Ref<platform::GameObject> dojo, woods, docks;
-  bool arenaSelected = false, dojoSelected = false, woodsSelected = false, docksSelected = false;
   std::array<std::string, 4> levels;
 
  private:

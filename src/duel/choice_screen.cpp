@@ -20,7 +20,7 @@ void ConfirmChoice(platform::Component& screen, const ChoiceSteps& steps, int co
                    float loadTime) {
   if (auto* gm = core::GameManager::_instance.get(screen.engine())) steps.record(*gm, code);
   core::SetActiveAll(hide, false);
-  screen.engine().settings().SetInt(steps.resumeKey, code);
+  if (steps.resumeKey) screen.engine().settings().SetInt(steps.resumeKey, code);
   core::PlayScreenTransition(screen, screenSwipe, steps.loadOp, loadTime);
 }
 

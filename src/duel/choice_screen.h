@@ -22,7 +22,7 @@ struct LookAlike {
 // What one choice screen records about a choice.
 struct ChoiceSteps {
   void (*record)(core::GameManager&, int code);
-  const char* resumeKey;  // the stored setting a resumed run starts from
+  const char* resumeKey;  // the stored setting a resumed run starts from (null: none)
   const char* loadOp;     // the screen's own operation that loads the next scene
 };
 

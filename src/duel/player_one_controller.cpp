@@ -76,6 +76,8 @@ void PlayerOneController::LoadMatchResults() {
 
 void PlayerOneController::LoadMatchResultsScene() { engine().LoadScene(matchResults); }
 
+const ArenaChoice* PlayerOneController::ChosenArena() const { return arenaSelect.get(); }
+
 void PlayerOneController::RestartClock() {
   if (auto* t = timer.get()) t->ResetTimer();
 }

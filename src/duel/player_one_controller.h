@@ -14,6 +14,7 @@ class GameObject;
 
 namespace duel {
 
+class ArenaSelect;
 class Timer;
 class Transition;
 
@@ -41,6 +42,7 @@ class PlayerOneController : public platform::Behaviour<PlayerOneController>,
   std::string matchResults;
   platform::Ref<platform::Animator> anim;
   platform::Ref<Timer> timer;
+  platform::Ref<ArenaSelect> arenaSelect;
   bool ambiencePlayed = false;
   platform::Ref<Transition> transition;
   platform::Ref<platform::GameObject> highAttackToggle, midAttackToggle, lowAttackToggle;
@@ -50,6 +52,7 @@ class PlayerOneController : public platform::Behaviour<PlayerOneController>,
   void RestartClock() override;
   void RefreshOpponentMarkers() override;
   platform::Component& CueOwner() override { return *this; }
+  const ArenaChoice* ChosenArena() const override;
 
  private:
   void StartAmbience();

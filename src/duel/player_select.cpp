@@ -6,23 +6,9 @@
 
 namespace duel {
 
-void PlayerSelect::Start() {
-  auto* gm = core::GameManager::_instance.get(engine());
-  if (!gm) return;
-  ShowUnlocked({{gm->ibaraUnlocked, fakeIbaraButton.get(), ibaraButton.get()},
-                {gm->maiUnlocked, fakeMaiButton.get(), maiButton.get()},
-                {gm->nagatomoUnlocked, fakeNagatomoButton.get(), nagatomoButton.get()},
-                // The Dummy has no look-alike: its button simply appears.
-                {gm->dummyUnlocked, nullptr, dummyButton.get()}});
-}
-
 void PlayerSelect::Choose(int code) {
   static constexpr ChoiceSteps kSteps{&core::SetCharacterFromCode, "resumeP1Character", "LoadAreneScene"};
-  // The Dummy's button stays: it has no look-alike to swap with.
-  ConfirmChoice(*this, kSteps, code,
-                {fakeIbaraButton.get(), fakeMaiButton.get(), fakeNagatomoButton.get(), ibaraButton.get(),
-                 maiButton.get(), nagatomoButton.get(), hitoriButton.get()},
-                screenSwipe.get(), loadTime);
+  CharacterSelectScreen::Choose(kSteps, code);
 }
 
 void PlayerSelect::SelectPlayerHitori() { Choose(1); }

@@ -2,22 +2,16 @@
 
 #include <string>
 
+#include "duel/character_select_screen.h"
 #include "platform/engine/component.h"
-#include "platform/engine/ref.h"
-
-namespace platform {
-class GameObject;
-}
 
 namespace duel {
 
-// The character screen: Hitori always, the others once unlocked; the Dummy
-// has no look-alike and simply appears once earned in the dojo.
-class PlayerSelect : public platform::Behaviour<PlayerSelect> {
+// The local character screen: the choice is also stored for a resumed run,
+// and leads to the arena.
+class PlayerSelect : public platform::Behaviour<PlayerSelect, CharacterSelectScreen> {
  public:
   static constexpr const char* kTypeName = "PlayerSelect";
-
-  void Start() override;
 
   void SelectPlayerHitori();
   void SelectPlayerIbara();
@@ -29,10 +23,6 @@ class PlayerSelect : public platform::Behaviour<PlayerSelect> {
   static void Bind(platform::Binder<PlayerSelect>& b);
 
   std::string arenaScene;
-  platform::Ref<platform::GameObject> screenSwipe;
-  float loadTime = 0.5f;
-  platform::Ref<platform::GameObject> fakeIbaraButton, fakeMaiButton, fakeNagatomoButton;
-  platform::Ref<platform::GameObject> hitoriButton, ibaraButton, maiButton, nagatomoButton, dummyButton;
 
  private:
   void Choose(int code);

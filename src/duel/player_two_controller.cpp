@@ -1,6 +1,7 @@
 #include "duel/player_two_controller.h"
 
 #include "core/game_manager.h"
+#include "duel/arena_select.h"
 #include "duel/player_one_controller.h"
 #include "duel/timer.h"
 #include "platform/anim/animator.h"
@@ -151,6 +152,8 @@ void PlayerTwoController::MatchStart() {
 }
 
 void PlayerTwoController::LoadMatchResults() { engine().Log("P2 LoadMatchResults"); }
+
+const ArenaChoice* PlayerTwoController::ChosenArena() const { return arenaSelect.get(); }
 
 void PlayerTwoController::RestartClock() {
   if (auto* t = timer.get()) t->ResetTimer();

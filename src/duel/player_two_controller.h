@@ -17,6 +17,7 @@ class GameObject;
 namespace duel {
 
 class PlayerOneController;
+class ArenaSelect;
 class Timer;
 
 // The computer-controlled fighter of the local duel. Each round it picks a
@@ -54,6 +55,7 @@ class PlayerTwoController : public platform::Behaviour<PlayerTwoController>,
 
   platform::Ref<platform::Animator> anim;
   platform::Ref<Timer> timer;
+  platform::Ref<ArenaSelect> arenaSelect;
   platform::Ref<PlayerOneController> playerOne;
   bool timerCode01Done = false, timerCode02Done = false, timerCode03Done = false;
   bool timerCode04Done = false, timerCode05Done = false, timerCode06Done = false;
@@ -71,6 +73,7 @@ class PlayerTwoController : public platform::Behaviour<PlayerTwoController>,
   void RestartClock() override;
   void RefreshOpponentMarkers() override;
   platform::Component& CueOwner() override { return *this; }
+  const ArenaChoice* ChosenArena() const override;
 
  private:
   bool Apply(TraitRule rule, bool current);

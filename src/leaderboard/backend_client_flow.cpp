@@ -110,11 +110,13 @@ void BackendClientFlow::SubmitNameButton() {
       ErrorHandler(Request::kName));
 }
 
-void BackendClientFlow::SendLeaderboard(int score) {
+void BackendClientFlow::SendLeaderboard(int score) { SendStatistic(Settings().statistic, score); }
+
+void BackendClientFlow::SendStatistic(const std::string& statistic, int value) {
   auto* backend = Backend(Request::kReport, "UpdatePlayerStatistics");
   if (!backend) return;
   backend->UpdatePlayerStatistics(
-      {platform::StatisticUpdate{Settings().statistic, score}},
+      {platform::StatisticUpdate{statistic, value}},
       [self = platform::Ref<BackendClientFlow>(this)](const platform::BackendService::Empty&) {
         if (auto* flow = self.get()) flow->OnLeaderboardUpdate();
       },
@@ -154,6 +156,7 @@ void BackendClientFlow::GetLeaderboardAroundPlayer() {
 
 void BackendClientFlow::OnSuccess(const platform::LoginResult& result) {
   loggedInScorelyId_ = result.accountId;
+  profileDisplayName_ = result.profile ? result.profile->displayName : std::nullopt;
   engine().Log("Successful login/account create!");
   // Only absence counts: an empty name is a name.
   OnLoginReply(result.profile && result.profile->displayName.has_value());

@@ -56,6 +56,8 @@ class BackendClientFlow : public platform::Component {
   // Sends the text of the name field as the new display name.
   void SubmitNameButton();
   void SendLeaderboard(int score);
+  // One statistic of another name than the member's own, as its own request.
+  void SendStatistic(const std::string& statistic, int value);
   void GetLeaderboard();
   void GetLeaderboardAroundPlayer();
 
@@ -68,6 +70,8 @@ class BackendClientFlow : public platform::Component {
 
   // The backend account id of the last login reply; absent before one.
   const std::optional<std::string>& LoggedInScorelyId() const { return loggedInScorelyId_; }
+  // The display name of the last login reply's profile; absent when it has none.
+  const std::optional<std::string>& ProfileDisplayName() const { return profileDisplayName_; }
 
   // What the screen can tell the player about the flow; it changes nothing
   // the flow does.
@@ -115,6 +119,7 @@ class BackendClientFlow : public platform::Component {
 
   std::optional<std::string> loggedInScorelyId_;
   Progress progress_;
+  std::optional<std::string> profileDisplayName_;
 };
 
 }  // namespace leaderboard

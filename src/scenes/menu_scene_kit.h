@@ -24,6 +24,10 @@ inline constexpr int kBackdropLayer = -10;
 inline constexpr int kPopupLayer = 10;
 inline constexpr int kSwipeLayer = 100;
 
+// The game's identifiers with the ad service, for every screen that may start it.
+inline constexpr const char* kAndroidAdsGameId = "sword-duel-android";
+inline constexpr const char* kIOSAdsGameId = "sword-duel-ios";
+
 // GameManager and the audio manager, as every menu scene needs them.
 void PlacePersistents(platform::Engine& e);
 // A full-screen backdrop drawn with `look` ("backdrop.menu", ...).

@@ -63,8 +63,8 @@ void BuildModeSelect(platform::Engine& e) {
 
   auto& adsObject = Place(e, "ads", nullptr);
   auto& placement = adsObject.AddComponent<ads::ModeSelect_AdsInitializer>();
-  placement._androidGameId = "sword-duel-android";
-  placement._iOSGameId = "sword-duel-ios";
+  placement._androidGameId = kAndroidAdsGameId;
+  placement._iOSGameId = kIOSAdsGameId;
   placement.screen = &screen;
   screen.ads = &placement;
 

@@ -9,6 +9,8 @@
 #include <map>
 #include <sstream>
 
+#include <future>
+
 #include "client/png_writer.h"
 #include "core/game_manager.h"
 #include "offscreen.h"
@@ -17,6 +19,10 @@
 #include "server/backend_process.h"
 #include "support/game_test.h"
 #include "support/script_runner.h"
+#ifdef DUEL_WITH_RELAY
+#include "relay/relay_process.h"
+#include "server/backend_process.h"
+#endif
 
 namespace {
 
@@ -334,5 +340,78 @@ TEST_F(WindowShotsTest, ClicksAndKeysPressTheArenasControls) {
   EXPECT_EQ(r.lines, want) << r.out;
   EXPECT_EQ(r.exitCode, 0) << r.out;
 }
+
+#ifdef DUEL_WITH_RELAY
+// The online screens through a real duel-relay and duel-backend: device a
+// (a window) names itself in the name window, opens the lobby's panels and
+// makes the room "Test"; device c (headless) makes a room of its own; device
+// b (a window) waits in a room and backs out of it, fails to make a second
+// "Test", sees the rooms in its browser and joins "Test". Both windows are
+// shot in the same round; then b leaves and a shows the connection-lost
+// notice.
+TEST_F(WindowShotsTest, TheOnlineScreensThroughARelay) {
+  testing_support::TempDir temp;
+  const auto dir = ShotsDir(temp);
+  server_test::BackendProcess backend({"--database", (temp.path() / "db.sqlite3").string()});
+  relay_test::RelayProcess relay({"--player-ttl-ms", "2000"});
+  auto args = [&](const char* device, const char* seed, bool window) {
+    std::vector<std::string> a = {"--seed",    seed,
+                                  "--data",    (temp.path() / device).string(),
+                                  "--relay",   "127.0.0.1:" + std::to_string(relay.port()),
+                                  "--backend", "http://127.0.0.1:" + std::to_string(backend.port())};
+    if (window) a.insert(a.begin(), "--script");
+    return a;
+  };
+  auto shot = [&](const std::string& name) { return "shot " + (dir / ("online_" + name + ".png")).string() + "\n"; };
+  auto lobby = [](const std::string& name) {
+    return "realtime on 2\nscene OnlinePlayerSelect\nframes 2\ntap hitoriButton\nuntil scene ConnectMenu 5\n"
+           "until active quickMatchButton 30\nuntil active nameWindow 30\ninput nameInput " +
+           name + "\n";
+  };
+  const std::string submit = "tap submitButton\nuntil field Online_Launcher loginSuccess true 30\n";
+  const std::string a = lobby("Aki") + shot("lobby_name") + submit + shot("lobby_menu") + "tap createRoomButton\n" +
+                        shot("lobby_create") + "tap quickJoinButton\nuntil scene OnlineArena 90\nbot on\n" +
+                        "until field Online_Timer timer04 true 30\n" + shot("round_player_one") +
+                        "bot off\nuntil active connectionLost 60\n" + shot("connection_lost") +
+                        "set GameManager win true\nscene OnlineMatchResults\nwait 1\n" + shot("results_win") + "quit\n";
+  const std::string b = lobby("Ben") + submit + "wait 8\ntap createRoomButton\ntap confirmCreateButton\nwait 1\n" +
+                        shot("lobby_waiting") + "tap loadingScreenBackButton\nuntil active menuButtons 30\n" +
+                        "tap createRoomButton\ntap quickJoinButton\nuntil active errorScreen 30\n" +
+                        shot("lobby_error") + "tap closeErrorButton\ntap roomBrowserButton\nwait 1.5\n" +
+                        shot("room_browser") + "tap room:Test\nuntil scene OnlineArena 60\nbot on\n" +
+                        "until field Online_Timer timer04 true 30\n" + shot("round_player_two") + "wait 1\nquit\n";
+  const std::string c = lobby("Cho") + submit + "tap createRoomButton\ntap confirmCreateButton\nwait 60\nquit\n";
+  auto one = std::async(std::launch::async, [&] { return testing_support::RunScript(a, args("a", "7", true)); });
+  auto three = std::async(std::launch::async,
+                          [&] { return testing_support::RunScriptWith(DUEL_SCRIPT_BIN, c, args("c", "9", false)); });
+  auto two = std::async(std::launch::async, [&] { return testing_support::RunScript(b, args("b", "8", true)); });
+  const auto ra = one.get(), rb = two.get(), rc = three.get();
+  EXPECT_EQ(ra.exitCode, 0) << ra.out;
+  EXPECT_EQ(rb.exitCode, 0) << rb.out;
+  EXPECT_EQ(rc.exitCode, 0) << rc.out;
+  if (HasFailure()) std::cerr << "device c:\n" << rc.out << "\ndevice b:\n" << rb.out << "\n";
+  std::map<std::string, client::Image> images;
+  for (const char* name : {"lobby_name", "lobby_menu", "lobby_create", "lobby_waiting", "lobby_error", "room_browser",
+                           "round_player_one", "round_player_two", "connection_lost", "results_win"}) {
+    client::Image image;
+    std::string error;
+    ASSERT_TRUE(client::ReadPng((dir / (std::string("online_") + name + ".png")).string(), image, &error))
+        << name << ": " << error << "\n"
+        << ra.out << "\n"
+        << rb.out;
+    EXPECT_GT(client_test::DistinctColours(image), 40) << name << " looks blank";
+    images[name] = std::move(image);
+  }
+  // Each panel replaces the one before: the centre of the screen changes.
+  const char* order[] = {"lobby_name",  "lobby_menu",   "lobby_create",     "lobby_waiting",
+                         "lobby_error", "room_browser", "round_player_one", "connection_lost"};
+  for (std::size_t i = 0; i + 1 < std::size(order); ++i) {
+    EXPECT_GT(DifferentShare(images[order[i]], images[order[i + 1]], 340, 200, 600, 400, 12), 0.02)
+        << order[i] << " and " << order[i + 1] << " look the same";
+  }
+  EXPECT_GT(DifferentShare(images["room_browser"], images["round_player_two"], 340, 200, 600, 400, 12), 0.02)
+      << "device b never reached the round";
+}
+#endif
 
 }  // namespace

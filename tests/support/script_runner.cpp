@@ -41,13 +41,20 @@ std::string ScriptResult::AnswerTo(const std::string& command, int nth) const {
 }
 
 ScriptResult RunScript(const std::string& plainScript, const std::vector<std::string>& args) {
-  ScriptResult result;
-  const std::string script = WithEchoes(plainScript);
   const char* exe = std::getenv("DUEL_SCRIPT");
   if (!exe || !*exe) {
+    ScriptResult result;
     result.out = "DUEL_SCRIPT is not set";
     return result;
   }
+  return RunScriptWith(exe, plainScript, args);
+}
+
+ScriptResult RunScriptWith(const std::string& program, const std::string& plainScript,
+                           const std::vector<std::string>& args) {
+  ScriptResult result;
+  const std::string script = WithEchoes(plainScript);
+  const char* exe = program.c_str();
   int toChild[2], fromChild[2];
   if (pipe(toChild) != 0 || pipe(fromChild) != 0) return result;
   pid_t pid = fork();

@@ -28,6 +28,9 @@ struct ScriptResult {
 // preceded by an `echo` of itself, so that the output can be told apart by
 // command; the echoes are not part of `out` or `lines`.
 ScriptResult RunScript(const std::string& script, const std::vector<std::string>& args = {});
+// The same with another driver program (a window test that also needs a headless device).
+ScriptResult RunScriptWith(const std::string& program, const std::string& script,
+                           const std::vector<std::string>& args = {});
 
 // A fresh empty folder under the system's temporary folder, removed by its destructor.
 class TempDir {

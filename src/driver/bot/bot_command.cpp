@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "driver/bot/online_bot.h"
 #include "driver/bot/player_bot.h"
 #include "driver/script_driver.h"
 
@@ -10,6 +11,7 @@ namespace driver {
 void InstallPlayerBot(ScriptDriver& driver) {
   struct State {
     bot::PlayerBot bot;
+    bot::OnlineBot online;  // the online duels, from either side
     bool on = false;
   };
   auto state = std::make_shared<State>();
@@ -22,7 +24,9 @@ void InstallPlayerBot(ScriptDriver& driver) {
     return false;
   });
   driver.AddBeforeFrame([&driver, state] {
-    if (state->on) state->bot.BeforeFrame(driver.host().engine());
+    if (!state->on) return;
+    state->bot.BeforeFrame(driver.host().engine());
+    state->online.BeforeFrame(driver.host().engine());
   });
 }
 

@@ -514,7 +514,10 @@ void RoomClient::Apply(const event::RequestRefused& e) {
 
 void RoomClient::Apply(const event::StreamReceived& e) {
   NetworkView* view = FindView(e.view);
-  if (!view || view->IsMine()) return;
+  // An owner's own stream that comes before this device has streamed the
+  // object is the room's cache after a rejoin: the state this device left
+  // with, which its objects, created afresh, take back. Any later one is ignored.
+  if (!view || (view->IsMine() && (e.view.sceneObject || sent_.count(e.view) > 0))) return;
   StateStream stream = StateStream::ForReading(e.items);
   for (const auto& observed : view->Observed()) {
     if (Component* c = observed.get()) dynamic_cast<StateStreamObserver&>(*c).OnStateStream(stream);

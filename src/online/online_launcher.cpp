@@ -1,0 +1,335 @@
+#include "online/online_launcher.h"
+
+#include <algorithm>
+
+#include "core/game_manager.h"
+#include "online/online_service.h"
+#include "online/room_button.h"
+#include "platform/engine/game_object.h"
+#include "platform/multiplayer/multiplayer_service.h"
+#include "platform/ui/text_input.h"
+#include "platform/ui/text_label.h"
+
+namespace online {
+
+namespace {
+
+// A lobby room: two players.
+platform::RoomOptions DuelRoom() {
+  platform::RoomOptions options;
+  options.maxPlayers = 2;
+  return options;
+}
+
+// The room browser's entries and the in-room names stand this far apart.
+constexpr float kEntrySpacing = 70;
+
+void Show(const platform::Ref<platform::GameObject>& o, bool shown) {
+  if (auto* obj = o.get()) obj->SetActive(shown);
+}
+
+}  // namespace
+
+Online_Launcher::Online_Launcher(const Online_Launcher& other)
+    : Behaviour(other), platform::MultiplayerListener(other), levelToPlay(other.levelToPlay) {}
+
+const leaderboard::FlowSettings& Online_Launcher::Settings() const {
+  static const leaderboard::FlowSettings kFlow{.loginAt = leaderboard::LoginAt::kFirstFrame, .askProfile = true};
+  return kFlow;
+}
+
+void Online_Launcher::Awake() { instance.Set(*this); }
+
+void Online_Launcher::OnEnable() {
+  if (auto* service = Service(engine()); service && !listening_) {
+    service->AddListener(this);
+    listening_ = true;
+  }
+}
+
+void Online_Launcher::OnDisable() {
+  if (auto* service = Service(engine()); service && listening_) service->RemoveListener(this);
+  listening_ = false;
+}
+
+void Online_Launcher::Start() {
+  BackendClientFlow::Start();  // sign-in runs beside the connection
+  CloseMenus();
+  Show(loadingScreen, true);
+  SetLoading("CONNECTING TO NETWORK...");
+  if (auto* service = Service(engine())) connectAsked_ = service->Connect();
+}
+
+void Online_Launcher::OnDisconnected(platform::DisconnectCause /*cause*/) {
+  // The match left the service just before this screen opened and the
+  // client was still saying goodbye: connect now that it has.
+  if (connectAsked_) return;
+  if (auto* service = Service(engine())) connectAsked_ = service->Connect();
+}
+
+void Online_Launcher::SetLoading(const std::string& text) {
+  if (auto* label = loadingText.get()) label->text = text;
+}
+
+void Online_Launcher::SetNickName() {
+  if (auto* service = Service(engine())) service->SetNickName(nameToDisplay);
+}
+
+void Online_Launcher::ShowNameWindow(bool shown) {
+  Show(nameWindow, shown);
+  Show(submitButton, shown);
+}
+
+void Online_Launcher::CloseMenus() {
+  for (auto* o : {&loadingScreen, &menuButtons, &createRoomScreen, &roomScreen, &errorScreen, &roomBrowserScreen}) {
+    Show(*o, false);
+  }
+}
+
+// ---- sign-in ----
+
+void Online_Launcher::OnLoginReply(bool hasDisplayName) {
+  if (LoggedInScorelyId()) loggedInScorelyId = *LoggedInScorelyId();
+  nameToDisplay = ProfileDisplayName().value_or("");
+  if (auto* gm = core::GameManager::_instance.get(engine())) gm->nameToDisplay = nameToDisplay;
+  if (!hasDisplayName) {
+    ShowNameWindow(true);
+    return;
+  }
+  ShowNameWindow(false);
+  SetNickName();
+  loginSuccess = true;
+}
+
+void Online_Launcher::SubmitNameButton() {
+  const std::string typed = nameInput ? nameInput->text : std::string();
+  nameToDisplay = typed;
+  if (auto* gm = core::GameManager::_instance.get(engine())) gm->nameToDisplay = typed;
+  // At once, whatever the backend answers.
+  SetNickName();
+  BackendClientFlow::SubmitNameButton();
+}
+
+void Online_Launcher::OnNameAccepted() {
+  loginSuccess = true;
+  ShowNameWindow(false);
+}
+
+void Online_Launcher::OnFailure() {
+  loginSuccess = true;
+  ShowNameWindow(false);
+}
+
+// ---- the lobby's controls ----
+
+void Online_Launcher::QuickMatch() {
+  if (auto* service = Service(engine())) service->JoinRandomRoom();
+}
+
+void Online_Launcher::CreateRoom() {
+  if (auto* service = Service(engine())) service->CreateRoom(std::nullopt, DuelRoom());
+  CloseMenus();
+  SetLoading("FINDING OPPONENT...");
+  Show(loadingScreen, true);
+  Show(loadingScreenBackButton, true);
+}
+
+void Online_Launcher::OpenRoomCreate() {
+  CloseMenus();
+  Show(createRoomScreen, true);
+}
+
+void Online_Launcher::OpenRoomBrowser() {
+  CloseMenus();
+  Show(roomBrowserScreen, true);
+}
+
+void Online_Launcher::CloseRoomBrowser() {
+  CloseMenus();
+  Show(menuButtons, true);
+}
+
+void Online_Launcher::JoinRoom(const platform::RoomInfo& room) {
+  if (auto* service = Service(engine())) service->JoinRoom(room.name);
+  CloseMenus();
+  SetLoading("FINDING OPPONENT...");
+  Show(loadingScreen, true);
+}
+
+void Online_Launcher::LeaveRoom() {
+  if (auto* service = Service(engine())) service->LeaveRoom(true);
+  CloseMenus();
+  SetLoading("Leaving Room...");
+  Show(loadingScreen, true);
+}
+
+void Online_Launcher::CloseErrorScreen() {
+  CloseMenus();
+  Show(menuButtons, true);
+}
+
+void Online_Launcher::StartMatch() {
+  if (auto* service = Service(engine())) service->LoadLevel(levelToPlay);
+}
+
+void Online_Launcher::QuickJoin() {
+  if (auto* service = Service(engine())) service->CreateRoom(std::string("Test"), DuelRoom());
+  CloseMenus();
+  SetLoading("Creating Room");
+  Show(loadingScreen, true);
+}
+
+void Online_Launcher::FindOrCreateRoom() {
+  // No room options: a room made here gets the service's default limit.
+  if (auto* service = Service(engine())) service->JoinRandomOrCreateRoom(platform::JoinOrCreateOptions{});
+}
+
+void Online_Launcher::ActivateMenuCharacter() {
+  const auto* gm = core::GameManager::_instance.get(engine());
+  platform::GameObject* shown = katana.get();
+  if (gm) {
+    const std::pair<bool, platform::GameObject*> order[] = {{gm->selectedHitori, katana.get()},
+                                                            {gm->selectedIbara, daggers.get()},
+                                                            {gm->selectedMai, longsword.get()},
+                                                            {gm->selectedNagatomo, staff.get()},
+                                                            {gm->selectedDummy, dummy.get()}};
+    for (const auto& [selected, display] : order) {
+      if (selected) {
+        shown = display;
+        break;
+      }
+    }
+  }
+  if (shown) shown->SetActive(true);
+}
+
+// ---- the service's events ----
+
+void Online_Launcher::OnConnectedToMaster() {
+  if (auto* service = Service(engine())) {
+    service->JoinLobby();
+    service->SetAutomaticallySyncScene(true);
+  }
+  SetLoading("JOINING LOBBY...");
+}
+
+void Online_Launcher::OnJoinedLobby() {
+  rooms_.clear();
+  CloseMenus();
+  Show(menuButtons, true);
+  ActivateMenuCharacter();
+  SetNickName();
+}
+
+void Online_Launcher::OnRoomListUpdate(const std::vector<platform::RoomInfo>& rooms) {
+  for (const auto& room : rooms) {
+    auto it = std::find_if(rooms_.begin(), rooms_.end(), [&](const auto& r) { return r.name == room.name; });
+    if (room.removedFromList) {
+      if (it != rooms_.end()) rooms_.erase(it);
+    } else if (it != rooms_.end()) {
+      *it = room;
+    } else {
+      rooms_.push_back(room);
+    }
+  }
+  RebuildRoomButtons();
+}
+
+void Online_Launcher::RebuildRoomButtons() {
+  for (auto& button : allRoomButtons) {
+    if (auto* b = button.get()) engine().Destroy(b->gameObject());
+  }
+  allRoomButtons.clear();
+  Room_Button* original = theRoomButton.get();
+  if (!original) return;
+  original->gameObject().SetActive(false);
+  for (const auto& room : rooms_) {
+    if (room.maxPlayers > 0 && room.playerCount == room.maxPlayers) continue;  // full
+    auto& copy = engine().Instantiate(original->gameObject(), original->gameObject().parent());
+    // One under the other, from where the template stands.
+    copy.localPosition.y += kEntrySpacing * static_cast<float>(allRoomButtons.size());
+    // Named after its room, so that a script (or a test) can pick one.
+    copy.SetName("room:" + room.name);
+    auto* entry = copy.GetComponent<Room_Button>();
+    entry->SetButtonDetails(room);
+    copy.SetActive(true);
+    allRoomButtons.emplace_back(entry);
+  }
+}
+
+void Online_Launcher::OnJoinedRoom() {
+  // Nothing changes on screen: the device waits where the request left it.
+  rooms_.clear();
+}
+
+void Online_Launcher::OnCreateRoomFailed(platform::RoomFailure /*code*/, const std::string& message) {
+  if (auto* label = errorText.get()) label->text = "Failed to Create Room: " + message;
+  CloseMenus();
+  Show(errorScreen, true);
+}
+
+void Online_Launcher::OnJoinRandomFailed(platform::RoomFailure /*code*/, const std::string& /*message*/) {
+  CreateRoom();
+}
+
+void Online_Launcher::OnLeftRoom() {
+  rooms_.clear();
+  CloseMenus();
+  Show(menuButtons, true);
+}
+
+void Online_Launcher::OnPlayerEnteredRoom(const platform::Player& /*player*/) {
+  auto* service = Service(engine());
+  const platform::Room* room = service ? service->CurrentRoom() : nullptr;
+  if (room && room->maxPlayers == room->PlayerCount() && service->IsMasterClient()) StartMatch();
+}
+
+void Online_Launcher::OnPlayerLeftRoom(const platform::Player& /*player*/) { ListAllPlayers(); }
+
+void Online_Launcher::OnMasterClientSwitched(const platform::Player& /*newMaster*/) {
+  auto* service = Service(engine());
+  Show(startButton, service && service->IsMasterClient());
+}
+
+void Online_Launcher::ListAllPlayers() {
+  for (auto& label : allPlayerNames) {
+    if (auto* l = label.get()) engine().Destroy(l->gameObject());
+  }
+  allPlayerNames.clear();
+  platform::TextLabel* original = playerNameLabel.get();
+  auto* service = Service(engine());
+  if (!original || !service) return;
+  for (const auto& player : service->PlayerList()) {
+    auto& copy = engine().Instantiate(original->gameObject(), original->gameObject().parent());
+    copy.localPosition.y += kEntrySpacing * static_cast<float>(allPlayerNames.size());
+    auto* label = copy.GetComponent<platform::TextLabel>();
+    label->text = player.nickName;
+    copy.SetActive(true);
+    allPlayerNames.emplace_back(label);
+  }
+}
+
+void Online_Launcher::Bind(platform::Binder<Online_Launcher>& b) {
+  using L = Online_Launcher;
+  b.Op("QuickMatch", &L::QuickMatch)
+      .Op("CreateRoom", &L::CreateRoom)
+      .Op("OpenRoomCreate", &L::OpenRoomCreate)
+      .Op("OpenRoomBrowser", &L::OpenRoomBrowser)
+      .Op("CloseRoomBrowser", &L::CloseRoomBrowser)
+      .Op("LeaveRoom", &L::LeaveRoom)
+      .Op("CloseErrorScreen", &L::CloseErrorScreen)
+      .Op("StartMatch", &L::StartMatch)
+      .Op("SubmitNameButton", &L::SubmitNameButton)
+      .Op("QuickJoin", &L::QuickJoin)
+      .Op("FindOrCreateRoom", &L::FindOrCreateRoom)
+      .Op("ActivateMenuCharacter", &L::ActivateMenuCharacter)
+      .Op("CloseMenus", &L::CloseMenus)
+      .Op("ListAllPlayers", &L::ListAllPlayers)
+      .Op("Login", &L::Login);
+  BindFlowFields(b);
+  b.Field("loggedInScorelyId", &L::loggedInScorelyId)
+      .Field("nameToDisplay", &L::nameToDisplay)
+      .Field("levelToPlay", &L::levelToPlay);
+}
+
+}  // namespace online

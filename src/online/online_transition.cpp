@@ -1,0 +1,151 @@
+#include "online/online_transition.h"
+
+#include "core/screen_transition.h"
+#include "online/online_fighters.h"
+#include "online/online_service.h"
+#include "online/online_timer.h"
+#include "online/online_timer_controllers.h"
+#include "platform/engine/game_object.h"
+#include "platform/multiplayer/multiplayer_service.h"
+
+namespace online {
+
+Online_Transition::Online_Transition(const Online_Transition& other)
+    : Behaviour(other),
+      platform::MultiplayerListener(other),
+      loadTime(other.loadTime),
+      matchResults(other.matchResults),
+      mainMenu(other.mainMenu),
+      timer(other.timer),
+      screenSwipe(other.screenSwipe),
+      connectionLost(other.connectionLost),
+      rejoinTime(other.rejoinTime) {}
+
+void Online_Transition::OnEnable() {
+  if (auto* service = Service(engine()); service && !listening_) {
+    service->AddListener(this);
+    listening_ = true;
+  }
+}
+
+void Online_Transition::OnDisable() {
+  if (auto* service = Service(engine()); service && listening_) service->RemoveListener(this);
+  listening_ = false;
+}
+
+void Online_Transition::Update() {
+  platform::Engine& e = engine();
+  FindWhileMissing(e, playerOne);
+  FindWhileMissing(e, playerTwo);
+  FindWhileMissing(e, playerOneControls);
+  FindWhileMissing(e, playerTwoControls);
+  FindWhileMissing(e, timer);
+  if (auto* service = Service(e)) {
+    if (const auto* room = service->CurrentRoom()) roomName_ = room->name;
+  }
+}
+
+bool Online_Transition::Decided() const {
+  const Online_Timer* t = timer.get();
+  return t && (t->matchOver || t->Decided());
+}
+
+void Online_Transition::HideMatch() {
+  // A relay goes with its player's bars.
+  platform::GameObject* objects[] = {
+      playerOneControls ? &playerOneControls->gameObject() : nullptr,
+      playerOneControls ? playerOneControls->p1Controls.get() : nullptr,
+      playerTwoControls ? &playerTwoControls->gameObject() : nullptr,
+      playerTwoControls ? playerTwoControls->p2Controls.get() : nullptr,
+      playerOne ? &playerOne->gameObject() : nullptr,
+      playerTwo ? &playerTwo->gameObject() : nullptr,
+      timer ? timer->canvas.get() : nullptr,
+  };
+  for (auto* o : objects) core::SetActiveAll({o}, false);
+}
+
+void Online_Transition::DeactivateObjectes() {
+  HideMatch();
+  core::PlayScreenTransition(*this, screenSwipe.get(), "LoadScene", loadTime);
+}
+
+void Online_Transition::LoadScene() { engine().LoadScene(matchResults); }
+
+void Online_Transition::OnPlayerLeftRoom(const platform::Player& player) {
+  // Away is not gone: the slot waits for the player time-to-live, and the
+  // relay tells again when the player has left for good.
+  if (player.isInactive) return;
+  if (Decided()) return;
+  ConnectionLost();
+}
+
+void Online_Transition::ConnectionLost() {
+  if (lost_) return;
+  lost_ = true;
+  rejoining = false;
+  HideMatch();
+  core::SetActiveAll({connectionLost.get()}, true);
+  if (auto* service = Service(engine())) service->Disconnect();
+  Invoke("DeactivateObjectesForMainMenu", 2.0f);
+}
+
+void Online_Transition::DeactivateObjectesForMainMenu() {
+  core::SetActiveAll({connectionLost.get()}, false);
+  core::PlayScreenTransition(*this, screenSwipe.get(), "LoadMainMenu", loadTime);
+}
+
+void Online_Transition::LoadMainMenu() { engine().LoadScene(mainMenu); }
+
+void Online_Transition::OnDisconnected(platform::DisconnectCause cause) {
+  if (cause == platform::DisconnectCause::kClientRequest || lost_ || Decided() || roomName_.empty()) return;
+  auto* service = Service(engine());
+  if (!service) return;
+  if (!rejoining) {
+    rejoining = true;
+    engine().Log("Online: connection lost, rejoining " + roomName_);
+    Invoke("GiveUpRejoin", rejoinTime);
+  }
+  // Again after a failed attempt, until the time is up.
+  service->Connect();
+}
+
+void Online_Transition::OnConnectedToMaster() {
+  if (!rejoining) return;
+  if (auto* service = Service(engine())) service->RejoinRoom(roomName_);
+}
+
+void Online_Transition::OnJoinedRoom() {
+  if (!rejoining) return;
+  rejoining = false;
+  engine().Log("Online: back in " + roomName_);
+  auto* service = Service(engine());
+  const platform::Player* local = service ? service->LocalPlayer() : nullptr;
+  // The opponent left for good while this device was away.
+  for (const auto& p : service ? service->PlayerList() : std::vector<platform::Player>{}) {
+    if (local && p.actorNumber != local->actorNumber) return;
+  }
+  if (!Decided()) ConnectionLost();
+}
+
+void Online_Transition::OnJoinRoomFailed(platform::RoomFailure /*code*/, const std::string& /*message*/) {
+  if (rejoining) ConnectionLost();
+}
+
+void Online_Transition::GiveUpRejoin() {
+  if (rejoining) ConnectionLost();
+}
+
+void Online_Transition::Bind(platform::Binder<Online_Transition>& b) {
+  b.Op("DeactivateObjectes", &Online_Transition::DeactivateObjectes)
+      .Op("LoadScene", &Online_Transition::LoadScene)
+      .Op("DeactivateObjectesForMainMenu", &Online_Transition::DeactivateObjectesForMainMenu)
+      .Op("LoadMainMenu", &Online_Transition::LoadMainMenu)
+      .Op("GiveUpRejoin", &Online_Transition::GiveUpRejoin);
+  b.Field("loadTime", &Online_Transition::loadTime)
+      .Field("matchResults", &Online_Transition::matchResults)
+      .Field("mainMenu", &Online_Transition::mainMenu)
+      .Field("rejoinTime", &Online_Transition::rejoinTime)
+      .Field("rejoining", &Online_Transition::rejoining);
+}
+
+}  // namespace online

@@ -1,0 +1,59 @@
+// "OnlineMatchResults" (scene 21): won or lost and the player's online
+// record; the winner goes on to the win-streak board, everyone back to the
+// lobby. The interstitial placement loads on every third such screen.
+#include "ads/online_match_results_ad_controller.h"
+#include "online/online_match_results_controller.h"
+#include "platform/engine/scene_catalog.h"
+#include "platform/ui/button.h"
+#include "platform/ui/text_label.h"
+#include "scenes/duel_scene_kit.h"
+#include "scenes/menu_scene_kit.h"
+#include "scenes/scene_kit.h"
+
+namespace scenes {
+namespace {
+
+void BuildOnlineMatchResults(platform::Engine& e) {
+  duel_kit::PlaceManagers(e);
+  duel_kit::Backdrop(e, "backdrop", nullptr, "backdrop.arena");
+
+  auto& screen =
+      Place(e, "Online_MatchResultsController", nullptr).AddComponent<online::Online_MatchResultsController>();
+  screen.connectMainMenu = "ConnectMenu";
+  screen.onlineLeaderboardWinStreak = "OnlineWinStreakLeaderboard";
+
+  const float x = kScreenWidth / 2;
+  auto& result = Panel(e, "winLoseReadout", nullptr, "panel", x, 150, 620, 130);
+  screen.winLoseReadout = &result;
+  screen.winText = &Hidden(Label(e, "winText", &result, "VICTORY", 0, 0, 64).gameObject());
+  screen.loseText = &Hidden(Label(e, "loseText", &result, "DEFEAT", 0, 0, 64).gameObject());
+
+  // The online record: streak, wins, losses.
+  auto& record = Panel(e, "difficultyReadout", nullptr, "panel", x, 310, 760, 130);
+  screen.difficultyReadout = &record;
+  const char* headings[3] = {"STREAK", "WINS", "LOSSES"};
+  const char* names[3] = {"winStreakNumber", "winsNumber", "lossesNumber"};
+  platform::Ref<platform::TextLabel>* fields[3] = {&screen.winStreakNumber, &screen.winsNumber, &screen.lossesNumber};
+  for (int i = 0; i < 3; ++i) {
+    const float cx = -250.f + 250.f * static_cast<float>(i);
+    Label(e, std::string(names[i]) + "Heading", &record, headings[i], cx, -30, 28);
+    *fields[i] = &Label(e, names[i], &record, "0", cx, 25, 44);
+  }
+
+  screen.nextButton = &Hidden(ButtonFor(e, "nextButton", nullptr, screen, "Next", "LEADERBOARD", x, 460).gameObject());
+  screen.exitButton = &ButtonFor(e, "exitButton", nullptr, screen, "Exit", "LOBBY", x, 570).gameObject();
+  screen.unlockCharacter = &duel_kit::Notice(e, "unlockCharacter", nullptr, "", x, 440);
+
+  auto& adsObject = Place(e, "ads", nullptr);
+  auto& placement = adsObject.AddComponent<ads::Online_MatchResults_AdController>();
+  placement._androidGameId = kAndroidAdsGameId;
+  placement._iOSGameId = kIOSAdsGameId;
+  screen.ads = &placement;
+
+  screen.screenSwipe = &duel_kit::SwipeOverlay(e);
+}
+
+const bool kRegistered = platform::SceneCatalog::Register("OnlineMatchResults", &BuildOnlineMatchResults);
+
+}  // namespace
+}  // namespace scenes

@@ -1,0 +1,68 @@
+#include "online/online_match_results_controller.h"
+
+#include <gtest/gtest.h>
+
+#include "online_fixture.h"
+#include "platform/ui/text_label.h"
+
+namespace {
+
+using online_testing::OnlineTest;
+
+class OnlineResultsTest : public OnlineTest {
+ protected:
+  void ShowResults(bool won) {
+    PlaceManagers();
+    Frames(1);  // the record has read the stored settings
+    GM().win = won;
+    GM().onlineWinStreak = won ? 1 : 0;
+    GM().onlineLifetimeWins = 4;
+    GM().onlineLifetimeLosses = 2;
+    Load("OnlineMatchResults");
+    Frames(1);
+  }
+};
+
+TEST_F(OnlineResultsTest, AWinnerSeesTheRecordAndTheThreeStatisticsGoInOrder) {
+  ShowResults(true);
+  EXPECT_TRUE(Shown("winText"));
+  EXPECT_TRUE(Shown("nextButton"));
+  EXPECT_FALSE(Shown("loseText"));
+  EXPECT_EQ(E().Find("winStreakNumber")->GetComponent<platform::TextLabel>()->text, "1");
+  EXPECT_EQ(E().Find("winsNumber")->GetComponent<platform::TextLabel>()->text, "4");
+  EXPECT_EQ(E().Find("lossesNumber")->GetComponent<platform::TextLabel>()->text, "2");
+  backend.SucceedLogin(0, platform::LoginResult{"acc", false, std::nullopt});
+  Frames(1);
+  ASSERT_EQ(backend.calls().size(), 4u);
+  const std::pair<const char*, int> expected[] = {
+      {"Online_Lifetime_Wins", 4}, {"Online_Highest_Win_Streak", 1}, {"Online_Lifetime_Losses", 2}};
+  for (int i = 0; i < 3; ++i) {
+    const auto& stats = backend.calls()[static_cast<std::size_t>(i + 1)].statistics;
+    ASSERT_EQ(stats.size(), 1u);
+    EXPECT_EQ(stats[0].statisticName, expected[i].first);
+    EXPECT_EQ(stats[0].value, expected[i].second);
+  }
+  E().FindFirst<online::Online_MatchResultsController>()->Next();
+  Run(0.6f);
+  EXPECT_EQ(E().CurrentSceneName(), "OnlineWinStreakLeaderboard");
+}
+
+TEST_F(OnlineResultsTest, ALoserOnlyHasTheWayBackToTheLobby) {
+  ShowResults(false);
+  EXPECT_FALSE(Shown("nextButton"));
+  EXPECT_TRUE(Shown("loseText"));
+  E().FindFirst<online::Online_MatchResultsController>()->Exit();
+  Run(0.6f);
+  EXPECT_EQ(E().CurrentSceneName(), "ConnectMenu");
+}
+
+TEST_F(OnlineResultsTest, EveryThirdResultsScreenLoadsAnInterstitial) {
+  PlaceManagers();
+  for (int shown = 1; shown <= 6; ++shown) {
+    Load("OnlineMatchResults");
+    Frames(1);
+    EXPECT_EQ(GM().numberOfOnlineMatchesPlayed, shown % 3) << shown;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,129 @@
+#include "online/online_transition.h"
+
+#include <gtest/gtest.h>
+
+#include "online/online_fighters.h"
+#include "online/online_timer.h"
+#include "online_fixture.h"
+
+namespace {
+
+using online_testing::OnlineTest;
+using online_testing::RelayItems;
+namespace event = platform::event;
+namespace request = platform::request;
+using platform::DisconnectCause;
+
+class OnlineTransitionTest : public OnlineTest {
+ protected:
+  // Player one's device with player two's relay and fighter in place.
+  void Duel() {
+    LoadMatch(1);
+    auto* relay = Arrive("playerTwoTimerController", 2);
+    Stream(*relay, RelayItems(1, 1, 0));
+    Frames(2);
+    NumberCreations();
+    fake.ClearRequests();
+  }
+  online::Online_Timer* Clock() { return E().FindFirst<online::Online_Timer>(); }
+  online::Online_Transition& Transition() { return *E().FindFirst<online::Online_Transition>(); }
+};
+
+TEST_F(OnlineTransitionTest, AnOpponentWhoIsOnlyAwayDoesNotEndTheDuel) {
+  Duel();
+  fake.Push(event::PlayerLeft{2, true});
+  Run(3.0f);
+  EXPECT_FALSE(Shown("connectionLost"));
+  EXPECT_EQ(fake.Count<request::Disconnect>(), 0u);
+  ASSERT_NE(Clock(), nullptr);
+  EXPECT_TRUE(Clock()->gameObject().activeInHierarchy()) << "the duel goes on with the absent player's last choice";
+  EXPECT_EQ(E().CurrentSceneName(), "OnlineArena");
+}
+
+TEST_F(OnlineTransitionTest, AnOpponentGoneForGoodShowsTheNoticeAndLeadsBackWithNothingRecorded) {
+  Duel();
+  fake.Push(event::PlayerLeft{2, true});
+  Frames(2);
+  fake.Push(event::PlayerLeft{2, false});
+  Frames(1);
+  EXPECT_TRUE(Shown("connectionLost"));
+  EXPECT_FALSE(Shown("p1Controls"));
+  EXPECT_EQ(Clock(), nullptr) << "the canvas is hidden";
+  EXPECT_EQ(E().FindFirst<online::Online_PlayerOneController>(), nullptr) << "both fighters are hidden";
+  EXPECT_EQ(E().FindFirst<online::Online_PlayerTwoController>(), nullptr);
+  EXPECT_EQ(fake.Count<request::Disconnect>(), 1u);
+  Run(2.1f);
+  EXPECT_FALSE(Shown("connectionLost"));
+  Run(0.6f);
+  EXPECT_EQ(E().CurrentSceneName(), "MainMenu");
+  EXPECT_FALSE(settings.HasKey("OnlineWinStreak"));
+  EXPECT_EQ(GM().onlineLifetimeWins + GM().onlineLifetimeLosses, 0);
+}
+
+TEST_F(OnlineTransitionTest, AnOpponentLeavingAfterAHealthReachedZeroLeavesTheNormalEnd) {
+  Duel();
+  Clock()->PlayerTwoCurrentHealth = 0;
+  fake.Push(event::PlayerLeft{2, false});
+  Frames(2);
+  EXPECT_FALSE(Shown("connectionLost"));
+  EXPECT_EQ(fake.Count<request::Disconnect>(), 0u);
+}
+
+// A device that loses its own connection gets back into its room within the
+// rejoin time and finds its objects with their last state.
+TEST_F(OnlineTransitionTest, OwnConnectionLostRejoinsTheRoomAndTakesItsStateBack) {
+  Duel();
+  Clock()->PlayerTwoCurrentHealth = 1;
+  const std::vector<platform::StateItem> lastClock = {3.0f, std::int32_t{3}, std::int32_t{1}};
+  fake.Push(event::Disconnected{DisconnectCause::kTimeout});
+  Frames(1);
+  EXPECT_TRUE(Transition().rejoining);
+  EXPECT_EQ(fake.Count<request::Connect>(), 1u);
+  fake.Push(event::ConnectedToMaster{});
+  Frames(1);
+  ASSERT_EQ(fake.Count<request::JoinRoom>(), 1u);
+  EXPECT_TRUE(fake.Requests<request::JoinRoom>()[0].rejoin);
+  EXPECT_EQ(fake.Requests<request::JoinRoom>()[0].name, "duel");
+
+  fake.Push(event::JoinedRoom{online_testing::DuelRoom(), 1, false});
+  platform::NetworkedObjectInfo canvas;
+  canvas.id = 50;
+  canvas.templateName = "canvas";
+  canvas.ownerActor = 1;
+  fake.Push(event::ObjectCreated{canvas, 0});
+  fake.Push(event::StreamReceived{{false, 50}, 0, lastClock});
+  Frames(2);
+  EXPECT_FALSE(Transition().rejoining);
+  ASSERT_NE(Clock(), nullptr);
+  EXPECT_EQ(Clock()->PlayerTwoCurrentHealth, 1) << "the room's cache gives the owner its state back";
+  Run(Transition().rejoinTime + 1);
+  EXPECT_FALSE(Shown("connectionLost"));
+}
+
+TEST_F(OnlineTransitionTest, OwnConnectionLostForLongerThanTheRejoinTimeShowsTheNotice) {
+  Duel();
+  fake.Push(event::Disconnected{DisconnectCause::kTimeout});
+  Frames(1);
+  // The service never answers again.
+  Run(Transition().rejoinTime - 0.5f);
+  EXPECT_FALSE(Shown("connectionLost"));
+  Run(1.0f);
+  EXPECT_TRUE(Shown("connectionLost"));
+  Run(3.0f);
+  EXPECT_EQ(E().CurrentSceneName(), "MainMenu");
+}
+
+TEST_F(OnlineTransitionTest, ARejoinThatFindsTheOpponentGoneShowsTheNotice) {
+  Duel();
+  fake.Push(event::Disconnected{DisconnectCause::kTimeout});
+  Frames(1);
+  fake.Push(event::ConnectedToMaster{});
+  Frames(1);
+  platform::Room alone = online_testing::DuelRoom();
+  alone.players.pop_back();
+  fake.Push(event::JoinedRoom{alone, 1, false});
+  Frames(1);
+  EXPECT_TRUE(Shown("connectionLost"));
+}
+
+}  // namespace
