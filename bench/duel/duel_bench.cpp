@@ -1,31 +1,16 @@
 // Run: duel_bench (Release: -DCMAKE_BUILD_TYPE=Release -DDUEL_SANITIZE=OFF).
 #include <benchmark/benchmark.h>
 
-#include <memory>
 #include <numeric>
 
 #include "core/game_manager.h"
 #include "driver/bot/bot_matches.h"
 #include "driver/bot/player_bot.h"
-#include "platform/device/local_device.h"
-#include "platform/engine/engine.h"
-#include "platform/storage/memory_settings.h"
+#include "support/headless_game.h"
 
 namespace {
 
-// A game with no window and nothing stored: what duel-script runs on.
-struct Game {
-  explicit Game(std::uint64_t seed) {
-    platform::Engine::Config config;
-    config.settings = &settings;
-    config.device = &device;
-    config.seed = seed;
-    engine = std::make_unique<platform::Engine>(config);
-  }
-  platform::MemorySettings settings;
-  platform::LocalDevice device;
-  std::unique_ptr<platform::Engine> engine;
-};
+using Game = bench_support::HeadlessGame;
 
 // A whole bot-played "10TH DAN" run: three matches, the boss last, every
 // screen and transition between them, at 60 frames a second of game time.

@@ -5,27 +5,13 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <memory>
 
 #include "driver/bot/bot_quests.h"
-#include "platform/device/local_device.h"
-#include "platform/engine/engine.h"
-#include "platform/storage/memory_settings.h"
+#include "support/headless_game.h"
 
 namespace {
 
-struct Game {
-  explicit Game(std::uint64_t seed) {
-    platform::Engine::Config config;
-    config.settings = &settings;
-    config.device = &device;
-    config.seed = seed;
-    engine = std::make_unique<platform::Engine>(config);
-  }
-  platform::MemorySettings settings;
-  platform::LocalDevice device;
-  std::unique_ptr<platform::Engine> engine;
-};
+using Game = bench_support::HeadlessGame;
 
 void BM_BotQuests(benchmark::State& state) {
   const int seeds = static_cast<int>(state.range(0));

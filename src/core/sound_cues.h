@@ -127,12 +127,14 @@ struct TrackRow {
   const char* name;  // the holder's field and the clip's id
   Holder holder;
   bool loop;
+  // The length: the headless game steps the source by it and the client
+  // synthesises the track to it.
   float seconds;
 };
 
 inline constexpr TrackRow kTracks[] = {
-    {Track::kMainMenuMusic, "mainMenuMusic", Holder::kAudioManager, true, 48.f},
-    {Track::kCountdownMusic, "countdownMusic", Holder::kAudioManager, false, 9.f},
+    {Track::kMainMenuMusic, "mainMenuMusic", Holder::kAudioManager, true, 24.f},
+    {Track::kCountdownMusic, "countdownMusic", Holder::kAudioManager, false, 9.8f},
     {Track::kMapMusicBase, "mapMusicBaseSource", Holder::kQuestMusic, true, 19.2f},
     {Track::kMapMusicDrums, "mapMusicDrumsSource", Holder::kQuestMusic, true, 19.2f},
     {Track::kMapMusicBattleDrums, "mapMusicBattleDrumsSource", Holder::kQuestMusic, true, 19.2f},

@@ -5,6 +5,7 @@
 
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
+#include "platform/physics/collider2d.h"
 #include "platform/storage/stored_settings.h"
 #include "platform/ui/text_label.h"
 #include "quest/node.h"
@@ -45,6 +46,7 @@ void QuestModeManager::Start() {
       ActivateMap(currentMapNumber);
       LoadPlayerPosition();
       LoadPlayerStats();
+      if (!TokenStandsOnAPlace()) ResumeAtStartingPoint();
     }
   } else {
     StartFresh();
@@ -60,6 +62,39 @@ void QuestModeManager::StartFresh() {
   if (platform::GameObject* start = StartingPointOfActiveMap()) {
     if (auto* token = QuestModePlayer::instance.get(engine())) token->PlaceAt(start->WorldPosition());
   }
+}
+
+bool QuestModeManager::TokenStandsOnAPlace() const {
+  auto* token = QuestModePlayer::instance.get(engine());
+  platform::GameObject* map = ActiveMap();
+  if (!token || !map) return false;
+  auto* mine = token->gameObject().GetComponent<platform::Collider2D>();
+  if (!mine) return false;
+  // The triggers that end a resume: a node's or the starting point's.
+  for (platform::Collider2D* c : map->GetComponentsInChildren<platform::Collider2D>(true)) {
+    const platform::GameObject& o = c->gameObject();
+    if ((o.GetComponent<Node>() || o.GetComponent<NodeStartingPoint>()) && mine->Overlaps(*c)) return true;
+  }
+  return false;
+}
+
+void QuestModeManager::ResumeAtStartingPoint() {
+  auto* token = QuestModePlayer::instance.get(engine());
+  const platform::Vec3 at = token ? token->gameObject().localPosition : platform::Vec3{};
+  platform::GameObject* start = StartingPointOfActiveMap();
+  // A damaged or old save: the player keeps the statistics and the map but
+  // walks it again from its start, rather than waiting for a node forever.
+  engine().Log("Saved quest position (" + std::to_string(at.x) + ", " + std::to_string(at.y) +
+               ") is on no place of map " + std::to_string(currentMapID) +
+               (start ? ": resuming at its starting point" : ": starting a fresh quest"));
+  loadingIn = false;
+  savedNodeComplete = false;
+  if (!start) {
+    if (platform::GameObject* map = ActiveMap()) map->SetActive(false);
+    StartFresh();
+    return;
+  }
+  if (token) token->PlaceAt(start->WorldPosition());
 }
 
 void QuestModeManager::ActivateMap(int index) {

@@ -71,6 +71,9 @@ class QuestModeManager : public platform::Behaviour<QuestModeManager> {
 
  private:
   void StartFresh();
+  // Whether the token overlaps a node or the starting point of the active map.
+  bool TokenStandsOnAPlace() const;
+  void ResumeAtStartingPoint();
   void ActivateMap(int index);
   void WritePlayerPosition(platform::Vec3 position);
 };

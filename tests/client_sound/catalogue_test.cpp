@@ -252,12 +252,11 @@ TEST(CatalogueWorkersTest, DestroyingWhileWorkersRunIsSafe) {
 
 }  // namespace
 
-// The quest steps its music sources by the table's lengths; the mixer plays
-// what was made. The two agree, so the layers the game restarts together
-// (a boss's end) are where the mixer has them.
-TEST(CatalogueMusicTest, TheQuestsTracksLastWhatTheTableSays) {
+// The game steps its music sources by the table's lengths; the mixer plays
+// what was made. The two agree, so a one-shot ends in both at once and the
+// layers the game restarts together (a boss's end) are where the mixer has them.
+TEST(CatalogueMusicTest, EveryTrackLastsWhatTheTableSays) {
   for (const core::TrackRow& row : core::kTracks) {
-    if (row.holder != core::Holder::kQuestMusic) continue;
     const auto* clip = SharedCatalogue().Find(row.name);
     ASSERT_NE(clip, nullptr) << row.name;
     EXPECT_NEAR(clip->Seconds(), row.seconds, 0.05) << row.name;

@@ -1,6 +1,8 @@
 // Quest progress: opening fresh or resumed, saving all or nothing, bad saves.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/ui/text_label.h"
 #include "quest_fixture.h"
 
@@ -73,6 +75,30 @@ TEST_F(QuestModeManagerTest, ABadStoredMapStartsFreshAndSaysWhy) {
     EXPECT_EQ(settings.GetInt("unlockedIbara"), 1);
     EXPECT_EQ(settings.GetInt("PlayerLevel"), 7);
     EXPECT_EQ(M().questOpponentsDefeated, 9);
+  }
+}
+
+TEST_F(QuestModeManagerTest, APositionOnNoPlaceResumesAtTheMapsStartKeepingTheStatistics) {
+  // Off every node, and a damaged number: neither may leave a resume waiting.
+  for (const platform::Vec3 at : {platform::Vec3{5000, -5000, 0}, platform::Vec3{std::nanf(""), 300, 0}}) {
+    StoreQuest(1, at);
+    Open();
+    EXPECT_EQ(ActiveMap(), "map2") << at.x;
+    EXPECT_FALSE(M().loadingIn) << at.x;
+    EXPECT_EQ(Token().gameObject().localPosition, M().StartingPointOfActiveMap()->WorldPosition()) << at.x;
+    EXPECT_EQ(M().playerLevel, 7) << at.x;
+    EXPECT_EQ(M().playerCurrentHealth, 12) << at.x;
+    EXPECT_EQ(M().questOpponentsDefeated, 9) << at.x;
+    int entries = 0;
+    for (quest::Node* n : M().ActiveMap()->GetComponentsInChildren<quest::Node>(true)) {
+      EXPECT_EQ(n->selectable, n->isFirstNode) << n->gameObject().name();
+      entries += n->isFirstNode;
+    }
+    EXPECT_GT(entries, 0);
+    bool said = false;
+    for (const auto& l : device.TakeNewLogLines())
+      said |= l.find("resuming at its starting point") != std::string::npos;
+    EXPECT_TRUE(said) << at.x;
   }
 }
 

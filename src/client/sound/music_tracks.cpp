@@ -7,6 +7,7 @@
 #include "client/sound/instruments.h"
 #include "client/sound/levels.h"
 #include "client/sound/noise_source.h"
+#include "core/sound_cues.h"
 
 namespace sound {
 namespace {
@@ -14,6 +15,15 @@ namespace {
 // Semitone offsets of two pentatonic modes: the dark "in" and the bright "yo".
 constexpr int kInScale[5] = {0, 1, 5, 7, 8};
 constexpr int kYoScale[5] = {0, 2, 5, 7, 9};
+
+// A track's length is the table's (the headless game steps its sources by
+// it); the tracks are written in beats, so the length must hold whole ones.
+constexpr float TrackSeconds(core::Track t) { return core::RowOf(t).seconds; }
+constexpr int BeatsIn(core::Track t, float beat) { return static_cast<int>(TrackSeconds(t) / beat + 0.5f); }
+constexpr bool WholeBeats(core::Track t, float beat) {
+  const float rest = TrackSeconds(t) - static_cast<float>(BeatsIn(t, beat)) * beat;
+  return rest < 1e-3f && rest > -1e-3f;
+}
 
 float Note(float root, const int* scale, int degree) {
   const int octave = degree >= 0 ? degree / 5 : -((-degree + 4) / 5);
@@ -54,8 +64,10 @@ std::vector<int> Melody(NoiseSource& n, int notesPerPhrase) {
 Canvas MainMenuMusic(int rate) {
   NoiseSource n(2000);
   constexpr float kBeat = 0.75f;  // 80 beats a minute
-  constexpr int kBeats = 32;
-  Canvas c(rate, kBeat * kBeats, true);
+  constexpr core::Track kTrack = core::Track::kMainMenuMusic;
+  static_assert(WholeBeats(kTrack, kBeat) && BeatsIn(kTrack, kBeat) == 32, "the tune is 32 beats");
+  constexpr int kBeats = BeatsIn(kTrack, kBeat);
+  Canvas c(rate, TrackSeconds(kTrack), true);
   const float root = 329.63f;  // E4, in the dark mode
   // Drone: low root and fifth, blown softly, overlapping so it never breathes out.
   for (int k = 0; k < kBeats; k += 8) {
@@ -92,7 +104,8 @@ Canvas MainMenuMusic(int rate) {
 Canvas CountdownMusic(int rate) {
   NoiseSource n(2100);
   constexpr double kHit = 8.9;  // the round's three-second lead-in and its 5.9 s countdown
-  Canvas c(rate, kHit + 0.9);
+  static_assert(TrackSeconds(core::Track::kCountdownMusic) > kHit + 0.5, "the big hit rings out");
+  Canvas c(rate, TrackSeconds(core::Track::kCountdownMusic));
   // Drums coming closer and faster: the gap shrinks from 0.6 s to 0.12 s.
   double t = 0.0;
   int k = 0;
@@ -129,11 +142,16 @@ Canvas CountdownMusic(int rate) {
 namespace {
 
 constexpr float kMapBeat = 0.6f;  // 100 beats a minute
-constexpr int kMapBeats = 32;
+constexpr core::Track kMapBase = core::Track::kMapMusicBase;
+static_assert(WholeBeats(kMapBase, kMapBeat) && BeatsIn(kMapBase, kMapBeat) == 32, "the tune is 32 beats");
+static_assert(TrackSeconds(core::Track::kMapMusicDrums) == TrackSeconds(kMapBase) &&
+                  TrackSeconds(core::Track::kMapMusicBattleDrums) == TrackSeconds(kMapBase),
+              "the map layers loop in step");
+constexpr int kMapBeats = BeatsIn(kMapBase, kMapBeat);
 
 }  // namespace
 
-double MapMusicSeconds() { return kMapBeat * kMapBeats; }
+double MapMusicSeconds() { return TrackSeconds(kMapBase); }
 
 Canvas MapMusicBase(int rate) {
   NoiseSource n(2200);
@@ -193,8 +211,10 @@ Canvas MapMusicBattleDrums(int rate) {
 Canvas BossMusic(int rate) {
   NoiseSource n(2500);
   constexpr float kBeat = 0.5f;  // 120 beats a minute
-  constexpr int kBeats = 32;
-  Canvas c(rate, kBeat * kBeats, true);
+  constexpr core::Track kTrack = core::Track::kBossMusic;
+  static_assert(WholeBeats(kTrack, kBeat) && BeatsIn(kTrack, kBeat) % 8 == 0, "whole bars of the ostinato");
+  constexpr int kBeats = BeatsIn(kTrack, kBeat);
+  Canvas c(rate, TrackSeconds(kTrack), true);
   const float root = 220.0f;  // A3, dark mode
   // A driving low ostinato in eighths.
   constexpr int kOstinato[8] = {0, 0, 1, 0, 3, 2, 1, 0};

@@ -45,6 +45,7 @@ GameObject& Engine::CreateObject(std::string name, GameObject* parent) {
   GameObject& ref = *object;
   ref.parent_ = parent;
   (parent ? parent->children_ : roots_).push_back(std::move(object));
+  SceneChanged();
   return ref;
 }
 
@@ -75,11 +76,13 @@ GameObject& Engine::Instantiate(const GameObject& original, GameObject* parent) 
   --building_;
   GameObject& ref = *copy;
   (parent ? parent->children_ : roots_).push_back(std::move(copy));
+  SceneChanged();
   if (!Building() && ref.activeInHierarchy()) WakeSubtree(ref);
   return ref;
 }
 
 void Engine::MarkDestroyed(GameObject& object) {
+  SceneChanged();
   object.pendingDestroy_ = true;
   for (auto& child : object.children_) MarkDestroyed(*child);
 }
@@ -137,10 +140,22 @@ void Engine::WakeSubtree(GameObject& object) {
 
 // ---------------------------------------------------------------- frame
 
-void Engine::CollectComponents(std::vector<Component*>& out) const {
-  out.clear();
-  Traverse(roots_, false, [&out](GameObject& o) {
-    for (const auto& c : o.components_) out.push_back(c.get());
+void Engine::ComponentAttached(Component& c) {
+  SceneChanged();
+  if (&c.Type() == &TypeInfoOf<AudioSource>()) audioSources_.emplace_back(static_cast<AudioSource*>(&c));
+}
+
+void Engine::RefreshFrameLists() {
+  if (listedVersion_ == sceneVersion_) return;
+  listedVersion_ = sceneVersion_;
+  activeComponents_.clear();
+  activeAnimators_.clear();
+  const TypeInfo& animatorType = TypeInfoOf<Animator>();
+  Traverse(roots_, false, [&](GameObject& o) {
+    for (const auto& c : o.components_) {
+      activeComponents_.push_back(c.get());
+      if (&c->Type() == &animatorType) activeAnimators_.emplace_back(static_cast<Animator*>(c.get()));
+    }
   });
 }
 
@@ -160,9 +175,12 @@ void Engine::Frame(float unscaledDt) {
     }
   }
 
-  std::vector<Component*> comps;
+  // Callbacks may change the hierarchy: each step works on a copy of the
+  // list as it stood when the step began.
+  std::vector<Component*>& comps = frameScratch_;
   // 2. Start.
-  CollectComponents(comps);
+  RefreshFrameLists();
+  comps = activeComponents_;
   for (Component* c : comps) {
     if (!c->started_ && c->awoken_ && c->IsActiveAndEnabled()) {
       c->started_ = true;
@@ -170,7 +188,8 @@ void Engine::Frame(float unscaledDt) {
     }
   }
   // 3. Update, in scene order. Objects created this frame wait for the next.
-  CollectComponents(comps);
+  RefreshFrameLists();
+  comps = activeComponents_;
   for (Component* c : comps) {
     if (c->started_ && c->IsActiveAndEnabled()) c->Update();
   }
@@ -295,15 +314,10 @@ void Engine::RunRoutines() {
 }
 
 void Engine::AdvanceAnimators() {
-  std::vector<Animator*> animators;
-  const TypeInfo& animatorType = TypeInfoOf<Animator>();
-  Traverse(roots_, false, [&](GameObject& o) {
-    for (const auto& c : o.components_) {
-      if (&c->Type() == &animatorType) animators.push_back(static_cast<Animator*>(c.get()));
-    }
-  });
-  std::vector<Ref<Animator>> refs(animators.begin(), animators.end());
-  for (auto& ref : refs) {
+  RefreshFrameLists();
+  // Only the frame's steps refresh the list, so clip events that change the
+  // hierarchy leave it as it stood; the references see animators that went.
+  for (const auto& ref : activeAnimators_) {
     if (Animator* a = ref.get(); a && a->IsActiveAndEnabled()) a->Advance(deltaTime_);
   }
 }
@@ -362,17 +376,18 @@ void Engine::RunTriggers() {
 }
 
 void Engine::AdvanceAudio() {
-  const TypeInfo& sourceType = TypeInfoOf<AudioSource>();
-  Traverse(roots_, true, [&](GameObject& o) {
-    for (const auto& c : o.components_) {
-      if (&c->Type() == &sourceType) static_cast<AudioSource*>(c.get())->Advance(unscaledDeltaTime_);
-    }
-  });
+  // A source advances on its own: the order of the list does not matter.
+  for (const auto& ref : audioSources_) {
+    AudioSource* s = ref.get();
+    if (s && !s->gameObject().PendingDestroy()) s->Advance(unscaledDeltaTime_);
+  }
 }
 
 void Engine::RemoveDestroyed() {
   if (!anyDestroyed_) return;
   anyDestroyed_ = false;
+  SceneChanged();
+  std::erase_if(audioSources_, [](const Ref<AudioSource>& s) { return !s || s->gameObject().PendingDestroy(); });
   std::function<void(std::vector<std::unique_ptr<GameObject>>&)> prune =
       [&](std::vector<std::unique_ptr<GameObject>>& objects) {
         // Moved out before deletion: destructors may look at the hierarchy.

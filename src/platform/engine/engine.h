@@ -37,6 +37,8 @@ class StoredSettings;
 class Device;
 class OutsideService;
 class Collider2D;
+class Animator;
+class AudioSource;
 
 class Engine {
  public:
@@ -163,7 +165,12 @@ class Engine {
     double waitUntil;
   };
 
-  void CollectComponents(std::vector<Component*>& out) const;
+  // The frame's lists (components and animators of active objects in scene
+  // order) are walked from the hierarchy only after it changed: an object
+  // made, moved, shown, hidden or destroyed, or a component added.
+  void SceneChanged() { ++sceneVersion_; }
+  void RefreshFrameLists();
+  void ComponentAttached(Component& c);
   void RunScheduled();
   void RunRoutines();
   void AdvanceAnimators();
@@ -196,6 +203,14 @@ class Engine {
   std::vector<Collider2D*> colliders_;
   std::vector<std::pair<std::weak_ptr<char>, std::weak_ptr<char>>> overlaps_;
   std::vector<std::string> errors_;
+  std::uint64_t sceneVersion_ = 1;
+  std::uint64_t listedVersion_ = 0;
+  std::vector<Component*> activeComponents_;
+  std::vector<Ref<Animator>> activeAnimators_;
+  std::vector<Component*> frameScratch_;
+  // Every audio source on an object of this engine, active or not (sound
+  // plays on under a hidden object), in the order they were added.
+  std::vector<Ref<AudioSource>> audioSources_;
   std::unordered_map<const void*, Ref<Component>> singletons_;
 
   float deltaTime_ = 0;

@@ -25,6 +25,7 @@ void GameObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
   const bool was = activeInHierarchy();
   activeSelf_ = active;
+  engine_->SceneChanged();
   const bool now = activeInHierarchy();
   if (was != now) PropagateActivation(now);
 }
@@ -65,6 +66,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
   Component* c = component.get();
   c->object_ = this;
   components_.push_back(std::move(component));
+  engine_->ComponentAttached(*c);
   if (engine_->Building() || !activeInHierarchy()) return;
   c->awoken_ = true;
   c->Awake();
@@ -88,6 +90,7 @@ void GameObject::SetParent(GameObject* newParent) {
   parent_ = newParent;
   auto& to = newParent ? newParent->children_ : engine_->roots_;
   to.push_back(std::move(self));
+  engine_->SceneChanged();
   const bool now = activeInHierarchy();
   if (was != now) PropagateActivation(now);
 }

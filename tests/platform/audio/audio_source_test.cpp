@@ -66,6 +66,22 @@ TEST_F(AudioSourceTest, PauseHoldsThePositionAndSoundIgnoresTheTimeScale) {
   EXPECT_FALSE(s.isPlaying()) << "only a paused source resumes";
 }
 
+TEST_F(AudioSourceTest, SoundPlaysOnUnderAHiddenObjectAndInACopyMadeWhilePlaying) {
+  auto& s = Make(2.0f, false);
+  s.Play();
+  Run(0.5f);
+  s.gameObject().SetActive(false);
+  auto& parent = E().CreateObject("parent");
+  auto& copy = *E().Instantiate(s.gameObject(), &parent).GetComponent<platform::AudioSource>();
+  parent.SetActive(false);
+  Run(0.5f);
+  EXPECT_NEAR(s.Position(), 1.0f, 0.02f);
+  EXPECT_NEAR(copy.Position(), 1.0f, 0.02f) << "a copy carries on from where its original was";
+  Run(1.1f);
+  EXPECT_FALSE(s.isPlaying());
+  EXPECT_FALSE(copy.isPlaying());
+}
+
 TEST_F(AudioSourceTest, PlayOnAwakeStartsWithTheObjectAndNamesWork) {
   auto& o = E().CreateObject("music");
   o.SetActive(false);

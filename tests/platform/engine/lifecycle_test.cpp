@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -80,6 +81,45 @@ TEST_F(Lifecycle, UpdatesRunInSceneOrderDepthFirst) {
   Frames(2);
   EXPECT_EQ(*log, (Lines{"a.Start", "a1.Start", "b.Start", "a.Update", "a1.Update", "b.Update", "a.Update", "a1.Update",
                          "b.Update"}));
+}
+
+// The frame's lists are kept between frames: every kind of change to the
+// hierarchy must reach the next frame's Update.
+TEST_F(Lifecycle, EachFrameUpdatesTheHierarchyAsItStandsThen) {
+  auto& a = E().CreateObject("a");
+  auto& b = E().CreateObject("b");
+  auto& hidden = E().CreateObject("hidden");
+  hidden.SetActive(false);
+  a.AddComponent<Recorder>(log);
+  Frames(1);
+  struct Step {
+    const char* change;
+    std::function<void()> apply;
+    Lines updates;
+  };
+  const Step steps[] = {
+      {"a component added", [&] { b.AddComponent<Recorder>(log); }, {"b.Start", "a.Update", "b.Update"}},
+      {"an object hidden", [&] { a.SetActive(false); }, {"b.Update"}},
+      {"an object shown", [&] { a.SetActive(true); }, {"a.Update", "b.Update"}},
+      {"moved under a hidden parent", [&] { a.SetParent(&hidden); }, {"b.Update"}},
+      {"the parent shown", [&] { hidden.SetActive(true); }, {"b.Update", "a.Update"}},
+      {"an object made",
+       [&] { E().CreateObject("c").AddComponent<Recorder>(log); },
+       {"c.Start", "b.Update", "a.Update", "c.Update"}},
+      {"a copy made", [&] { E().Instantiate(b); }, {"b.Start", "b.Update", "a.Update", "c.Update", "b.Update"}},
+      {"objects destroyed",
+       [&] {
+         E().Destroy(hidden);
+         E().Destroy(b);
+       },
+       {"c.Update", "b.Update"}},
+  };
+  for (const Step& step : steps) {
+    step.apply();
+    log->clear();
+    Frames(1);
+    EXPECT_EQ(*log, step.updates) << step.change;
+  }
 }
 
 TEST_F(Lifecycle, ADisabledComponentGetsNoUpdate) {
