@@ -71,20 +71,32 @@ void RelayHost::Service(std::int64_t nowMs, std::uint32_t waitMs) {
     got = enet_host_check_events(host_, &event);
   }
   ApplyVerdicts(nowMs);
-  // The timers walk every room and peer: often enough for their
-  // millisecond settings, not on every packet.
-  if (nowMs - lastTickMs_ >= kTickIntervalMs) Tick(nowMs);
-  // What the events produced leaves now, not at the next wait.
+  // What the events produced leaves now, not at the next wait, and not
+  // after the timers either: their walk must not hold up forwarded traffic.
   enet_host_flush(host_);
+  // Often enough for the timers' millisecond settings, not on every packet.
+  if (nowMs - lastTickMs_ >= kTickIntervalMs) {
+    Tick(nowMs);
+    enet_host_flush(host_);
+  }
 }
 
 void RelayHost::Tick(std::int64_t nowMs) {
   lastTickMs_ = nowMs;
-  for (auto& [id, p] : peers_) {
-    net::BoundResends(*p->peer, options_.peerTimeoutMs);
-    if (p->phase == PeerState::Phase::kAwaitingHello && nowMs - p->connectedAtMs > kHelloDeadlineMs) {
-      Close(*p, ResultCode::kNotWelcomed, net::DisconnectReason::kHelloTimeout, "no Hello within 5 seconds");
+  // ENet's own array, in order: far cheaper to walk than the peer map.
+  for (ENetPeer* peer = host_->peers; peer < host_->peers + host_->peerCount; ++peer) {
+    if (peer->data) net::BoundResends(*peer, options_.peerTimeoutMs);
+  }
+  // Connections wait for their Hello in the order they came, so only the
+  // oldest few are ever looked at.
+  while (!awaitingHello_.empty()) {
+    auto it = peers_.find(awaitingHello_.front());
+    if (it != peers_.end() && it->second->phase == PeerState::Phase::kAwaitingHello) {
+      PeerState& p = *it->second;
+      if (nowMs - p.connectedAtMs <= kHelloDeadlineMs) break;
+      Close(p, ResultCode::kNotWelcomed, net::DisconnectReason::kHelloTimeout, "no Hello within 5 seconds");
     }
+    awaitingHello_.pop_front();
   }
   ExpireRooms(nowMs);
   for (const std::string& name : directory_.ExpireReservations(index_, nowMs)) {
@@ -160,6 +172,7 @@ void RelayHost::OnConnect(ENetPeer* peer, std::int64_t nowMs) {
   p->address = std::string(ip) + ":" + std::to_string(peer->address.port);
   enet_peer_timeout(peer, 0, options_.peerTimeoutMs, options_.peerTimeoutMs);
   peer->data = p.get();
+  awaitingHello_.push_back(p->id);
   peers_[p->id] = std::move(p);
   ++metrics_.connections;
 }
@@ -582,6 +595,7 @@ void RelayHost::Vacate(Room& room, std::uint16_t actor, bool inactive, std::int6
   const std::uint16_t nextMaster = room.master == actor ? room.NextActive(actor) : room.master;
   if (inactive) {
     slot->inactiveUntilMs = nowMs + options_.playerTtlMs;
+    expiring_.insert(room.name);
     SendToRoom(room, net::PlayerLeft{actor, net::kPlayerInactive});
   } else {
     RemoveSlot(room, actor);
@@ -590,7 +604,10 @@ void RelayHost::Vacate(Room& room, std::uint16_t actor, bool inactive, std::int6
     room.master = nextMaster;
     if (nextMaster != net::kNoActor) SendToRoom(room, net::MasterChanged{nextMaster});
   }
-  if (room.slots.empty()) room.emptySinceMs = nowMs;
+  if (room.slots.empty()) {
+    room.emptySinceMs = nowMs;
+    expiring_.insert(room.name);
+  }
   Publish(room);
 }
 
@@ -613,11 +630,18 @@ void RelayHost::Publish(Room& room) {
 }
 
 void RelayHost::ExpireRooms(std::int64_t nowMs) {
-  for (auto it = rooms_.begin(); it != rooms_.end();) {
+  for (auto name = expiring_.begin(); name != expiring_.end();) {
+    auto it = rooms_.find(*name);
+    if (it == rooms_.end()) {
+      name = expiring_.erase(name);
+      continue;
+    }
     Room& room = *it->second;
     std::vector<std::uint16_t> expired;
+    bool waiting = false;
     for (const Slot& s : room.slots) {
       if (!s.peer && s.inactiveUntilMs <= nowMs) expired.push_back(s.actor);
+      waiting = waiting || (!s.peer && s.inactiveUntilMs > nowMs);
     }
     for (std::uint16_t actor : expired) RemoveSlot(room, actor);
     if (!expired.empty()) {
@@ -627,9 +651,14 @@ void RelayHost::ExpireRooms(std::int64_t nowMs) {
     if (room.slots.empty() && nowMs - room.emptySinceMs >= options_.emptyRoomTtlMs) {
       directory_.Remove(room.name);
       --metrics_.rooms;
-      it = rooms_.erase(it);
+      rooms_.erase(it);
+      name = expiring_.erase(name);
+    } else if (!room.slots.empty() && !waiting) {
+      // Nothing left to expire; a slot going inactive or the last player
+      // leaving puts it back.
+      name = expiring_.erase(name);
     } else {
-      ++it;
+      ++name;
     }
   }
 }

@@ -4,8 +4,10 @@
 
 #include <atomic>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -149,6 +151,10 @@ class RelayHost {
   std::uint64_t nextPeerId_;
   std::unordered_map<std::uint64_t, std::unique_ptr<PeerState>> peers_;
   std::map<std::string, std::unique_ptr<Room>> rooms_;
+  // Rooms with an inactive slot or none at all: what the timers look at.
+  std::set<std::string> expiring_;
+  // Ids of connections in the order they came, until their Hello deadline.
+  std::deque<std::uint64_t> awaitingHello_;
   std::uint64_t listedSequence_ = 0;
   std::int64_t lastLobbyPushMs_ = 0;
   std::int64_t lastTickMs_ = 0;

@@ -15,13 +15,17 @@ bool RoomDirectory::Add(DirectoryEntry entry) {
     Slot& slot = rooms_[entry.name];
     slot = Slot{entry, 0, false};
     Touch(slot);
+    pending_ += Pending(slot);
   }
   // Another node may have taken the name since it last published; it is
   // asked after the local reservation so that two hosts of this node never
   // both ask for one name.
   if (remoteClaim_ && !remoteClaim_(entry.name)) {
     std::lock_guard lock(mutex_);
-    rooms_.erase(entry.name);
+    if (auto it = rooms_.find(entry.name); it != rooms_.end()) {
+      pending_ -= Pending(it->second);
+      rooms_.erase(it);
+    }
     return false;
   }
   return true;
@@ -33,6 +37,7 @@ bool RoomDirectory::Claim(const std::string& name, int host, const net::Ticket& 
   if (it == rooms_.end() || it->second.removed) return false;
   DirectoryEntry& e = it->second.entry;
   if (!e.reserved || e.host != host || e.ticket != ticket) return false;
+  pending_ -= Pending(it->second);
   e.reserved = false;
   Touch(it->second);
   return true;
@@ -54,6 +59,7 @@ void RoomDirectory::Remove(const std::string& name) {
   std::lock_guard lock(mutex_);
   auto it = rooms_.find(name);
   if (it == rooms_.end() || it->second.removed) return;
+  pending_ -= Pending(it->second);
   it->second.removed = true;
   Touch(it->second);
 }
@@ -61,10 +67,13 @@ void RoomDirectory::Remove(const std::string& name) {
 std::vector<std::string> RoomDirectory::ExpireReservations(int host, std::int64_t nowMs) {
   std::vector<std::string> names;
   std::lock_guard lock(mutex_);
+  // Every host asks on every tick; most of the time nothing waits at all.
+  if (pending_ == 0) return names;
   for (auto& [name, slot] : rooms_) {
     if (slot.removed || !slot.entry.reserved || slot.entry.host != host || slot.entry.reservedUntilMs > nowMs) {
       continue;
     }
+    pending_ -= Pending(slot);
     slot.removed = true;
     Touch(slot);
     names.push_back(name);

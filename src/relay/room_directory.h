@@ -75,6 +75,8 @@ class RoomDirectory {
     std::uint64_t changed = 0;
     bool removed = false;
   };
+  // A reservation of this node's that has not been claimed yet.
+  static bool Pending(const Slot& slot) { return !slot.removed && slot.entry.reserved && slot.entry.host >= 0; }
   static bool Listable(const Slot& slot) { return !slot.entry.reserved && !(slot.entry.flags & net::kRoomHidden); }
   static net::RoomListEntry ListEntry(const Slot& slot);
   void Touch(Slot& slot) { slot.changed = ++sequence_; }
@@ -84,6 +86,8 @@ class RoomDirectory {
   std::map<std::string, Slot> rooms_;
   std::uint64_t sequence_ = 0;
   std::uint64_t created_ = 0;
+  // Slots that are Pending.
+  std::size_t pending_ = 0;
   RemoteClaim remoteClaim_;
 };
 

@@ -84,6 +84,31 @@ TEST(RoomDirectory, ReservationsAreClaimedOnlyByTheirHostAndTicketOrExpire) {
   EXPECT_FALSE(d.Contains("late"));
 }
 
+TEST(RoomDirectory, AReservationStillExpiresAfterOthersWereClaimedRemovedOrRefused) {
+  RoomDirectory d;
+  auto reserved = [](const std::string& name) {
+    DirectoryEntry e = Room(name, 0, 2, 0, 1);
+    e.reserved = true;
+    e.ticket[0] = 3;
+    e.reservedUntilMs = 1000;
+    return e;
+  };
+  ASSERT_TRUE(d.Add(reserved("claimed")));
+  ASSERT_TRUE(d.Claim("claimed", 1, reserved("claimed").ticket));
+  d.Remove("claimed");
+  ASSERT_TRUE(d.Add(reserved("removed")));
+  d.Remove("removed");
+  d.Remove("removed");
+  EXPECT_TRUE(d.ExpireReservations(1, 1000).empty());
+  d.SetRemoteClaim([](const std::string& name) { return name != "refused"; });
+  EXPECT_FALSE(d.Add(reserved("refused")));
+  ASSERT_TRUE(d.Add(reserved("waiting")));
+  EXPECT_TRUE(d.ExpireReservations(1, 999).empty());
+  EXPECT_TRUE(d.ExpireReservations(0, 1000).empty()) << "another host's reservation expired";
+  EXPECT_EQ(d.ExpireReservations(1, 1000), std::vector<std::string>{"waiting"});
+  EXPECT_TRUE(d.ExpireReservations(1, 2000).empty()) << "an expired reservation expired twice";
+}
+
 TEST(RoomDirectory, OtherNodesRoomsAreReplacedWholeAndNeverOverrideOurs) {
   RoomDirectory d;
   d.Add(Room("ours", 1, 2));
