@@ -30,6 +30,7 @@ class OnlineTransitionTest : public OnlineTest {
   online::Online_Transition& Transition() { return *E().FindFirst<online::Online_Transition>(); }
   // How many of this device's sends carried the clock's stream.
   std::size_t ClockSends() {
+    if (!Clock()) return 0;  // the match already hidden
     const platform::ViewKey clock{false, Clock()->gameObject().GetComponent<platform::NetworkView>()->ViewId()};
     std::size_t n = 0;
     for (const auto& batch : fake.Requests<request::SendStreams>()) {
