@@ -15,7 +15,7 @@ void RecordOutcome(platform::Component& caller, Online_Timer* timer, Online_Tran
   if (!timer || timer->matchOver || !timer->Decided()) return;
   timer->matchOver = true;
   platform::Engine& e = caller.engine();
-  const bool playerOne = IsPlayerOne(e);
+  const bool playerOne = timer->LocalIsPlayerOne();
   const bool won = timer->DecidingHealthOfPlayerOne() > 0 ? playerOne : !playerOne;
   auto& settings = e.settings();
   if (auto* gm = core::GameManager::_instance.get(e)) {
@@ -35,8 +35,11 @@ void RecordOutcome(platform::Component& caller, Online_Timer* timer, Online_Tran
     // results screen never shows.
     settings.Save();
   }
-  if (auto* service = Service(e)) service->Disconnect();
-  if (transition) transition->DeactivateObjectes();
+  if (transition) {
+    transition->EndMatch();
+  } else if (auto* service = Service(e)) {
+    service->Disconnect();
+  }
 }
 
 }  // namespace online

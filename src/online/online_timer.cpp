@@ -49,6 +49,9 @@ void Online_Timer::Update() {
   FindWhileMissing(e, P2);
   FindWhileMissing(e, P1TimerController);
   FindWhileMissing(e, P2TimerController);
+  if (auto* service = Service(e)) {
+    if (const auto* room = service->CurrentRoom(); room && room->players.size() >= 2) playerOne_ = IsPlayerOne(e);
+  }
   // Nothing runs until player two's relay is here: on each device the clock
   // starts only with both players present.
   if (!P2TimerController) return;
@@ -76,12 +79,21 @@ void Online_Timer::OnStateStream(platform::StateStream& stream) {
   }
 }
 
+bool Online_Timer::LocalIsPlayerOne() const { return playerOne_ ? *playerOne_ : IsPlayerOne(engine()); }
+
 int Online_Timer::DecidingHealthOfPlayerOne() const {
-  return IsPlayerOne(engine()) ? PlayerOneCurrentHealth : streamedPlayerOneHealth_;
+  return LocalIsPlayerOne() ? PlayerOneCurrentHealth : streamedPlayerOneHealth_;
 }
 
 int Online_Timer::DecidingHealthOfPlayerTwo() const {
-  return IsPlayerOne(engine()) ? PlayerTwoCurrentHealth : streamedPlayerTwoHealth_;
+  return LocalIsPlayerOne() ? PlayerTwoCurrentHealth : streamedPlayerTwoHealth_;
+}
+
+bool Online_Timer::TakeOwnResolution() {
+  if (PlayerOneCurrentHealth > 0 && PlayerTwoCurrentHealth > 0) return false;
+  streamedPlayerOneHealth_ = PlayerOneCurrentHealth;
+  streamedPlayerTwoHealth_ = PlayerTwoCurrentHealth;
+  return true;
 }
 
 void Online_Timer::RoundResults() { Resolve(P1.get(), P2.get()); }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "duel/round_clock.h"
 #include "platform/engine/component.h"
 #include "platform/engine/ref.h"
@@ -74,11 +76,21 @@ class Online_Timer : public platform::Behaviour<Online_Timer>,
   int DecidingHealthOfPlayerOne() const;
   int DecidingHealthOfPlayerTwo() const;
   bool Decided() const { return DecidingHealthOfPlayerOne() <= 0 || DecidingHealthOfPlayerTwo() <= 0; }
+  // On the other device, once player one's device has left for good after
+  // this device's own resolution felled a fighter: player one's last stream
+  // was lost and nothing else will come, so this device's healths decide.
+  // False (and nothing changes) when its own resolution left both standing.
+  bool TakeOwnResolution();
+  // This device's side, kept from when both players were in the room: once
+  // player one's device has left for good the other device is the room's
+  // lowest actor, yet it played player two.
+  bool LocalIsPlayerOne() const;
 
  private:
   void CopyPlayerTwosChoice();
 
   int streamedPlayerOneHealth_ = 0, streamedPlayerTwoHealth_ = 0;
+  std::optional<bool> playerOne_;
 };
 
 }  // namespace online

@@ -1,6 +1,7 @@
 #include "online/online_transition.h"
 
 #include "core/screen_transition.h"
+#include "online/match_outcome.h"
 #include "online/online_fighters.h"
 #include "online/online_service.h"
 #include "online/online_timer.h"
@@ -19,7 +20,8 @@ Online_Transition::Online_Transition(const Online_Transition& other)
       timer(other.timer),
       screenSwipe(other.screenSwipe),
       connectionLost(other.connectionLost),
-      rejoinTime(other.rejoinTime) {}
+      rejoinTime(other.rejoinTime),
+      endGraceTime(other.endGraceTime) {}
 
 void Online_Transition::OnEnable() {
   if (auto* service = Service(engine()); service && !listening_) {
@@ -42,6 +44,7 @@ void Online_Transition::Update() {
   FindWhileMissing(e, timer);
   if (auto* service = Service(e)) {
     if (const auto* room = service->CurrentRoom()) roomName_ = room->name;
+    if (ending) service->RefreshStreams();
   }
 }
 
@@ -71,11 +74,55 @@ void Online_Transition::DeactivateObjectes() {
 
 void Online_Transition::LoadScene() { engine().LoadScene(matchResults); }
 
+bool Online_Transition::OpponentPresent() const {
+  auto* service = Service(engine());
+  const platform::Player* local = service ? service->LocalPlayer() : nullptr;
+  if (!local) return false;
+  for (const auto& p : service->PlayerList()) {
+    if (p.actorNumber != local->actorNumber && !p.isInactive) return true;
+  }
+  return false;
+}
+
+void Online_Transition::EndMatch() {
+  if (ending) return;
+  const Online_Timer* t = timer.get();
+  if ((t ? t->LocalIsPlayerOne() : IsPlayerOne(engine())) && OpponentPresent()) {
+    ending = true;
+    if (auto* service = Service(engine())) service->RefreshStreams();
+    Invoke("FinishEnding", endGraceTime);
+    return;
+  }
+  ending = true;
+  FinishEnding();
+}
+
+void Online_Transition::FinishEnding() {
+  if (!ending) return;
+  ending = false;
+  if (auto* service = Service(engine())) service->Disconnect();
+  DeactivateObjectes();
+}
+
 void Online_Transition::OnPlayerLeftRoom(const platform::Player& player) {
+  // The opponent going, even only away, is the end of player one's wait.
+  if (ending) {
+    FinishEnding();
+    return;
+  }
   // Away is not gone: the slot waits for the player time-to-live, and the
   // relay tells again when the player has left for good.
   if (player.isInactive) return;
   if (Decided()) return;
+  // Player one's device records and leaves; gone for good after this
+  // device's own resolution felled a fighter is the normal end even when
+  // player one's last stream was lost on the way.
+  Online_Timer* t = timer.get();
+  if (t && !t->LocalIsPlayerOne() && t->TakeOwnResolution()) {
+    engine().Log("Online: player one left after the last exchange; recording this device's result");
+    RecordOutcome(*this, t, this);
+    return;
+  }
   ConnectionLost();
 }
 
@@ -97,6 +144,11 @@ void Online_Transition::DeactivateObjectesForMainMenu() {
 void Online_Transition::LoadMainMenu() { engine().LoadScene(mainMenu); }
 
 void Online_Transition::OnDisconnected(platform::DisconnectCause cause) {
+  // Nothing more can be sent: the wait is over.
+  if (ending) {
+    FinishEnding();
+    return;
+  }
   if (cause == platform::DisconnectCause::kClientRequest || lost_ || Decided() || roomName_.empty()) return;
   auto* service = Service(engine());
   if (!service) return;
@@ -140,12 +192,15 @@ void Online_Transition::Bind(platform::Binder<Online_Transition>& b) {
       .Op("LoadScene", &Online_Transition::LoadScene)
       .Op("DeactivateObjectesForMainMenu", &Online_Transition::DeactivateObjectesForMainMenu)
       .Op("LoadMainMenu", &Online_Transition::LoadMainMenu)
-      .Op("GiveUpRejoin", &Online_Transition::GiveUpRejoin);
+      .Op("GiveUpRejoin", &Online_Transition::GiveUpRejoin)
+      .Op("FinishEnding", &Online_Transition::FinishEnding);
   b.Field("loadTime", &Online_Transition::loadTime)
       .Field("matchResults", &Online_Transition::matchResults)
       .Field("mainMenu", &Online_Transition::mainMenu)
       .Field("rejoinTime", &Online_Transition::rejoinTime)
-      .Field("rejoining", &Online_Transition::rejoining);
+      .Field("rejoining", &Online_Transition::rejoining)
+      .Field("endGraceTime", &Online_Transition::endGraceTime)
+      .Field("ending", &Online_Transition::ending);
 }
 
 }  // namespace online

@@ -41,6 +41,13 @@ class Online_Transition : public platform::Behaviour<Online_Transition>, public 
   void DeactivateObjectesForMainMenu();
   void LoadMainMenu();
   void GiveUpRejoin();
+  // After this device recorded the outcome: leave the service, then the
+  // exit to the results screen. Player one's device first stays in the room
+  // and sends its streams at every tick, since the other device learns the
+  // outcome only from them: until the opponent has left (it leaves once it
+  // recorded) or for `endGraceTime` seconds.
+  void EndMatch();
+  void FinishEnding();
 
   std::weak_ptr<char> ListenerLifetime() const override { return alive_; }
   void OnPlayerLeftRoom(const platform::Player& player) override;
@@ -65,11 +72,14 @@ class Online_Transition : public platform::Behaviour<Online_Transition>, public 
   // room; at most the relay's player time-to-live.
   float rejoinTime = 10.0f;
   bool rejoining = false;
+  float endGraceTime = 4.0f;
+  bool ending = false;
 
  private:
   bool Decided() const;
   void HideMatch();
   void ConnectionLost();
+  bool OpponentPresent() const;
 
   std::shared_ptr<char> alive_ = std::make_shared<char>(0);
   std::string roomName_;

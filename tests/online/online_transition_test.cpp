@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "online/match_outcome.h"
 #include "online/online_fighters.h"
 #include "online/online_timer.h"
 #include "online_fixture.h"
@@ -27,6 +28,16 @@ class OnlineTransitionTest : public OnlineTest {
   }
   online::Online_Timer* Clock() { return E().FindFirst<online::Online_Timer>(); }
   online::Online_Transition& Transition() { return *E().FindFirst<online::Online_Transition>(); }
+  // How many of this device's sends carried the clock's stream.
+  std::size_t ClockSends() {
+    if (!Clock()) return 0;  // the match already hidden
+    const platform::ViewKey clock{false, Clock()->gameObject().GetComponent<platform::NetworkView>()->ViewId()};
+    std::size_t n = 0;
+    for (const auto& batch : fake.Requests<request::SendStreams>()) {
+      for (const auto& entry : batch.entries) n += entry.view == clock;
+    }
+    return n;
+  }
 };
 
 TEST_F(OnlineTransitionTest, AnOpponentWhoIsOnlyAwayDoesNotEndTheDuel) {
@@ -67,6 +78,64 @@ TEST_F(OnlineTransitionTest, AnOpponentLeavingAfterAHealthReachedZeroLeavesTheNo
   Frames(2);
   EXPECT_FALSE(Shown("connectionLost"));
   EXPECT_EQ(fake.Count<request::Disconnect>(), 0u);
+}
+
+// The other device learns the outcome only from player one's stream, which
+// a bad network can lose: player one's device sends it at every tick after
+// recording and leaves only when the opponent has gone or the grace is up.
+TEST_F(OnlineTransitionTest, PlayerOneStaysAndStreamsTheEndUntilTheOpponentHasGone) {
+  int wins = 0;
+  for (bool opponentLeaves : {true, false}) {
+    SCOPED_TRACE(opponentLeaves ? "the opponent leaves" : "the grace runs out");
+    Duel();
+    auto& clock = *Clock();
+    clock.PlayerTwoCurrentHealth = 0;
+    online::RecordOutcome(clock, &clock, &Transition());
+    EXPECT_TRUE(GM().win);
+    EXPECT_EQ(settings.GetInt("LifetimeWins"), ++wins) << "recorded at once";
+    Run(1.0f);
+    EXPECT_EQ(fake.Count<request::Disconnect>(), 0u);
+    EXPECT_GE(ClockSends(), 15u) << "unchanged, yet sent at every tick";
+    EXPECT_EQ(E().CurrentSceneName(), "OnlineArena");
+    if (opponentLeaves) {
+      fake.Push(event::PlayerLeft{2, true});
+      Frames(1);
+    } else {
+      Run(Transition().endGraceTime - 1.0f + 0.1f);
+    }
+    EXPECT_EQ(fake.Count<request::Disconnect>(), 1u);
+    EXPECT_FALSE(Shown("connectionLost"));
+    Run(1.0f);
+    EXPECT_EQ(E().CurrentSceneName(), "OnlineMatchResults");
+    fake.Push(event::Disconnected{DisconnectCause::kClientRequest});
+    Frames(1);
+    Load("MainMenu");
+  }
+}
+
+// Player one's last stream lost, then player one gone for good: this
+// device's own resolution of the last exchange is the end, recorded once.
+TEST_F(OnlineTransitionTest, PlayerOneGoneAfterTheLastStreamWasLostIsStillTheNormalEnd) {
+  LoadMatch(2);
+  platform::GameObject* canvas = Arrive("canvas", 1);
+  ASSERT_NE(canvas, nullptr);
+  Stream(*canvas, {3.0f, std::int32_t{3}, std::int32_t{1}});
+  Frames(1);
+  Clock()->PlayerTwoCurrentHealth = 0;  // its own resolution; player one's stream of it is lost
+  fake.ClearRequests();
+  fake.Push(event::PlayerLeft{1, true});
+  Run(2.0f);
+  EXPECT_FALSE(settings.HasKey("OnlineWinStreak")) << "away is not gone";
+  fake.Push(event::PlayerLeft{1, false});
+  Frames(1);
+  EXPECT_FALSE(Shown("connectionLost"));
+  EXPECT_FALSE(GM().win);
+  EXPECT_EQ(GM().onlineLifetimeLosses, 1);
+  EXPECT_EQ(settings.GetInt("LifetimeLosses"), 1);
+  EXPECT_EQ(fake.Count<request::Disconnect>(), 1u);
+  Run(2.0f);
+  EXPECT_EQ(E().CurrentSceneName(), "OnlineMatchResults");
+  EXPECT_EQ(GM().onlineLifetimeLosses, 1) << "once";
 }
 
 // A device that loses its own connection gets back into its room within the

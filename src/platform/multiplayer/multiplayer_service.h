@@ -82,6 +82,9 @@ class MultiplayerService : public OutsideService {
 
   // A scene object's view announces itself when it wakes.
   virtual void AttachSceneView(NetworkView& view) = 0;
+  // Every stream of this device goes out at the next send tick, changed or
+  // not (a state that must not be lost is sent again while this is called).
+  virtual void RefreshStreams() = 0;
 };
 
 }  // namespace platform

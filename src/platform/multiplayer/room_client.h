@@ -78,6 +78,7 @@ class RoomClient : public MultiplayerService {
   bool Destroy(GameObject& networked) override;
   bool DestroyAll() override;
   void AttachSceneView(NetworkView& view) override;
+  void RefreshStreams() override { sent_.clear(); }
   void Poll() override;
 
   State state() const { return state_; }
