@@ -366,9 +366,9 @@ TEST_F(WindowShotsTest, TheOnlineScreensThroughARelay) {
   auto lobby = [](const std::string& name) {
     return "realtime on 2\nscene OnlinePlayerSelect\nframes 2\ntap hitoriButton\nuntil scene ConnectMenu 5\n"
            "until active quickMatchButton 30\nuntil active nameWindow 30\ninput nameInput " +
-           name + "\n";
+           name + "\nwait 1\n";  // the swipe sweeps off the new screen first
   };
-  const std::string submit = "tap submitButton\nuntil field Online_Launcher loginSuccess true 30\n";
+  const std::string submit = "tap submitButton\nuntil field Online_Launcher loginSuccess true 30\nwait 0.5\n";
   const std::string a = lobby("Aki") + shot("lobby_name") + submit + shot("lobby_menu") + "tap createRoomButton\n" +
                         shot("lobby_create") + "tap quickJoinButton\nuntil scene OnlineArena 90\nbot on\n" +
                         "until field Online_Timer timer04 true 30\n" + shot("round_player_one") +
