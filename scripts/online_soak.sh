@@ -132,7 +132,11 @@ agree=0
 for ((i = 0; i < ended; i++)); do [ "${wa[$i]}" != "${wb[$i]}" ] && agree=$((agree + 1)); done
 echo "soak under $netsim: $ended of $matches matches ended on both devices, $agree with one win and one loss," \
   "$(($(date +%s) - start)) s"
-if [ "$ended" -ne "$matches" ] || [ "$agree" -ne "$matches" ]; then
+# A wait that timed out still prints the stale outcome after it.
+errors=$(cat "$work/sa.out" "$work/sb.out" | grep -c '^error:' || true)
+[ "$errors" -gt 0 ] && echo "soak: the devices printed $errors errors" >&2
+if [ "$ended" -ne "$matches" ] || [ "$agree" -ne "$matches" ] || [ "$errors" -gt 0 ]; then
+  grep -h '^error:' "$work/sa.out" "$work/sb.out" | sort | uniq -c >&2 || true
   echo "--- device a" >&2; tail -20 "$work/sa.out" >&2
   echo "--- device b" >&2; tail -20 "$work/sb.out" >&2
   exit 1

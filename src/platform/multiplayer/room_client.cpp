@@ -146,6 +146,13 @@ bool RoomClient::IsMasterClient() const { return room_ && localActor_ != 0 && ro
 std::vector<Player> RoomClient::PlayerList() const { return room_ ? room_->players : std::vector<Player>{}; }
 
 void RoomClient::LoadLevel(const std::string& scene) {
+  // Mid-way into or out of a room the load would be this device's alone: a
+  // match scene with nobody in it (a player left the waiting room just as the
+  // opponent came in).
+  if (state_ == State::kJoiningRoom || state_ == State::kLeavingRoom) {
+    Refuse("LoadLevel");
+    return;
+  }
   if (room_ && state_ == State::kInRoom) {
     if (!IsMasterClient()) {
       Refuse("LoadLevel (not the master client)");
@@ -457,7 +464,8 @@ void RoomClient::Apply(const event::NickNameChanged& e) {
 }
 
 void RoomClient::Apply(const event::SceneLoaded& e) {
-  if (!room_) return;
+  // A load the room made before it heard this device leave is not for it.
+  if (!room_ || state_ == State::kLeavingRoom) return;
   // The room's answer to a load of this device's own: the scene stands here
   // already, and loading it again would sweep what was made in it since (on a
   // slow network, the objects this device created after the load).

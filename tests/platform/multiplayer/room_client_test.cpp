@@ -448,6 +448,39 @@ TEST_F(RoomClientTest, ALateJoinerLoadsTheRoomsSceneAndSyncOffLoadsNothing) {
   }
 }
 
+TEST_F(RoomClientTest, NoSceneIsLoadedWhileARoomIsBeingLeftOrJoined) {
+  // The master left its waiting room just as the opponent came in: neither its
+  // own start nor the room's load may put it into a match alone.
+  Load("MultiplayerTestOther");
+  fake.SetAutomaticallySyncScene(true);
+  EnterRoom(1);
+  ASSERT_TRUE(fake.LeaveRoom(false));
+  fake.LoadLevel("MultiplayerTestScene");
+  fake.Push(event::SceneLoaded{"MultiplayerTestScene"});
+  Frames(2);
+  EXPECT_EQ(E().CurrentSceneName(), "MultiplayerTestOther");
+  EXPECT_EQ(fake.Count<request::LoadScene>(), 0u);
+  fake.Push(event::LeftRoom{});
+  Frame();
+
+  ASSERT_TRUE(fake.JoinRoom("r1"));
+  fake.LoadLevel("MultiplayerTestScene");
+  Frames(2);
+  EXPECT_EQ(E().CurrentSceneName(), "MultiplayerTestOther");
+  EXPECT_EQ(fake.Count<request::LoadScene>(), 0u);
+
+  // Outside any room a load is this device's own, as before.
+  fake.Push(event::JoinedRoom{TwoPlayerRoom(), 1, false});
+  Frame();
+  ASSERT_TRUE(fake.LeaveRoom(false));
+  fake.Push(event::LeftRoom{});
+  Frame();
+  fake.LoadLevel("MultiplayerTestScene");
+  Frames(2);
+  EXPECT_EQ(E().CurrentSceneName(), "MultiplayerTestScene");
+  Log();
+}
+
 TEST_F(RoomClientTest, LeavingDropsCreatedCopiesAndARejoinTakesOwnObjectsBack) {
   Load("MultiplayerTestScene");
   EnterRoom(2);
