@@ -2,8 +2,6 @@
 // networked objects, state streams) over ENet.
 #include <enet/enet.h>
 #include <httplib.h>
-#include <pthread.h>
-#include <signal.h>
 
 #include <atomic>
 #include <cstdio>
@@ -11,20 +9,14 @@
 
 #include "relay/relay_node.h"
 #include "relay/relay_options.h"
+#include "service/service_main.h"
 
 int main(int argc, char** argv) {
-  std::vector<std::string> args(argv + 1, argv + argc);
-  if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
-    std::fputs(relay::kRelayUsage, stdout);
-    return 0;
-  }
-  relay::RelayOptions options;
-  try {
-    options = relay::ParseRelayOptions(args);
-  } catch (const std::invalid_argument& e) {
-    std::fprintf(stderr, "duel-relay: %s\n%s", e.what(), relay::kRelayUsage);
-    return 2;
-  }
+  int exitStatus = 0;
+  auto parsed =
+      service::ParseCommandLine(argc, argv, "duel-relay", relay::kRelayUsage, relay::ParseRelayOptions, exitStatus);
+  if (!parsed) return exitStatus;
+  const relay::RelayOptions& options = *parsed;
   if (enet_initialize() != 0) {
     std::fprintf(stderr, "duel-relay: cannot initialise ENet\n");
     return 1;
@@ -33,14 +25,8 @@ int main(int argc, char** argv) {
   // before any host thread could race for it.
   enet_time_get();
 
-  // Threads started from here on inherit the blocked signals; only the
-  // waiter below sees them.
-  sigset_t stopSignals;
-  sigemptyset(&stopSignals);
-  sigaddset(&stopSignals, SIGTERM);
-  sigaddset(&stopSignals, SIGINT);
-  pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
-  signal(SIGPIPE, SIG_IGN);
+  // Before any thread starts, so that every one inherits the blocked signals.
+  service::StopSignals stopSignals;
 
   int status = 0;
   {
@@ -71,11 +57,7 @@ int main(int argc, char** argv) {
     }
 
     std::atomic<bool> stop{false};
-    std::thread waiter([&] {
-      int signal = 0;
-      sigwait(&stopSignals, &signal);
-      stop = true;
-    });
+    stopSignals.OnStop([&] { stop = true; });
 
     std::string hosts;
     for (int port : node.ports()) hosts += (hosts.empty() ? "" : ",") + std::to_string(port);
@@ -87,8 +69,7 @@ int main(int argc, char** argv) {
         options.directoryHost.empty() ? "off" : "redis");
     std::fflush(stdout);
     node.Run(stop);
-    pthread_kill(waiter.native_handle(), SIGTERM);
-    waiter.join();
+    stopSignals.Join();
     if (metricsThread.joinable()) {
       metrics.stop();
       metricsThread.join();

@@ -1,30 +1,21 @@
 // duel-backend: accounts, display names, statistics and leaderboards over HTTP/JSON.
 #include <malloc.h>
-#include <pthread.h>
-#include <signal.h>
 
 #include <cstdio>
 #include <filesystem>
-#include <thread>
 
 #include "server/backend_server.h"
 #include "server/clock.h"
 #include "server/descriptor_limit.h"
 #include "server/server_options.h"
+#include "service/service_main.h"
 
 int main(int argc, char** argv) {
-  std::vector<std::string> args(argv + 1, argv + argc);
-  if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
-    std::fputs(server::kServerUsage, stdout);
-    return 0;
-  }
-  server::ServerOptions options;
-  try {
-    options = server::ParseServerOptions(args);
-  } catch (const std::invalid_argument& e) {
-    std::fprintf(stderr, "duel-backend: %s\n%s", e.what(), server::kServerUsage);
-    return 2;
-  }
+  int exitStatus = 0;
+  auto parsed = service::ParseCommandLine(argc, argv, "duel-backend", server::kServerUsage, server::ParseServerOptions,
+                                          exitStatus);
+  if (!parsed) return exitStatus;
+  const server::ServerOptions& options = *parsed;
   // glibc hands memory back to the system as soon as the top of a thread's
   // heap is free, and each time stops every thread for a flush of their
   // address translations: many times a second under a steady write load.
@@ -38,14 +29,8 @@ int main(int argc, char** argv) {
     if (!folder.empty()) std::filesystem::create_directories(folder, ec);
   }
 
-  // Every thread started from here on inherits the blocked signals, so only
-  // the waiter below ever sees them.
-  sigset_t stopSignals;
-  sigemptyset(&stopSignals);
-  sigaddset(&stopSignals, SIGTERM);
-  sigaddset(&stopSignals, SIGINT);
-  pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
-  signal(SIGPIPE, SIG_IGN);
+  // Before any thread starts, so that every one inherits the blocked signals.
+  service::StopSignals stopSignals;
 
   // Every connection costs a descriptor; the default soft limit is often far
   // below what the system allows.
@@ -64,20 +49,14 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  std::thread waiter([&] {
-    int signal = 0;
-    sigwait(&stopSignals, &signal);
-    if (signal != 0) backend->Stop();
-  });
+  stopSignals.OnStop([&] { backend->Stop(); });
 
   // The connection URL may hold a password: name only the kind of store.
   std::printf("duel-backend ready on http://%s:%d (store: %s, %d threads)\n", options.host.c_str(), port,
               postgres ? "postgresql" : options.database.c_str(), options.threads);
   std::fflush(stdout);
   bool served = backend->Run();
-  // Wake the waiter when serving ended for another reason than a signal.
-  pthread_kill(waiter.native_handle(), SIGTERM);
-  waiter.join();
+  stopSignals.Join();
   std::printf("duel-backend stopped\n");
   std::fflush(stdout);
   return served ? 0 : 1;
