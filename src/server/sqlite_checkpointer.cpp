@@ -96,6 +96,11 @@ void SqliteCheckpointer::Loop() {
 void SqliteCheckpointer::Run() {
   const Limits& limits = shared_->limits;
   if (!db_) db_ = std::make_unique<SqliteConnection>(path_, limits.restartWait);
+  // One opened while the folder could not be written never copies a page.
+  if (!db_->Usable()) {
+    db_.reset();
+    throw DatabaseError("cannot checkpoint: the store was opened read-only", false, StoreFault::kReadOnly);
+  }
   CheckpointResult result = db_->Checkpoint(false);
   passive_.fetch_add(1, std::memory_order_relaxed);
   if (result.copiedPages >= 0) shared_->copiedPages.store(result.copiedPages, std::memory_order_relaxed);
