@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <random>
 #include <sstream>
+#include <thread>
 
 #include "server/backend_fixture.h"
 #include "server/sqlite_checkpointer.h"
 #include "server/sqlite_connection.h"
+#include "server/store_fixtures.h"
 
 namespace server_test {
 namespace {
@@ -34,19 +37,36 @@ std::uint64_t Metric(const std::string& text, const std::string& name) {
   return at == std::string::npos ? 0 : std::stoull(text.substr(at + name.size() + 2));
 }
 
+std::uint64_t MetricOf(const SqliteCheckpointer& checkpointer, const std::string& name) {
+  std::string metrics;
+  checkpointer.RenderMetrics(metrics);
+  return Metric(metrics, name);
+}
+
+// Polls `condition` until it holds or 10 s have passed.
+bool Eventually(const std::function<bool()>& condition) {
+  for (int i = 0; i < 1000; ++i) {
+    if (condition()) return true;
+    std::this_thread::sleep_for(10ms);
+  }
+  return condition();
+}
+
 class SqliteCheckpointerTest : public testing::Test {
  protected:
-  void SetUp() override {
-    SqliteConnection db(path(), 2s);
+  void SetUp() override { Fill(path()); }
+  static void Fill(const std::string& path) {
+    SqliteConnection db(path, 2s);
     server::InTransaction(db, true, [&] {
       db.Exec("CREATE TABLE rows (id INTEGER PRIMARY KEY, payload BLOB NOT NULL)");
       for (int i = 0; i < kRows; ++i) db.Exec("INSERT INTO rows VALUES ($1, zeroblob(300))", {std::int64_t{i}});
     });
   }
   const std::string& path() const { return store_.database(); }
-  std::uintmax_t LogBytes() const {
+  std::uintmax_t LogBytes() const { return LogBytes(path()); }
+  static std::uintmax_t LogBytes(const std::string& path) {
     std::error_code ec;
-    const auto size = std::filesystem::file_size(path() + "-wal", ec);
+    const auto size = std::filesystem::file_size(path + "-wal", ec);
     return ec ? 0 : size;
   }
   // One write transaction that rewrites rows spread over the table, so that
@@ -109,6 +129,34 @@ TEST_F(SqliteCheckpointerTest, AReaderOnAnOldSnapshotHoldsTheLogOnlyUntilItLetsG
     backWithin = LogBytes() <= Bound(SmallLimits().walLimitPages);
   }
   EXPECT_TRUE(backWithin) << LogBytes() << " bytes in the log";
+}
+
+// A checkpoint over a folder that cannot be written is counted, and the
+// checkpoints resume once it can, without a restart of the checkpointer.
+TEST_F(SqliteCheckpointerTest, CheckpointsResumeOnceAReadOnlyFolderCanBeWrittenAgain) {
+  std::string why;
+  auto folder = SmallFolder::Mount(32, why);
+  if (!folder) GTEST_SKIP() << why;
+  const std::string file = folder->path() + "/backend.sqlite3";
+  Fill(file);
+  auto limits = SmallLimits();
+  limits.checkpointPages = 1 << 30;
+  limits.walLimitPages = 64;
+  SqliteCheckpointer checkpointer(file, limits);
+  // Remounting read-only needs every file closed: no commit may wake the
+  // checkpointer (it would keep its connection open) before the folder is read-only.
+  ASSERT_TRUE(folder->SetReadOnly(true));
+  checkpointer.Control().committed(limits.walLimitPages);
+  EXPECT_TRUE(Eventually([&] { return MetricOf(checkpointer, "duel_store_checkpoint_failures_total") > 0; }));
+  EXPECT_EQ(MetricOf(checkpointer, "duel_store_checkpoints_total{mode=\"restart\"}"), 0u);
+
+  // The failed connection is closed, so the folder can be remounted.
+  ASSERT_TRUE(folder->SetReadOnly(false));
+  const std::uint64_t failures = MetricOf(checkpointer, "duel_store_checkpoint_failures_total");
+  SqliteConnection writer(file, 2s, checkpointer.Control());
+  for (int n = 0; n < 20; ++n) Write(writer);
+  EXPECT_TRUE(Eventually([&] { return MetricOf(checkpointer, "duel_store_checkpoints_total{mode=\"restart\"}") > 0; }));
+  EXPECT_EQ(MetricOf(checkpointer, "duel_store_checkpoint_failures_total"), failures);
 }
 
 // With nobody to checkpoint it, the log keeps every commit: commits of a
