@@ -4,7 +4,7 @@
 // docs/backend.md.
 //
 //   duel_backend_bench [--players N] [--seconds S] [--threads T] [--concurrency 1,16,64]
-//                      [--database postgresql://...] [--startup-only]
+//                      [--work login,around-me,top,update] [--database postgresql://...] [--startup-only]
 #include <httplib.h>
 #include <netinet/in.h>
 #include <signal.h>
@@ -17,9 +17,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <random>
+#include <set>
 #include <sstream>
 #include <thread>
 
@@ -52,6 +54,8 @@ struct Settings {
   int seconds = 5;
   int threads = 4;
   std::vector<int> concurrency = {1, 16, 64};
+  // The kinds of work run; the bench's own logins always run, for the tokens.
+  std::set<std::string> work = {"login", "around-me", "top", "update"};
   std::string database;  // empty: SQLite in a temporary folder
   bool startupOnly = false;
 };
@@ -78,7 +82,17 @@ Settings ParseArgs(int argc, char** argv) {
       s.threads = std::stoi(value);
     else if (option == "--database")
       s.database = value;
-    else if (option == "--concurrency") {
+    else if (option == "--work") {
+      s.work.clear();
+      std::stringstream list(value);
+      for (std::string item; std::getline(list, item, ',');) {
+        if (item != "login" && item != "around-me" && item != "top" && item != "update") {
+          std::fprintf(stderr, "unknown work %s (login, around-me, top, update)\n", item.c_str());
+          std::exit(2);
+        }
+        s.work.insert(item);
+      }
+    } else if (option == "--concurrency") {
       s.concurrency.clear();
       std::stringstream list(value);
       for (std::string item; std::getline(list, item, ',');)
@@ -174,6 +188,67 @@ double ResidentMegabytes(pid_t pid) {
   return 0;
 }
 
+// The service's counters from /metrics, by line name (labels included).
+std::map<std::string, double> ScrapeMetrics(int port) {
+  std::map<std::string, double> values;
+  auto client = NewClient(port);
+  auto res = client->Get("/metrics");
+  if (!res || res->status != 200) return values;
+  std::istringstream lines(res->body);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.empty() || line[0] == '#') continue;
+    auto space = line.rfind(' ');
+    if (space == std::string::npos) continue;
+    values[line.substr(0, space)] = std::atof(line.c_str() + space + 1);
+  }
+  return values;
+}
+
+// What the store did during a run: writes per group commit, checkpoints by
+// mode, and the log's length and file size at the end (SQLite).
+std::string StoreActivity(const std::map<std::string, double>& before, const std::map<std::string, double>& after,
+                          const std::string& database) {
+  auto delta = [&](const std::string& name) {
+    auto a = after.find(name);
+    auto b = before.find(name);
+    return (a == after.end() ? 0 : a->second) - (b == before.end() ? 0 : b->second);
+  };
+  // The server's own time per request (from reading it whole to the reply),
+  // beside the client's, tells the server's share of the latency.
+  double served = 0, seconds = 0, within10ms = 0;
+  for (const auto& [name, value] : after) {
+    if (name.rfind("duel_http_request_duration_seconds_count{", 0) == 0) {
+      const std::string route = name.substr(name.find('{'));
+      served += delta(name);
+      seconds += delta("duel_http_request_duration_seconds_sum" + route);
+      within10ms +=
+          delta("duel_http_request_duration_seconds_bucket" + route.substr(0, route.size() - 1) + ",le=\"0.01\"}");
+    }
+  }
+  char text[320];
+  int used = 0;
+  if (served > 0) {
+    used = std::snprintf(text, sizeof text, "server %.3f ms/req, %.2f%% over 10 ms", 1000 * seconds / served,
+                         100 * (served - within10ms) / served);
+  }
+  const double commits = delta("duel_store_commits_total");
+  if (commits <= 0) return used > 0 ? text : "";
+  used += std::snprintf(text + used, sizeof text - static_cast<std::size_t>(used), ", %.0f commits of %.1f writes",
+                        commits, delta("duel_store_committed_writes_total") / commits);
+  auto wal = after.find("duel_store_wal_pages");
+  if (wal != after.end() && used > 0 && used < static_cast<int>(sizeof text)) {
+    std::error_code ec;
+    const auto bytes = std::filesystem::file_size(database + "-wal", ec);
+    std::snprintf(text + used, sizeof text - static_cast<std::size_t>(used),
+                  ", checkpoints %.0f passive %.0f restart (writers held %.0f ms), log %.0f pages (file %.1f MB)",
+                  delta("duel_store_checkpoints_total{mode=\"passive\"}"),
+                  delta("duel_store_checkpoints_total{mode=\"restart\"}"),
+                  1000 * delta("duel_store_checkpoint_hold_seconds_total"), wal->second,
+                  ec ? 0.0 : static_cast<double>(bytes) / 1e6);
+  }
+  return text;
+}
+
 // `durable`: every write appended to the log and synced before the reply.
 pid_t StartRedis(int port, bool durable, const std::string& dir) {
   std::string portText = std::to_string(port);
@@ -239,9 +314,16 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
     figures.push_back(f);
   };
+  // A run against the service, with its CPU and what its store did.
+  auto measured = [&](const std::function<bench::LoadFigures()>& run) {
+    const auto before = ScrapeMetrics(port);
+    bench::LoadFigures f = bench::WithServerCpu(backend.pid(), run);
+    f.store = StoreActivity(before, ScrapeMetrics(port), database);
+    return f;
+  };
 
   for (int c : settings.concurrency) {
-    report(bench::WithServerCpu(backend.pid(), [&] {
+    report(measured([&] {
       return bench::RunLoad("login", c, duration, 5000000, [&](int worker) {
         auto client = std::shared_ptr<httplib::Client>(NewClient(port));
         auto rng = std::make_shared<std::mt19937>(worker * 7919 + c);
@@ -267,20 +349,22 @@ int main(int argc, char** argv) {
   const std::string base = "http://127.0.0.1:" + std::to_string(port);
   auto wrkRun = [&](const std::string& name, const std::string& path, const bench::WrkRequest& request) {
     for (int c : settings.concurrency) {
-      report(bench::WithServerCpu(
-          backend.pid(), [&] { return bench::RunWrk(name, base + path, request, c, settings.seconds, dir.string()); }));
+      report(measured([&] { return bench::RunWrk(name, base + path, request, c, settings.seconds, dir.string()); }));
     }
   };
-  wrkRun("login wrk", "/v1/login",
-         {"POST",
-          {},
-          "'{\"customId\":\"bench-' .. math.random(0, " + std::to_string(settings.players - 1) +
-              ") .. '\",\"createAccount\":true}'"});
+  const auto runs = [&](const char* kind) { return settings.work.count(kind) > 0; };
+  if (runs("login")) {
+    wrkRun("login wrk", "/v1/login",
+           {"POST",
+            {},
+            "'{\"customId\":\"bench-' .. math.random(0, " + std::to_string(settings.players - 1) +
+                ") .. '\",\"createAccount\":true}'"});
+  }
 
   auto httpScenario = [&](const std::string& name, std::uint64_t cap,
                           std::function<httplib::Result(httplib::Client&, std::mt19937&, const std::string&)> call) {
     for (int c : settings.concurrency) {
-      report(bench::WithServerCpu(backend.pid(), [&] {
+      report(measured([&] {
         return bench::RunLoad(name, c, duration, cap, [&](int worker) {
           auto client = std::shared_ptr<httplib::Client>(NewClient(port));
           auto rng = std::make_shared<std::mt19937>(worker * 104729 + c);
@@ -295,22 +379,28 @@ int main(int argc, char** argv) {
   };
   auto auth = [](const std::string& token) { return httplib::Headers{{"Authorization", "Bearer " + token}}; };
 
-  httpScenario("around-me (max 10)", 5000000, [&](httplib::Client& client, std::mt19937&, const std::string& token) {
-    return client.Get(("/v1/leaderboards/" + kStat + "/around-me?max=10").c_str(), auth(token));
-  });
-  wrkRun("around-me (max 10) wrk", "/v1/leaderboards/" + kStat + "/around-me?max=10", {"GET", tokens, ""});
-  httpScenario("top list (random start)", 5000000,
-               [&](httplib::Client& client, std::mt19937& rng, const std::string& token) {
-                 std::string path = "/v1/leaderboards/" + kStat + Named("?max=10&start=", rng() % settings.players);
-                 return client.Get(path.c_str(), auth(token));
-               });
-  httpScenario("statistic update", 200000, [&](httplib::Client& client, std::mt19937& rng, const std::string& token) {
-    json body = {{"statistics", {{{"name", kStat}, {"value", static_cast<int>(rng() % 100000)}}}}};
-    return client.Post("/v1/statistics", auth(token), body.dump(), "application/json");
-  });
-  wrkRun(
-      "statistic update wrk", "/v1/statistics",
-      {"POST", tokens, "'{\"statistics\":[{\"name\":\"" + kStat + "\",\"value\":' .. math.random(0, 99999) .. '}]}'"});
+  if (runs("around-me")) {
+    httpScenario("around-me (max 10)", 5000000, [&](httplib::Client& client, std::mt19937&, const std::string& token) {
+      return client.Get(("/v1/leaderboards/" + kStat + "/around-me?max=10").c_str(), auth(token));
+    });
+    wrkRun("around-me (max 10) wrk", "/v1/leaderboards/" + kStat + "/around-me?max=10", {"GET", tokens, ""});
+  }
+  if (runs("top")) {
+    httpScenario("top list (random start)", 5000000,
+                 [&](httplib::Client& client, std::mt19937& rng, const std::string& token) {
+                   std::string path = "/v1/leaderboards/" + kStat + Named("?max=10&start=", rng() % settings.players);
+                   return client.Get(path.c_str(), auth(token));
+                 });
+  }
+  if (runs("update")) {
+    httpScenario("statistic update", 200000, [&](httplib::Client& client, std::mt19937& rng, const std::string& token) {
+      json body = {{"statistics", {{{"name", kStat}, {"value", static_cast<int>(rng() % 100000)}}}}};
+      return client.Post("/v1/statistics", auth(token), body.dump(), "application/json");
+    });
+    wrkRun("statistic update wrk", "/v1/statistics",
+           {"POST", tokens,
+            "'{\"statistics\":[{\"name\":\"" + kStat + "\",\"value\":' .. math.random(0, 99999) .. '}]}'"});
+  }
   backend.Stop(SIGTERM);
 
   // Redis: the same players in one sorted set, the same window, the same writes.
@@ -348,20 +438,24 @@ int main(int argc, char** argv) {
         }
       };
       // Reads do not touch the disk: the durable server's would be the same.
-      if (!durable) {
+      if (!durable && runs("around-me")) {
         redisScenario("around-me", [&](bench::RedisLeaderboard& r, std::mt19937& rng) {
           return r.AroundMe(kStat, rng() % settings.players, 10) == 10;
         });
       }
-      redisScenario("update", [&](bench::RedisLeaderboard& r, std::mt19937& rng) {
-        return r.Update(kStat, rng() % settings.players, static_cast<std::int32_t>(rng() % 100000));
-      });
-      redisScenario("login", [&](bench::RedisLeaderboard& r, std::mt19937& rng) {
-        char token[65];
-        std::snprintf(token, sizeof token, "%016llx%016llx", static_cast<unsigned long long>(rng()),
-                      static_cast<unsigned long long>(rng()));
-        return r.Login(rng() % settings.players, token);
-      });
+      if (runs("update")) {
+        redisScenario("update", [&](bench::RedisLeaderboard& r, std::mt19937& rng) {
+          return r.Update(kStat, rng() % settings.players, static_cast<std::int32_t>(rng() % 100000));
+        });
+      }
+      if (runs("login")) {
+        redisScenario("login", [&](bench::RedisLeaderboard& r, std::mt19937& rng) {
+          char token[65];
+          std::snprintf(token, sizeof token, "%016llx%016llx", static_cast<unsigned long long>(rng()),
+                        static_cast<unsigned long long>(rng()));
+          return r.Login(rng() % settings.players, token);
+        });
+      }
     }
     kill(redis, SIGTERM);
     waitpid(redis, nullptr, 0);

@@ -105,6 +105,11 @@ std::string FormatFigures(const LoadFigures& f) {
                   f.clientCores * f.seconds * 1e6 / static_cast<double>(f.requests));
     out += line;
   }
+  if (f.correctedP99Ms > 0) {
+    std::snprintf(line, sizeof line, "  wrk's corrected p99 %.3f ms", f.correctedP99Ms);
+    out += line;
+  }
+  if (!f.store.empty()) out += "  " + f.store;
   return out;
 }
 

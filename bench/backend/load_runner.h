@@ -17,11 +17,15 @@ struct LoadFigures {
   double p50Ms = 0;
   double p99Ms = 0;
   double maxMs = 0;
+  // wrk's own p99, which counts a slow reply many times over (0: not wrk).
+  double correctedP99Ms = 0;
   // CPU the serving process used during the run, in cores (0: not measured);
   // near the server's thread count, the server and not the client set the pace.
   double serverCores = 0;
   // CPU the load's client used, in cores: the bench's own threads or wrk.
   double clientCores = 0;
+  // What the store did meanwhile (group commits, checkpoints), when known.
+  std::string store;
   double PerSecond() const { return seconds > 0 ? static_cast<double>(requests) / seconds : 0; }
 };
 

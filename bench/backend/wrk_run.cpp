@@ -49,12 +49,54 @@ LoadFigures RunWrk(const std::string& scenario, const std::string& url, const Wr
     std::ofstream out(script);
     // Each wrk thread has a Lua state of its own: number them so that their
     // random bodies differ.
-    out << "local threads = 0\n"
-           "function setup(thread) threads = threads + 1; thread:set(\"number\", threads) end\n"
+    // Each wrk thread has a Lua state of its own: number them so that their
+    // random bodies differ.
+    out << "local threads = {}\n"
+           "function setup(thread) table.insert(threads, thread); thread:set(\"number\", #threads) end\n"
            "function init(args) math.randomseed(number * 7919) end\n";
+    // wrk's own percentiles add made-up samples for every slow reply (as if
+    // requests had kept coming at the mean rate meanwhile), so one 100 ms
+    // stall weighs as a hundred slow requests; the bench's threads and the
+    // Redis client count each request once. With one connection per thread
+    // the time between two calls of request() is one reply's latency: those
+    // are counted here, in 10 us steps, the same way.
+    out << "local ffi = require(\"ffi\")\n"
+           "ffi.cdef[[\n"
+           "typedef struct { long tv_sec; long tv_nsec; } bench_timespec;\n"
+           "int clock_gettime(int clock, bench_timespec* now);\n"
+           "]]\n"
+           "local clock = ffi.new(\"bench_timespec\")\n"
+           "local function micros() ffi.C.clock_gettime(1, clock); return tonumber(clock.tv_sec) * 1e6 + "
+           "tonumber(clock.tv_nsec) / 1e3 end\n"
+           "local last = nil\n"
+           "steps = {}\n"
+           "local function count()\n"
+           "  local now = micros()\n"
+           "  if last then local step = math.floor((now - last) / 10); steps[step] = (steps[step] or 0) + 1 end\n"
+           "  last = now\n"
+           "end\n"
+           "function done(summary, latency, requests)\n"
+           "  local merged, total, keys = {}, 0, {}\n"
+           "  for _, thread in ipairs(threads) do\n"
+           "    for step, n in pairs(thread:get(\"steps\")) do\n"
+           "      if not merged[step] then table.insert(keys, step) end\n"
+           "      merged[step] = (merged[step] or 0) + n; total = total + n\n"
+           "    end\n"
+           "  end\n"
+           "  table.sort(keys)\n"
+           "  local seen, p50, p99, max = 0, 0, 0, 0\n"
+           "  for _, step in ipairs(keys) do\n"
+           "    seen = seen + merged[step]\n"
+           "    if p50 == 0 and seen >= total * 0.5 then p50 = step end\n"
+           "    if p99 == 0 and seen >= total * 0.99 then p99 = step end\n"
+           "    max = step\n"
+           "  end\n"
+           "  io.write(string.format(\"counted latency: %d %.2f %.2f %.2f\\n\", total, (p50 + 1) / 100, (p99 + 1) / "
+           "100, (max + 1) / 100))\n"
+           "end\n";
     out << "local tokens = {\n";
     for (std::size_t i = 0; i < request.tokens.size() && i < 5000; ++i) out << "  \"" << request.tokens[i] << "\",\n";
-    out << "}\nlocal n = 0\nrequest = function()\n  n = n + 1\n"
+    out << "}\nlocal n = 0\nrequest = function()\n  count()\n  n = n + 1\n"
            "  local headers = {}\n"
            "  if #tokens > 0 then headers[\"Authorization\"] = \"Bearer \" .. tokens[(n % #tokens) + 1] end\n";
     if (request.bodyLua.empty()) {
@@ -104,11 +146,17 @@ LoadFigures RunWrk(const std::string& scenario, const std::string& url, const Wr
       line.ignore(1);  // the comma
     }
   }
-  FindMs(output, " 50%", f.p50Ms);
-  FindMs(output, " 99%", f.p99Ms);
+  FindMs(output, " 99%", f.correctedP99Ms);
+  // "counted latency: SAMPLES P50 P99 MAX", in milliseconds.
+  auto counted = output.find("counted latency:");
+  if (counted != std::string::npos) {
+    std::istringstream line(output.substr(counted + 16));
+    std::uint64_t samples = 0;
+    line >> samples >> f.p50Ms >> f.p99Ms >> f.maxMs;
+  }
   // "Latency  avg  stdev  max  +/- stdev": the third figure is the maximum.
   auto latency = output.find("Latency");
-  if (latency != std::string::npos) {
+  if (latency != std::string::npos && counted == std::string::npos) {
     std::istringstream line(output.substr(latency + 7));
     std::string avg, stdev, max;
     line >> avg >> stdev >> max;

@@ -18,9 +18,10 @@ struct WrkRequest {
 };
 
 // Runs wrk (the HTTP load tool) with `connections` connections and as many
-// threads against `url` for `seconds`; returns its figures (p50 and p99 from
-// --latency; failures are non-2xx replies and socket errors) and the CPU wrk
-// used, in cores. `scratch` is a folder for the request script.
+// threads against `url` for `seconds`; returns its figures (p50, p99 and max
+// counted once per reply by the script, wrk's own p99 beside them; failures
+// are non-2xx replies and socket errors) and the CPU wrk used, in cores.
+// `scratch` is a folder for the request script.
 LoadFigures RunWrk(const std::string& scenario, const std::string& url, const WrkRequest& request, int connections,
                    int seconds, const std::string& scratch);
 

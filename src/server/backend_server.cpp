@@ -74,6 +74,9 @@ BackendServer::BackendServer(const ServerOptions& options, const Clock& clock)
       logins_(options.loginsPerMinute),
       storeThreads_(static_cast<std::size_t>(options.threads)) {
   const std::chrono::milliseconds timeout(options_.storeTimeoutMs);
+  if (!IsPostgresUrl(options_.database)) {
+    checkpointer_ = std::make_unique<SqliteCheckpointer>(options_.database, SqliteCheckpointer::Limits{});
+  }
   factory_ = [this, timeout] { return OpenStore(timeout); };
   // Each event loop, each store thread and the committer hold at most one
   // connection at a time, so a loop never waits for one.
@@ -116,6 +119,7 @@ BackendServer::~BackendServer() {
   }
   watchWake_.notify_all();
   if (watcher_.joinable()) watcher_.join();
+  if (checkpointer_) checkpointer_->Stop();
 }
 
 int BackendServer::Bind() { return http_->Bind(options_.host, options_.port); }
@@ -132,6 +136,7 @@ bool BackendServer::Run() {
   }
   watchWake_.notify_all();
   if (watcher_.joinable()) watcher_.join();
+  if (checkpointer_) checkpointer_->Stop();
   std::lock_guard lock(watchMutex_);
   return !fatal_;
 }
@@ -143,7 +148,7 @@ std::unique_ptr<DatabaseConnection> BackendServer::OpenStore(std::chrono::millis
   if (IsPostgresUrl(options_.database)) {
     return std::make_unique<PostgresConnection>(options_.database, timeout, answer);
   }
-  return std::make_unique<SqliteConnection>(options_.database, answer);
+  return std::make_unique<SqliteConnection>(options_.database, answer, checkpointer_->Control());
 }
 
 bool BackendServer::Pause(std::chrono::milliseconds wait) {
@@ -488,6 +493,7 @@ HttpReply BackendServer::MetricsText() {
       out += "duel_leaderboard_players{statistic=\"" + name + "\"} " + std::to_string(cache_->Size(name)) + "\n";
     }
     health_.RenderMetrics(out);
+    if (checkpointer_) checkpointer_->RenderMetrics(out);
   });
   return {200, "text/plain; version=0.0.4", std::move(text)};
 }

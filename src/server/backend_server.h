@@ -22,6 +22,7 @@
 #include "server/metrics.h"
 #include "server/rate_limiter.h"
 #include "server/server_options.h"
+#include "server/sqlite_checkpointer.h"
 #include "server/store_health.h"
 
 namespace server {
@@ -143,6 +144,8 @@ class BackendServer {
   const Clock& clock_;
   ConnectionPool::Factory factory_;
   StoreHealth health_;
+  // The embedded store's checkpoints, off the commit path; none on PostgreSQL.
+  std::unique_ptr<SqliteCheckpointer> checkpointer_;
   std::unique_ptr<ConnectionPool> pool_;
   std::unique_ptr<AccountStore> store_;
   std::unique_ptr<LeaderboardCache> cache_;

@@ -1,18 +1,19 @@
 #include "server/sqlite_connection.h"
 
 #include <cerrno>
+#include <thread>
 
 namespace server {
 namespace {
 
-std::shared_ptr<std::timed_mutex> WriterLockFor(const std::string& path) {
+std::shared_ptr<WriterLock> WriterLockFor(const std::string& path) {
   static std::mutex guard;
-  static std::unordered_map<std::string, std::weak_ptr<std::timed_mutex>> locks;
+  static std::unordered_map<std::string, std::weak_ptr<WriterLock>> locks;
   std::lock_guard lock(guard);
   auto& slot = locks[path];
   auto existing = slot.lock();
   if (!existing) {
-    existing = std::make_shared<std::timed_mutex>();
+    existing = std::make_shared<WriterLock>();
     slot = existing;
   }
   return existing;
@@ -40,7 +41,8 @@ StoreFault FaultOf(int rc, int systemError) {
 
 }  // namespace
 
-SqliteConnection::SqliteConnection(const std::string& path, std::chrono::milliseconds timeout) : timeout_(timeout) {
+SqliteConnection::SqliteConnection(const std::string& path, std::chrono::milliseconds timeout, WalControl wal)
+    : timeout_(timeout), wal_(std::move(wal)) {
   int rc =
       sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
   if (rc != SQLITE_OK) {
@@ -51,7 +53,7 @@ SqliteConnection::SqliteConnection(const std::string& path, std::chrono::millise
   }
   writers_ = WriterLockFor(path);
   sqlite3_extended_result_codes(db_, 1);
-  sqlite3_busy_timeout(db_, static_cast<int>(timeout_.count()));
+  sqlite3_busy_handler(db_, &SqliteConnection::OnBusy, this);
   readOnly_ = sqlite3_db_readonly(db_, "main") == 1;
   // Keeping the -wal and -shm files after the last connection closes lets a
   // server open the store while its folder cannot be written (and serve reads).
@@ -63,6 +65,35 @@ SqliteConnection::SqliteConnection(const std::string& path, std::chrono::millise
   // Reads through a mapping of the file share the system's page cache
   // instead of copying pages into each connection's own cache.
   Simple("PRAGMA mmap_size=4294967296");
+  if (wal_.committed) {
+    // The hook takes the place of SQLite's own, which would checkpoint inside
+    // the commit that takes the log past 1,000 pages and hold up its replies.
+    sqlite3_wal_hook(db_, &SqliteConnection::OnWalCommit, this);
+    if (wal_.fileLimitPages >= 0) {
+      // A log file is a header and, per page, a frame header and the page.
+      auto pageSize = QueryOne("PRAGMA page_size");
+      const std::int64_t bytes = 32 + static_cast<std::int64_t>(wal_.fileLimitPages) * (24 + pageSize->Int(0));
+      const std::string limit = "PRAGMA journal_size_limit=" + std::to_string(bytes);
+      Simple(limit.c_str());
+    }
+  }
+}
+
+int SqliteConnection::OnBusy(void* self, int attempts) {
+  auto& connection = *static_cast<SqliteConnection*>(self);
+  const auto now = std::chrono::steady_clock::now();
+  if (attempts == 0) connection.busySince_ = now;
+  if (now - connection.busySince_ >= connection.timeout_) return 0;
+  // SQLite's own handler sleeps in growing steps (1, 2, 5, 10 ms and on), so
+  // a lock held for a moment costs tens of milliseconds; asking again soon
+  // costs a little processor time instead.
+  std::this_thread::sleep_for(attempts < 20 ? std::chrono::microseconds(50) : std::chrono::microseconds(500));
+  return 1;
+}
+
+int SqliteConnection::OnWalCommit(void* self, sqlite3*, const char*, int walPages) {
+  static_cast<SqliteConnection*>(self)->wal_.committed(walPages);
+  return SQLITE_OK;
 }
 
 SqliteConnection::~SqliteConnection() {
@@ -152,12 +183,19 @@ void SqliteConnection::ForEach(const std::string& sql, const std::vector<SqlPara
   }
 }
 
+bool SqliteConnection::LockWriters() {
+  // A writer that lets go and comes straight back would win the lock over
+  // one woken to take it: queueing at the turn first keeps the order.
+  const auto deadline = std::chrono::steady_clock::now() + timeout_;
+  std::unique_lock turn(writers_->turn, deadline);
+  if (!turn.owns_lock()) return false;
+  writing_ = std::unique_lock(writers_->writing, deadline);
+  return writing_.owns_lock();
+}
+
 void SqliteConnection::Begin(bool write) {
-  if (write) {
-    writing_ = std::unique_lock(*writers_, std::defer_lock);
-    if (!writing_.try_lock_for(timeout_)) {
-      throw DatabaseError("timed out waiting for the store's write lock", false, StoreFault::kUnavailable);
-    }
+  if (write && !LockWriters()) {
+    throw DatabaseError("timed out waiting for the store's write lock", false, StoreFault::kUnavailable);
   }
   try {
     Simple(write ? "BEGIN IMMEDIATE" : "BEGIN");
@@ -170,6 +208,33 @@ void SqliteConnection::Begin(bool write) {
 void SqliteConnection::Commit() {
   Simple("COMMIT");
   if (writing_.owns_lock()) writing_.unlock();
+}
+
+CheckpointResult SqliteConnection::Checkpoint(bool restart) {
+  CheckpointResult result;
+  if (restart && !LockWriters()) return result;
+  struct Unlock {
+    std::unique_lock<std::timed_mutex>& writing;
+    ~Unlock() {
+      if (writing.owns_lock()) writing.unlock();
+    }
+  } unlock{writing_};
+  int rc = sqlite3_wal_checkpoint_v2(db_, "main", restart ? SQLITE_CHECKPOINT_RESTART : SQLITE_CHECKPOINT_PASSIVE,
+                                     &result.walPages, &result.copiedPages);
+  if (rc == SQLITE_BUSY) return result;
+  if (rc != SQLITE_OK) Fail("checkpoint", rc);
+  if (!restart && result.copiedPages > 0) {
+    // A copy that commits overtook syncs the database file only once one
+    // reaches the log's end, and that one, the restart, holds the writers:
+    // flushed here, beside them, the pages copied so far cost it nothing.
+    sqlite3_file* file = nullptr;
+    if (sqlite3_file_control(db_, "main", SQLITE_FCNTL_FILE_POINTER, &file) == SQLITE_OK && file && file->pMethods) {
+      rc = file->pMethods->xSync(file, SQLITE_SYNC_NORMAL);
+      if (rc != SQLITE_OK) Fail("sync", rc);
+    }
+  }
+  result.complete = result.walPages >= 0 && result.copiedPages == result.walPages;
+  return result;
 }
 
 void SqliteConnection::Rollback() {

@@ -48,6 +48,10 @@ TEST_P(GroupCommitTest, ConcurrentWritesShareCommitsAndStayApart) {
   const std::uint64_t writes = Counter(metrics, "duel_store_committed_writes_total") - writesBefore;
   EXPECT_EQ(writes, static_cast<std::uint64_t>(kWriters * kReports + kWriters / 2));
   EXPECT_LT(Counter(metrics, "duel_store_commits_total"), Counter(metrics, "duel_store_committed_writes_total"));
+  // The embedded store's commits report the log to the checkpointer.
+  if (GetParam() == Store::kSqlite) {
+    EXPECT_GT(Counter(metrics, "duel_store_wal_pages"), 0u) << metrics;
+  }
 
   RestartServer();
   json top = Top(players[0], "T_sum", 0, 100);
