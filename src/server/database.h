@@ -39,14 +39,19 @@ enum class StoreFault {
 
 class DatabaseError : public std::runtime_error {
  public:
-  DatabaseError(const std::string& what, bool uniqueViolation, StoreFault fault = StoreFault::kNone)
-      : std::runtime_error(what), uniqueViolation_(uniqueViolation), fault_(fault) {}
+  DatabaseError(const std::string& what, bool uniqueViolation, StoreFault fault = StoreFault::kNone,
+                bool lostRace = false)
+      : std::runtime_error(what), uniqueViolation_(uniqueViolation), fault_(fault), lostRace_(lostRace) {}
   bool uniqueViolation() const { return uniqueViolation_; }
   StoreFault fault() const { return fault_; }
+  // The store gave up the transaction for another's sake (a deadlock): run
+  // again, it may well succeed.
+  bool lostRace() const { return lostRace_; }
 
  private:
   bool uniqueViolation_;
   StoreFault fault_;
+  bool lostRace_;
 };
 
 enum class SqlDialect { kSqlite, kPostgres };

@@ -92,7 +92,9 @@ void PostgresConnection::Fail(const std::string& what, const PGresult* result) {
     broken_ = true;
     fault = StoreFault::kUnavailable;
   }
-  throw DatabaseError(what + ": " + message, unique, fault);
+  // deadlock_detected, serialization_failure
+  const bool lostRace = state && (std::strcmp(state, "40P01") == 0 || std::strcmp(state, "40001") == 0);
+  throw DatabaseError(what + ": " + message, unique, fault, lostRace);
 }
 
 void PostgresConnection::AwaitResult() {
