@@ -1,6 +1,7 @@
 #include "server/account_store.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "server/api_error.h"
 #include "server/display_name.h"
@@ -71,42 +72,54 @@ AccountStore::AccountStore(std::map<std::string, StatisticPolicy> policies, std:
 LoginOutcome AccountStore::Login(DatabaseConnection& db, const std::string& customId, bool createAccount,
                                  std::int64_t now) {
   LoginOutcome out;
+  Login(db, customId, createAccount, now, out);
+  return out;
+}
+
+void AccountStore::Login(DatabaseConnection& db, const std::string& customId, bool createAccount, std::int64_t now,
+                         LoginOutcome& out) {
+  out = LoginOutcome{};
   out.sessionToken = NewSessionToken();
-  std::optional<SqlRow> row;
   if (db.Dialect() == SqlDialect::kPostgres) {
-    const std::vector<SqlParam> params = {customId,
-                                          NewPublicAccountId(),
-                                          now,
-                                          std::int64_t{createAccount ? 1 : 0},
-                                          HashSessionToken(out.sessionToken),
-                                          now + sessionSeconds_};
-    row = db.QueryOne(kPostgresLoginSql, params);
-    // A concurrent first login from another copy won the insert, which this
-    // statement waited for but could not see: the next one finds the account.
-    if (!row && createAccount) row = db.QueryOne(kPostgresLoginSql, params);
-    if (!row && !createAccount) throw ApiError::AccountNotFound();
-    if (!row) throw DatabaseError("account vanished during login", false);
-    out.newlyCreated = row->Int(3) == 1;
-  } else {
-    row = db.QueryOne("SELECT id, public_id, display_name FROM accounts WHERE custom_id = $1", {customId});
-    if (!row) {
-      if (!createAccount) throw ApiError::AccountNotFound();
-      row = db.QueryOne(
-          "INSERT INTO accounts (public_id, custom_id, created_at) VALUES ($1, $2, $3)"
-          " ON CONFLICT (custom_id) DO NOTHING RETURNING id, public_id, display_name",
-          {NewPublicAccountId(), customId, now});
-      out.newlyCreated = row.has_value();
-      if (!row) row = db.QueryOne("SELECT id, public_id, display_name FROM accounts WHERE custom_id = $1", {customId});
-      if (!row) throw DatabaseError("account vanished during login", false);
-    }
-    db.Exec("DELETE FROM sessions WHERE account_id = $1 AND expires_at <= $2", {row->Int(0), now});
-    db.Exec("INSERT INTO sessions (token_hash, account_id, expires_at) VALUES ($1, $2, $3)",
-            {HashSessionToken(out.sessionToken), row->Int(0), now + sessionSeconds_});
+    auto found = std::make_shared<std::optional<SqlRow>>();
+    db.ForEachLater(
+        kPostgresLoginSql,
+        {customId, NewPublicAccountId(), now, std::int64_t{createAccount ? 1 : 0}, HashSessionToken(out.sessionToken),
+         now + sessionSeconds_},
+        [found](const SqlRow& row) {
+          if (!*found) *found = row;
+        },
+        [found, createAccount, &out] {
+          if (!*found && !createAccount) throw ApiError::AccountNotFound();
+          // A concurrent first login from another copy won the insert, which
+          // this statement waited for but could not see: run again, it finds
+          // the account.
+          if (!*found)
+            throw DatabaseError("another first login of the device came first", false, StoreFault::kNone, true);
+          out.account = (*found)->Int(0);
+          out.publicId = (*found)->Text(1);
+          out.displayName = (*found)->OptionalText(2);
+          out.newlyCreated = (*found)->Int(3) == 1;
+        });
+    return;
   }
+  auto row = db.QueryOne("SELECT id, public_id, display_name FROM accounts WHERE custom_id = $1", {customId});
+  if (!row) {
+    if (!createAccount) throw ApiError::AccountNotFound();
+    row = db.QueryOne(
+        "INSERT INTO accounts (public_id, custom_id, created_at) VALUES ($1, $2, $3)"
+        " ON CONFLICT (custom_id) DO NOTHING RETURNING id, public_id, display_name",
+        {NewPublicAccountId(), customId, now});
+    out.newlyCreated = row.has_value();
+    if (!row) row = db.QueryOne("SELECT id, public_id, display_name FROM accounts WHERE custom_id = $1", {customId});
+    if (!row) throw DatabaseError("account vanished during login", false);
+  }
+  db.Exec("DELETE FROM sessions WHERE account_id = $1 AND expires_at <= $2", {row->Int(0), now});
+  db.Exec("INSERT INTO sessions (token_hash, account_id, expires_at) VALUES ($1, $2, $3)",
+          {HashSessionToken(out.sessionToken), row->Int(0), now + sessionSeconds_});
   out.account = row->Int(0);
   out.publicId = row->Text(1);
   out.displayName = row->OptionalText(2);
-  return out;
 }
 
 std::optional<SessionAccount> AccountStore::Remembered(const std::string& token, std::int64_t now, bool& known) {

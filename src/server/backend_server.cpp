@@ -550,7 +550,7 @@ BackendServer::Write BackendServer::Login(const HttpRequest& req) {
   const std::int64_t now = clock_.NowSeconds();
   return {std::hash<std::string>()(customId),
           [this, outcome, customId, create, now](DatabaseConnection& db) {
-            *outcome = store_->Login(db, customId, create, now);
+            store_->Login(db, customId, create, now, *outcome);
           },
           [outcome, profile] {
             json out = {{"accountId", outcome->publicId},

@@ -65,6 +65,13 @@ void GroupCommitter::Loop(Lane& lane) {
 bool GroupCommitter::TryBatch(DatabaseConnection& db, std::vector<Job>& batch, bool apart, std::size_t& written) {
   written = 0;
   for (Job& job : batch) job.outcome = nullptr;
+  // Together, the writes need not wait for each other's answers: a failure
+  // of any fails the try, and the group runs again apart.
+  db.DeferWrites(!apart);
+  struct Undefer {
+    DatabaseConnection& db;
+    ~Undefer() { db.DeferWrites(false); }
+  } undefer{db};
   try {
     InTransaction(db, true, [&] {
       for (Job& job : batch) {
@@ -91,6 +98,14 @@ bool GroupCommitter::TryBatch(DatabaseConnection& db, std::vector<Job>& batch, b
     });
   } catch (const Refused&) {
     return false;
+  } catch (const DatabaseError& e) {
+    // A write's refusal may show only at the commit, which waits for the
+    // answers of them all.
+    if (!apart && e.fault() == StoreFault::kNone && !e.lostRace()) return false;
+    throw;
+  } catch (...) {
+    if (!apart) return false;
+    throw;
   }
   return true;
 }

@@ -1,5 +1,6 @@
 #include <atomic>
 #include <random>
+#include <set>
 #include <thread>
 
 #include "server/backend_fixture.h"
@@ -40,6 +41,37 @@ TEST_P(MultiCopyTest, CopiesOverOneStoreAgree) {
   // Names stay unique across copies.
   Reply taken = api().Post("/v1/display-name", {{"displayName", "MAI"}}, b.token);
   EXPECT_EQ(taken.status, 409);
+}
+
+// First logins of one device through both copies at once make one account.
+TEST_P(MultiCopyTest, ConcurrentFirstLoginsOfOneDeviceMakeOneAccount) {
+  std::vector<std::string> args = {"--database", DatabaseArg()};
+  for (const auto& arg : DefaultArgs()) args.push_back(arg);
+  BackendProcess other(args);
+  const std::vector<ApiClient> copies = {api(), ApiClient(other.port())};
+  constexpr int kDevices = 4;
+  constexpr int kTries = 6;
+  std::vector<std::vector<Reply>> replies(kDevices * kTries);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kDevices * kTries; ++t) {
+    threads.emplace_back([&, t] {
+      replies[t].push_back(copies[t % 2].Post(
+          "/v1/login", {{"customId", "twin-device-" + std::to_string(t % kDevices)}, {"createAccount", true}}));
+    });
+  }
+  for (auto& t : threads) t.join();
+  for (int d = 0; d < kDevices; ++d) {
+    std::set<std::string> accounts;
+    int created = 0;
+    for (int t = d; t < kDevices * kTries; t += kDevices) {
+      const Reply& r = replies[t].at(0);
+      ASSERT_EQ(r.status, 200) << r.text;
+      accounts.insert(r.body["accountId"]);
+      created += r.body["newlyCreated"] ? 1 : 0;
+    }
+    EXPECT_EQ(accounts.size(), 1u);
+    EXPECT_EQ(created, 1);
+  }
 }
 
 // Writers report the same statistics of the same players through two copies
