@@ -142,7 +142,7 @@ void LeaderboardCache::Apply(Board& board, const std::vector<Change>& changes) {
     if (change.isName) {
       // Kept even for a player on no board yet: that player's first score
       // may be in another statistic's catch-up that read the store before
-      // the rename, and once the watermark has passed the rename nothing
+      // the rename, and once the names mark has passed the rename nothing
       // would bring it again.
       ApplyName(change);
       continue;
