@@ -157,9 +157,9 @@ void Seed(server::DatabaseConnection& db, const std::vector<std::int32_t>& value
       db.Exec("INSERT INTO scores (stat, account_id, value, seq) VALUES ($1, $2, $3, $4)",
               {kStat, id, static_cast<std::int64_t>(values[i]), id});
     }
-    db.Exec("UPDATE counters SET value = $1 WHERE name = $2",
-            {static_cast<std::int64_t>(values.size()), "stat:" + kStat});
     if (db.Dialect() == server::SqlDialect::kPostgres) {
+      // The service's changes are numbered after the seeded ones.
+      db.Exec("SELECT setval('change_seq', $1)", {static_cast<std::int64_t>(values.size())});
       db.Exec("SELECT setval(pg_get_serial_sequence('accounts', 'id'), $1)",
               {static_cast<std::int64_t>(values.size())});
     }

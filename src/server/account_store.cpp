@@ -1,6 +1,7 @@
 #include "server/account_store.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "server/api_error.h"
 #include "server/display_name.h"
@@ -11,13 +12,57 @@ namespace {
 
 constexpr std::size_t kMaxCachedSessions = 200000;
 
-std::int64_t NextCounter(DatabaseConnection& db, const std::string& name) {
-  // The row lock taken here is held to commit: changes of one counter become
-  // visible in the order of their numbers.
-  auto row = db.QueryOne("UPDATE counters SET value = value + 1 WHERE name = $1 RETURNING value", {name});
-  if (!row) throw DatabaseError("missing counter " + name, false);
-  return row->Int(0);
+// The statements that number a change. On SQLite one writer at a time holds
+// the store, so the next number is the highest one plus one, and numbers
+// become visible in order. On PostgreSQL the number comes from a sequence,
+// which no writer holds to its commit, and the row keeps its writing
+// transaction: the catch-up tells by that what it has not seen yet. Either
+// way the number is taken once the row is locked (in the DO UPDATE of the
+// upsert), so each write of a row gets a higher one than the write before.
+struct WriteSql {
+  std::string scoreUpsert[3];
+  std::string rename;
+};
+
+const WriteSql& WriteSqlFor(SqlDialect dialect) {
+  auto make = [](SqlDialect d) {
+    const bool pg = d == SqlDialect::kPostgres;
+    const std::string scoreSeq =
+        pg ? "nextval('change_seq')" : "(SELECT COALESCE(MAX(seq), 0) + 1 FROM scores WHERE stat = $1)";
+    const std::string nameSeq = pg ? "nextval('change_seq')" : "(SELECT COALESCE(MAX(name_seq), 0) + 1 FROM accounts)";
+    WriteSql sql;
+    for (auto policy : {StatisticPolicy::kBest, StatisticPolicy::kLatest, StatisticPolicy::kSum}) {
+      const std::string value = CombinedValueSql(policy);
+      // An unchanged value keeps the moment it was first reached: no update.
+      sql.scoreUpsert[static_cast<int>(policy)] =
+          "INSERT INTO scores (stat, account_id, value, seq" + std::string(pg ? ", xid" : "") +
+          ") VALUES ($1, $2, $3, " + scoreSeq + (pg ? ", pg_current_xact_id()" : "") +
+          ") ON CONFLICT (stat, account_id) DO UPDATE SET value = " + value + ", seq = " + scoreSeq +
+          (pg ? ", xid = pg_current_xact_id()" : "") + " WHERE " + value + " <> scores.value";
+    }
+    sql.rename = "UPDATE accounts SET display_name = $1, name_key = $2, name_seq = " + nameSeq +
+                 (pg ? ", name_xid = pg_current_xact_id()" : "") + " WHERE id = $3";
+    return sql;
+  };
+  static const WriteSql sqlite = make(SqlDialect::kSqlite);
+  static const WriteSql postgres = make(SqlDialect::kPostgres);
+  return dialect == SqlDialect::kPostgres ? postgres : sqlite;
 }
+
+// A login in one statement: find or make the account, drop its expired
+// sessions, add the new one. SQLite has no writing WITH, and a round trip
+// costs it nothing: it runs the steps one by one.
+const char* const kPostgresLoginSql =
+    "WITH found AS (SELECT id, public_id, display_name FROM accounts WHERE custom_id = $1::text),"
+    " made AS (INSERT INTO accounts (public_id, custom_id, created_at)"
+    "  SELECT $2::text, $1::text, $3::bigint WHERE $4::bigint = 1 AND NOT EXISTS (SELECT 1 FROM found)"
+    "  ON CONFLICT (custom_id) DO NOTHING RETURNING id, public_id, display_name),"
+    " account AS (SELECT id, public_id, display_name, 0 AS made FROM found"
+    "  UNION ALL SELECT id, public_id, display_name, 1 FROM made),"
+    " expired AS (DELETE FROM sessions WHERE account_id IN (SELECT id FROM account) AND expires_at <= $3::bigint),"
+    " session AS (INSERT INTO sessions (token_hash, account_id, expires_at)"
+    "  SELECT $5::text, id, $6::bigint FROM account)"
+    " SELECT id, public_id, display_name, made FROM account";
 
 }  // namespace
 
@@ -27,11 +72,40 @@ AccountStore::AccountStore(std::map<std::string, StatisticPolicy> policies, std:
 LoginOutcome AccountStore::Login(DatabaseConnection& db, const std::string& customId, bool createAccount,
                                  std::int64_t now) {
   LoginOutcome out;
+  Login(db, customId, createAccount, now, out);
+  return out;
+}
+
+void AccountStore::Login(DatabaseConnection& db, const std::string& customId, bool createAccount, std::int64_t now,
+                         LoginOutcome& out) {
+  out = LoginOutcome{};
+  out.sessionToken = NewSessionToken();
+  if (db.Dialect() == SqlDialect::kPostgres) {
+    auto found = std::make_shared<std::optional<SqlRow>>();
+    db.ForEachLater(
+        kPostgresLoginSql,
+        {customId, NewPublicAccountId(), now, std::int64_t{createAccount ? 1 : 0}, HashSessionToken(out.sessionToken),
+         now + sessionSeconds_},
+        [found](const SqlRow& row) {
+          if (!*found) *found = row;
+        },
+        [found, createAccount, &out] {
+          if (!*found && !createAccount) throw ApiError::AccountNotFound();
+          // A concurrent first login from another copy won the insert, which
+          // this statement waited for but could not see: run again, it finds
+          // the account.
+          if (!*found)
+            throw DatabaseError("another first login of the device came first", false, StoreFault::kNone, true);
+          out.account = (*found)->Int(0);
+          out.publicId = (*found)->Text(1);
+          out.displayName = (*found)->OptionalText(2);
+          out.newlyCreated = (*found)->Int(3) == 1;
+        });
+    return;
+  }
   auto row = db.QueryOne("SELECT id, public_id, display_name FROM accounts WHERE custom_id = $1", {customId});
   if (!row) {
     if (!createAccount) throw ApiError::AccountNotFound();
-    // A concurrent first login from another copy may win the insert; then
-    // this one simply finds the account.
     row = db.QueryOne(
         "INSERT INTO accounts (public_id, custom_id, created_at) VALUES ($1, $2, $3)"
         " ON CONFLICT (custom_id) DO NOTHING RETURNING id, public_id, display_name",
@@ -40,14 +114,12 @@ LoginOutcome AccountStore::Login(DatabaseConnection& db, const std::string& cust
     if (!row) row = db.QueryOne("SELECT id, public_id, display_name FROM accounts WHERE custom_id = $1", {customId});
     if (!row) throw DatabaseError("account vanished during login", false);
   }
+  db.Exec("DELETE FROM sessions WHERE account_id = $1 AND expires_at <= $2", {row->Int(0), now});
+  db.Exec("INSERT INTO sessions (token_hash, account_id, expires_at) VALUES ($1, $2, $3)",
+          {HashSessionToken(out.sessionToken), row->Int(0), now + sessionSeconds_});
   out.account = row->Int(0);
   out.publicId = row->Text(1);
   out.displayName = row->OptionalText(2);
-  out.sessionToken = NewSessionToken();
-  db.Exec("DELETE FROM sessions WHERE account_id = $1 AND expires_at <= $2", {out.account, now});
-  db.Exec("INSERT INTO sessions (token_hash, account_id, expires_at) VALUES ($1, $2, $3)",
-          {HashSessionToken(out.sessionToken), out.account, now + sessionSeconds_});
-  return out;
 }
 
 std::optional<SessionAccount> AccountStore::Remembered(const std::string& token, std::int64_t now, bool& known) {
@@ -81,9 +153,7 @@ std::optional<SessionAccount> AccountStore::Authenticate(DatabaseConnection& db,
 
 void AccountStore::SetDisplayName(DatabaseConnection& db, std::int64_t account, const std::string& name) {
   try {
-    std::int64_t seq = NextCounter(db, "names");
-    db.Exec("UPDATE accounts SET display_name = $1, name_key = $2, name_seq = $3 WHERE id = $4",
-            {name, DisplayNameKey(name), seq, account});
+    db.Exec(WriteSqlFor(db.Dialect()).rename, {name, DisplayNameKey(name), account});
   } catch (const DatabaseError& e) {
     if (e.uniqueViolation()) throw ApiError::NameNotAvailable();
     throw;
@@ -94,21 +164,10 @@ void AccountStore::UpdateStatistics(DatabaseConnection& db, std::int64_t account
                                     std::vector<StatisticReport> reports) {
   // One order for every writer, so two requests never wait on each other's locks.
   std::sort(reports.begin(), reports.end(), [](const auto& a, const auto& b) { return a.name < b.name; });
+  const WriteSql& sql = WriteSqlFor(db.Dialect());
   for (const auto& report : reports) {
     const StatisticPolicy policy = policies_.at(report.name);
-    // Taken before the read: on PostgreSQL the row lock also orders two
-    // writers of one score, so neither adds to a value the other replaces.
-    std::int64_t seq = NextCounter(db, "stat:" + report.name);
-    auto row = db.QueryOne("SELECT value FROM scores WHERE stat = $1 AND account_id = $2", {report.name, account});
-    std::optional<std::int32_t> current;
-    if (row) current = static_cast<std::int32_t>(row->Int(0));
-    std::int32_t next = CombineStatistic(policy, current, report.value);
-    // An unchanged value keeps the moment it was first reached.
-    if (current && *current == next) continue;
-    db.Exec(
-        "INSERT INTO scores (stat, account_id, value, seq) VALUES ($1, $2, $3, $4)"
-        " ON CONFLICT (stat, account_id) DO UPDATE SET value = excluded.value, seq = excluded.seq",
-        {report.name, account, static_cast<std::int64_t>(next), seq});
+    db.Exec(sql.scoreUpsert[static_cast<int>(policy)], {report.name, account, static_cast<std::int64_t>(report.value)});
   }
 }
 

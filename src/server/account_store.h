@@ -40,6 +40,11 @@ class AccountStore {
 
   // Throws ApiError::AccountNotFound when the account is missing and may not be created.
   LoginOutcome Login(DatabaseConnection& db, const std::string& customId, bool createAccount, std::int64_t now);
+  // The same for a group of writes: `out` is filled, or the refusal thrown,
+  // by the time the group's transaction commits (the statement may wait in
+  // the connection's pipeline until then), so it must live that long.
+  void Login(DatabaseConnection& db, const std::string& customId, bool createAccount, std::int64_t now,
+             LoginOutcome& out);
   // Empty when the token is unknown or expired.
   std::optional<SessionAccount> Authenticate(DatabaseConnection& db, const std::string& token, std::int64_t now);
   // The same answer from the sessions this copy remembers, without the store;

@@ -78,9 +78,12 @@ BackendServer::BackendServer(const ServerOptions& options, const Clock& clock)
     checkpointer_ = std::make_unique<SqliteCheckpointer>(options_.database, SqliteCheckpointer::Limits{});
   }
   factory_ = [this, timeout] { return OpenStore(timeout); };
-  // Each event loop, each store thread and the committer hold at most one
+  // PostgreSQL runs the transactions of several committers at once; SQLite
+  // has one writer.
+  const std::size_t committers = IsPostgresUrl(options_.database) ? static_cast<std::size_t>(options_.threads) : 1;
+  // Each event loop, each store thread and each committer hold at most one
   // connection at a time, so a loop never waits for one.
-  const std::size_t pooled = 2 * static_cast<std::size_t>(options_.threads) + 2;
+  const std::size_t pooled = 2 * static_cast<std::size_t>(options_.threads) + 1 + committers;
   pool_ = std::make_unique<ConnectionPool>(factory_, pooled, timeout);
   // The watcher's probe holds one more while the store is away.
   const std::size_t storeConnections = pooled + 1;
@@ -88,7 +91,7 @@ BackendServer::BackendServer(const ServerOptions& options, const Clock& clock)
   for (const auto& [name, policy] : options_.statistics) names.push_back(name);
   cache_ = std::make_unique<LeaderboardCache>(names);
   store_ = std::make_unique<AccountStore>(options_.statistics, options_.sessionSeconds);
-  committer_ = std::make_unique<GroupCommitter>(*pool_, kMaxWritesPerCommit,
+  committer_ = std::make_unique<GroupCommitter>(*pool_, committers, kMaxWritesPerCommit,
                                                 [this](std::size_t writes, const std::exception_ptr& failure) {
                                                   if (failure) return;
                                                   health_.CountCommit(writes);
@@ -180,7 +183,6 @@ bool BackendServer::StartUp() {
       MigrateSchema(*db);
       std::vector<std::string> names;
       for (const auto& [name, policy] : options_.statistics) names.push_back(name);
-      EnsureStatisticCounters(*db, names);
       RefreshPlannerStatistics(*db);
       for (const auto& name : names) cache_->CatchUp(*db, name);
       health_.Reached();
@@ -231,7 +233,7 @@ void BackendServer::Probe() {
   // still has to reach the disk.
   try {
     auto db = pool_->Acquire();
-    InTransaction(*db, true, [&] { db->Exec("UPDATE counters SET value = value WHERE name = 'names'"); });
+    InTransaction(*db, true, [&] { db->Exec("UPDATE schema_version SET version = version"); });
     health_.Wrote();
   } catch (const std::exception& e) {
     health_.Failed(e);
@@ -297,7 +299,7 @@ void BackendServer::ApiWrite(const std::string& path, const std::string& name, b
     } catch (...) {
       return answer(Refusal(req, std::current_exception()));
     }
-    committer_->Submit(std::move(write.work),
+    committer_->Submit(write.key, std::move(write.work),
                        [this, req, answer, reply = std::move(write.reply)](std::exception_ptr failure) {
                          if (failure) return answer(Refusal(req, failure));
                          try {
@@ -552,8 +554,9 @@ BackendServer::Write BackendServer::Login(const HttpRequest& req) {
   if (HasControlCharacter(customId)) throw ApiError::InvalidParameter("customId may not contain control characters");
   auto outcome = std::make_shared<LoginOutcome>();
   const std::int64_t now = clock_.NowSeconds();
-  return {[this, outcome, customId, create, now](DatabaseConnection& db) {
-            *outcome = store_->Login(db, customId, create, now);
+  return {std::hash<std::string>()(customId),
+          [this, outcome, customId, create, now](DatabaseConnection& db) {
+            store_->Login(db, customId, create, now, *outcome);
           },
           [outcome, profile] {
             json out = {{"accountId", outcome->publicId},
@@ -572,7 +575,8 @@ BackendServer::Write BackendServer::DisplayName(const HttpRequest& req, const Se
   std::string name = RequireString(body, "displayName");
   if (auto problem = DisplayNameProblem(name)) throw ApiError::InvalidDisplayName(*problem);
   const std::int64_t account = who.account;
-  return {[this, account, name](DatabaseConnection& db) { store_->SetDisplayName(db, account, name); },
+  return {static_cast<std::uint64_t>(account),
+          [this, account, name](DatabaseConnection& db) { store_->SetDisplayName(db, account, name); },
           [name] {
             return json{{"displayName", name}}.dump();
           }};
@@ -608,7 +612,8 @@ BackendServer::Write BackendServer::Statistics(const HttpRequest& req, const Ses
     reports.push_back(report);
   }
   const std::int64_t account = who.account;
-  return {[this, account, reports = std::move(reports)](DatabaseConnection& db) {
+  return {static_cast<std::uint64_t>(account),
+          [this, account, reports = std::move(reports)](DatabaseConnection& db) {
             store_->UpdateStatistics(db, account, reports);
           },
           [] { return json::object().dump(); }};

@@ -36,7 +36,8 @@ namespace server {
 // List requests are answered on the event loops (a freshness check and the
 // in-memory trees; from the trees alone while the store is away); requests
 // that write are checked on a pool of store threads and committed in groups
-// by one committer, so that a slow commit never holds up a loop.
+// by committers (one on SQLite, several on PostgreSQL), so that a slow commit
+// never holds up a loop.
 class BackendServer {
  public:
   // `clock` is read for every expiry and rate limit; it must outlive the server.
@@ -74,8 +75,10 @@ class BackendServer {
   // Returns the JSON text of the reply.
   using ApiHandler = std::function<std::string(const Call&)>;
   // A checked write: `work` runs in the group's transaction, `reply` makes
-  // the JSON text once it is durable.
+  // the JSON text once it is durable. `key` picks the committer: the player,
+  // or the device of a login.
   struct Write {
+    std::uint64_t key = 0;
     GroupCommitter::Work work;
     std::function<std::string()> reply;
   };

@@ -34,6 +34,12 @@ std::optional<SqlRow> DatabaseConnection::QueryOne(const std::string& sql, const
   return first;
 }
 
+void DatabaseConnection::ForEachLater(const std::string& sql, const std::vector<SqlParam>& params,
+                                      std::function<void(const SqlRow&)> onRow, std::function<void()> onDone) {
+  ForEach(sql, params, onRow);
+  onDone();
+}
+
 void DatabaseConnection::Exec(const std::string& sql, const std::vector<SqlParam>& params) {
   ForEach(sql, params, [](const SqlRow&) {});
 }

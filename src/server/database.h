@@ -39,14 +39,19 @@ enum class StoreFault {
 
 class DatabaseError : public std::runtime_error {
  public:
-  DatabaseError(const std::string& what, bool uniqueViolation, StoreFault fault = StoreFault::kNone)
-      : std::runtime_error(what), uniqueViolation_(uniqueViolation), fault_(fault) {}
+  DatabaseError(const std::string& what, bool uniqueViolation, StoreFault fault = StoreFault::kNone,
+                bool lostRace = false)
+      : std::runtime_error(what), uniqueViolation_(uniqueViolation), fault_(fault), lostRace_(lostRace) {}
   bool uniqueViolation() const { return uniqueViolation_; }
   StoreFault fault() const { return fault_; }
+  // The store gave up the transaction for another's sake (a deadlock): run
+  // again, it may well succeed.
+  bool lostRace() const { return lostRace_; }
 
  private:
   bool uniqueViolation_;
   StoreFault fault_;
+  bool lostRace_;
 };
 
 enum class SqlDialect { kSqlite, kPostgres };
@@ -69,9 +74,21 @@ class DatabaseConnection {
   // read-only): the pool then drops it and opens a fresh one.
   virtual bool Usable() const = 0;
 
+  // While on, within a transaction, Exec may send a statement without
+  // waiting for its answer (PostgreSQL's pipeline), and a failure of it is
+  // thrown by a later call that waits (one that reads rows, or Commit). For
+  // transactions that are given up whole when anything in them fails.
+  virtual void DeferWrites(bool) {}
+  // Runs a statement whose rows are not wanted.
+  virtual void Exec(const std::string& sql, const std::vector<SqlParam>& params = {});
+  // Runs a statement and hands its rows to `onRow`, then calls `onDone`: at
+  // once, or while writes are deferred as late as the next call that waits.
+  // The callbacks may throw; the failure is then that call's.
+  virtual void ForEachLater(const std::string& sql, const std::vector<SqlParam>& params,
+                            std::function<void(const SqlRow&)> onRow, std::function<void()> onDone);
+
   std::vector<SqlRow> Query(const std::string& sql, const std::vector<SqlParam>& params = {});
   std::optional<SqlRow> QueryOne(const std::string& sql, const std::vector<SqlParam>& params = {});
-  void Exec(const std::string& sql, const std::vector<SqlParam>& params = {});
 };
 
 // Runs `body` in a transaction: commits when it returns, rolls back when it throws.

@@ -1,6 +1,7 @@
 #include "server/leaderboard_cache.h"
 
 #include <algorithm>
+#include <charconv>
 #include <mutex>
 
 #include "server/api_error.h"
@@ -8,13 +9,66 @@
 namespace server {
 namespace {
 
-const char* const kChangesSql =
-    "SELECT 0, s.account_id, a.public_id, a.display_name, a.name_seq, s.value, s.seq"
+// The first row holds where this read stands (the marks of the statistic
+// and of the names, in the same read as the changes), the others the changes
+// since the marks given. On SQLite, with one writer at a time handing out
+// numbers in order, a mark is the highest number seen. On PostgreSQL numbers
+// may commit out of order, so a mark is the read's snapshot, and a change is
+// new when its writing transaction was not yet committed in the snapshot of
+// the read before (the index takes the rows from that snapshot's oldest
+// transaction on).
+const char* const kSqliteChangesSql =
+    "SELECT 2, 0, CAST((SELECT COALESCE(MAX(seq), 0) FROM scores WHERE stat = $1) AS TEXT),"
+    " CAST((SELECT COALESCE(MAX(name_seq), 0) FROM accounts) AS TEXT), 0, 0, 0"
+    " UNION ALL"
+    " SELECT 0, s.account_id, a.public_id, a.display_name, a.name_seq, s.value, s.seq"
     " FROM scores s JOIN accounts a ON a.id = s.account_id"
-    " WHERE s.stat = $1 AND s.seq > $2"
+    " WHERE s.stat = $1 AND s.seq > CAST($2 AS INTEGER)"
     " UNION ALL"
     " SELECT 1, a.id, a.public_id, a.display_name, a.name_seq, 0, 0"
-    " FROM accounts a WHERE a.name_seq > $3";
+    " FROM accounts a WHERE a.name_seq > CAST($3 AS INTEGER)";
+const char* const kPostgresChangesSql =
+    "SELECT 2, 0, pg_current_snapshot()::text, pg_current_snapshot()::text, 0, 0, 0"
+    " UNION ALL"
+    " SELECT 0, s.account_id, a.public_id, a.display_name, a.name_seq, s.value, s.seq"
+    " FROM scores s JOIN accounts a ON a.id = s.account_id"
+    " WHERE s.stat = $1 AND s.xid >= pg_snapshot_xmin($2::pg_snapshot)"
+    " AND NOT pg_visible_in_snapshot(s.xid, $2::pg_snapshot)"
+    " UNION ALL"
+    " SELECT 1, a.id, a.public_id, a.display_name, a.name_seq, 0, 0"
+    " FROM accounts a WHERE a.name_xid >= pg_snapshot_xmin($3::pg_snapshot)"
+    " AND NOT pg_visible_in_snapshot(a.name_xid, $3::pg_snapshot)";
+
+// The mark of a copy that has seen nothing: every transaction counts as not
+// yet committed.
+const char* NothingSeen(SqlDialect dialect) { return dialect == SqlDialect::kPostgres ? "1:1:" : "0"; }
+
+// How far a mark has seen, to keep the later of two (keeping either is
+// sound, the later only saves rows read again). Snapshots of one server
+// are ordered: a later one has a higher xmax, or as high with fewer
+// transactions in progress.
+std::pair<std::int64_t, std::int64_t> Progress(const std::string& mark) {
+  std::int64_t first = 0;
+  const char* end = mark.data() + mark.size();
+  const auto colon = mark.find(':');
+  if (colon == std::string::npos) {
+    std::from_chars(mark.data(), end, first);
+    return {first, 0};
+  }
+  const char* xmax = mark.data() + colon + 1;
+  std::from_chars(xmax, end, first);
+  const auto list = mark.find(':', colon + 1);
+  std::int64_t inProgress = 0;
+  if (list != std::string::npos && list + 1 < mark.size()) {
+    inProgress =
+        1 + static_cast<std::int64_t>(std::count(mark.begin() + static_cast<std::ptrdiff_t>(list), mark.end(), ','));
+  }
+  return {first, -inProgress};
+}
+
+bool Later(const std::string& mark, const std::string& than) {
+  return than.empty() || (!mark.empty() && Progress(mark) > Progress(than));
+}
 
 constexpr std::size_t kSortedApplyFrom = 4096;
 
@@ -32,15 +86,39 @@ LeaderboardCache::Board& LeaderboardCache::BoardOf(const std::string& stat) cons
 
 void LeaderboardCache::CatchUp(DatabaseConnection& db, const std::string& stat) {
   Board& board = BoardOf(stat);
-  const std::int64_t statFrom = board.watermark.load(std::memory_order_acquire);
-  const std::int64_t namesFrom = namesWatermark_.load(std::memory_order_acquire);
+  std::string statFrom;
+  std::string namesFrom;
+  {
+    std::lock_guard lock(marksMutex_);
+    statFrom = board.mark;
+    namesFrom = namesMark_;
+  }
+  const SqlDialect dialect = db.Dialect();
+  if (statFrom.empty()) statFrom = NothingSeen(dialect);
+  if (namesFrom.empty()) namesFrom = NothingSeen(dialect);
   std::vector<Change> changes;
-  db.ForEach(kChangesSql, {stat, statFrom, namesFrom}, [&](const SqlRow& row) {
-    changes.push_back(Change{row.Int(0) == 1, row.Int(1), row.Text(2), row.OptionalText(3), row.Int(4),
-                             static_cast<std::int32_t>(row.Int(5)), row.Int(6)});
-  });
-  if (changes.empty()) return;
+  std::string statTo;
+  std::string namesTo;
+  db.ForEach(dialect == SqlDialect::kPostgres ? kPostgresChangesSql : kSqliteChangesSql, {stat, statFrom, namesFrom},
+             [&](const SqlRow& row) {
+               const std::int64_t kind = row.Int(0);
+               if (kind == 2) {
+                 statTo = row.Text(2);
+                 namesTo = row.Text(3);
+                 return;
+               }
+               changes.push_back(Change{kind == 1, row.Int(1), row.Text(2), row.OptionalText(3), row.Int(4),
+                                        static_cast<std::int32_t>(row.Int(5)), row.Int(6)});
+             });
+  if (!changes.empty()) Apply(board, changes);
+  // Only once what the marks cover is applied: a catch-up that starts from
+  // them must find in the store everything it does not hold.
+  std::lock_guard lock(marksMutex_);
+  if (Later(statTo, board.mark)) board.mark = statTo;
+  if (Later(namesTo, namesMark_)) namesMark_ = namesTo;
+}
 
+void LeaderboardCache::Apply(Board& board, const std::vector<Change>& changes) {
   // A large catch-up (the load at start) goes in rank order: each insert then
   // follows the path of the one before, which stays in the cache, instead of
   // a random walk through a tree of millions.
@@ -59,20 +137,16 @@ void LeaderboardCache::CatchUp(DatabaseConnection& db, const std::string& stat) 
     board.byAccount.reserve(board.byAccount.size() + changes.size());
     accounts_.reserve(accounts_.size() + changes.size());
   }
-  std::int64_t statTo = statFrom;
-  std::int64_t namesTo = namesFrom;
   for (const Change* applied : order) {
     const Change& change = *applied;
     if (change.isName) {
-      namesTo = std::max(namesTo, change.nameSeq);
       // Kept even for a player on no board yet: that player's first score
       // may be in another statistic's catch-up that read the store before
-      // the rename, and once the watermark has passed the rename nothing
+      // the rename, and once the names mark has passed the rename nothing
       // would bring it again.
       ApplyName(change);
       continue;
     }
-    statTo = std::max(statTo, change.seq);
     RankKey key{change.value, change.seq, change.account, &ApplyName(change)};
     auto [it, inserted] = board.byAccount.try_emplace(change.account, key);
     if (!inserted) {
@@ -83,8 +157,6 @@ void LeaderboardCache::CatchUp(DatabaseConnection& db, const std::string& stat) 
     }
     board.tree.insert(key);
   }
-  if (statTo > board.watermark.load()) board.watermark.store(statTo, std::memory_order_release);
-  if (namesTo > namesWatermark_.load()) namesWatermark_.store(namesTo, std::memory_order_release);
 }
 
 const LeaderboardCache::AccountView& LeaderboardCache::ApplyName(const Change& change) {

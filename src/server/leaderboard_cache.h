@@ -1,9 +1,9 @@
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <shared_mutex>
 #include <string>
@@ -19,9 +19,10 @@ namespace server {
 // with the store. The store stays the only truth: before answering, a reader
 // asks the store for every score and name change committed after what this
 // copy has applied (one indexed query that usually returns nothing), so any
-// number of server copies over one database answer alike. Change sequences are
-// handed out under a row lock held to commit, so they become visible in order
-// and "everything up to N" is a sound watermark.
+// number of server copies over one database answer alike. Each catch-up
+// keeps a mark of how far its read saw (the highest change number on SQLite,
+// the read's snapshot on PostgreSQL), and the next one asks for what that
+// mark did not cover, so no committed change is ever passed over.
 class LeaderboardCache {
  public:
   // An entry as the cache holds it; the strings live only during the visit.
@@ -58,7 +59,8 @@ class LeaderboardCache {
   struct Board {
     RankingTree tree;
     std::unordered_map<std::int64_t, RankKey> byAccount;
-    std::atomic<std::int64_t> watermark{0};
+    // Empty until the first catch-up; guarded by marksMutex_.
+    std::string mark;
   };
   struct Change {
     bool isName;
@@ -73,12 +75,14 @@ class LeaderboardCache {
   Board& BoardOf(const std::string& stat) const;
   static void Visit(const RankingTree& tree, std::int64_t first, std::int64_t count, const Visitor& visit);
   const AccountView& ApplyName(const Change& change);
+  void Apply(Board& board, const std::vector<Change>& changes);
 
   mutable std::shared_mutex mutex_;
   std::unordered_map<std::string, std::unique_ptr<Board>> boards_;
   // Every player on some board or with a display name.
   std::unordered_map<std::int64_t, AccountView> accounts_;
-  std::atomic<std::int64_t> namesWatermark_{0};
+  std::mutex marksMutex_;
+  std::string namesMark_;
 };
 
 }  // namespace server

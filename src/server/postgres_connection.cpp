@@ -2,6 +2,7 @@
 
 #include <poll.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <exception>
@@ -92,7 +93,9 @@ void PostgresConnection::Fail(const std::string& what, const PGresult* result) {
     broken_ = true;
     fault = StoreFault::kUnavailable;
   }
-  throw DatabaseError(what + ": " + message, unique, fault);
+  // deadlock_detected, serialization_failure
+  const bool lostRace = state && (std::strcmp(state, "40P01") == 0 || std::strcmp(state, "40001") == 0);
+  throw DatabaseError(what + ": " + message, unique, fault, lostRace);
 }
 
 void PostgresConnection::AwaitResult() {
@@ -149,10 +152,7 @@ const std::string& PostgresConnection::Prepare(const std::string& sql) {
   return statementNames_.emplace(sql, name).first->second;
 }
 
-void PostgresConnection::ForEach(const std::string& sql, const std::vector<SqlParam>& params,
-                                 const std::function<void(const SqlRow&)>& onRow) {
-  if (broken_) Lost("the connection to PostgreSQL was lost");
-  const std::string& name = Prepare(sql);
+void PostgresConnection::Send(const std::string& name, const std::vector<SqlParam>& params) {
   std::vector<std::string> texts(params.size());
   std::vector<const char*> values(params.size(), nullptr);
   for (std::size_t i = 0; i < params.size(); ++i) {
@@ -166,6 +166,91 @@ void PostgresConnection::ForEach(const std::string& sql, const std::vector<SqlPa
   if (!PQsendQueryPrepared(conn_, name.c_str(), static_cast<int>(params.size()), values.data(), nullptr, nullptr, 0)) {
     Fail("send", nullptr);
   }
+}
+
+void PostgresConnection::Drain(bool deliver) {
+  if (!pipelined_) return;
+  pipelined_ = false;
+  if (!PQpipelineSync(conn_)) Fail("sync", nullptr);
+  std::exception_ptr error;
+  auto capture = [&](auto&& call) {
+    try {
+      call();
+    } catch (...) {
+      if (!error) error = std::current_exception();
+    }
+  };
+  std::vector<std::optional<std::string>> columns;
+  for (;;) {
+    AwaitResult();
+    Result result(PQgetResult(conn_));
+    if (!result) {
+      // The end of one statement's answer; the sync's comes last, alone.
+      if (awaited_.empty()) continue;
+      Awaited done = std::move(awaited_.front());
+      awaited_.pop_front();
+      if (deliver && !error && done.onDone) capture(done.onDone);
+      continue;
+    }
+    const ExecStatusType status = PQresultStatus(result.get());
+    if (status == PGRES_PIPELINE_SYNC) break;
+    if (status == PGRES_FATAL_ERROR) capture([&] { Fail("pipelined statement", result.get()); });
+    if (status != PGRES_TUPLES_OK || !deliver || error || awaited_.empty() || !awaited_.front().onRow) continue;
+    const int count = PQnfields(result.get());
+    for (int r = 0; r < PQntuples(result.get()) && !error; ++r) {
+      columns.assign(static_cast<std::size_t>(count), std::nullopt);
+      for (int c = 0; c < count; ++c) {
+        if (!PQgetisnull(result.get(), r, c)) {
+          columns[static_cast<std::size_t>(c)].emplace(PQgetvalue(result.get(), r, c),
+                                                       static_cast<std::size_t>(PQgetlength(result.get(), r, c)));
+        }
+      }
+      capture([&] { awaited_.front().onRow(SqlRow(columns)); });
+    }
+  }
+  awaited_.clear();
+  // Out of step with the server past this point: never take it for a refusal.
+  if (!PQexitPipelineMode(conn_)) Lost("the PostgreSQL pipeline did not end");
+  if (error) std::rethrow_exception(error);
+}
+
+void PostgresConnection::SendLater(const std::string& sql, const std::vector<SqlParam>& params,
+                                   std::function<void(const SqlRow&)> onRow, std::function<void()> onDone) {
+  if (!statementNames_.count(sql)) {
+    // Prepared once per connection, outside the pipeline.
+    Drain();
+    Prepare(sql);
+  }
+  if (!pipelined_) {
+    if (!PQenterPipelineMode(conn_)) Fail("pipeline", nullptr);
+    pipelined_ = true;
+  }
+  Send(statementNames_.at(sql), params);
+  awaited_.push_back({std::move(onRow), std::move(onDone)});
+}
+
+bool PostgresConnection::Deferring() const {
+  return deferWrites_ && !broken_ && (pipelined_ || PQtransactionStatus(conn_) != PQTRANS_IDLE);
+}
+
+void PostgresConnection::Exec(const std::string& sql, const std::vector<SqlParam>& params) {
+  if (!Deferring()) return DatabaseConnection::Exec(sql, params);
+  SendLater(sql, params, nullptr, nullptr);
+}
+
+void PostgresConnection::ForEachLater(const std::string& sql, const std::vector<SqlParam>& params,
+                                      std::function<void(const SqlRow&)> onRow, std::function<void()> onDone) {
+  if (!Deferring()) return DatabaseConnection::ForEachLater(sql, params, std::move(onRow), std::move(onDone));
+  SendLater(sql, params, std::move(onRow), std::move(onDone));
+}
+
+void PostgresConnection::ForEach(const std::string& sql, const std::vector<SqlParam>& params,
+                                 const std::function<void(const SqlRow&)>& onRow) {
+  if (broken_) Lost("the connection to PostgreSQL was lost");
+  // The rows are wanted now: what was sent before is answered first.
+  Drain();
+  const std::string& name = Prepare(sql);
+  Send(name, params);
   // Row by row, so that loading a large ranking never holds it twice.
   PQsetSingleRowMode(conn_);
   std::vector<std::optional<std::string>> columns;
@@ -202,10 +287,42 @@ void PostgresConnection::ForEach(const std::string& sql, const std::vector<SqlPa
   if (error) std::rethrow_exception(error);
 }
 
-void PostgresConnection::Begin(bool) { Simple("BEGIN"); }
-void PostgresConnection::Commit() { Simple("COMMIT"); }
+void PostgresConnection::Begin(bool) {
+  if (deferWrites_ && !broken_) {
+    // Sent with the first statement: no wait of its own.
+    SendLater("BEGIN", {}, nullptr, nullptr);
+    return;
+  }
+  Simple("BEGIN");
+}
+
+void PostgresConnection::Commit() {
+  if (pipelined_) {
+    // A statement's failure stops the pipeline before the commit, but what
+    // its rows' callbacks throw shows only once they are read: read those
+    // first. Otherwise the commit goes with the statements before it, one
+    // wait for all.
+    const bool readFirst =
+        std::any_of(awaited_.begin(), awaited_.end(), [](const Awaited& a) { return a.onRow || a.onDone; });
+    if (!readFirst) {
+      SendLater("COMMIT", {}, nullptr, nullptr);
+      Drain();
+      return;
+    }
+    Drain();
+  }
+  Simple("COMMIT");
+}
+
 void PostgresConnection::Rollback() {
-  if (!broken_ && PQtransactionStatus(conn_) != PQTRANS_IDLE) Simple("ROLLBACK");
+  if (broken_) return;
+  try {
+    Drain(false);
+  } catch (...) {
+    // The failure at hand is already being reported.
+    if (broken_) return;
+  }
+  if (PQtransactionStatus(conn_) != PQTRANS_IDLE) Simple("ROLLBACK");
 }
 
 }  // namespace server

@@ -3,6 +3,8 @@
 #include <libpq-fe.h>
 
 #include <chrono>
+#include <deque>
+#include <functional>
 #include <string>
 #include <unordered_map>
 
@@ -30,9 +32,23 @@ class PostgresConnection : public DatabaseConnection {
   void Commit() override;
   void Rollback() override;
   bool Usable() const override { return !broken_; }
+  void DeferWrites(bool on) override { deferWrites_ = on; }
+  void Exec(const std::string& sql, const std::vector<SqlParam>& params = {}) override;
+  void ForEachLater(const std::string& sql, const std::vector<SqlParam>& params,
+                    std::function<void(const SqlRow&)> onRow, std::function<void()> onDone) override;
 
  private:
   const std::string& Prepare(const std::string& sql);
+  // Sends a prepared statement with its parameters.
+  void Send(const std::string& name, const std::vector<SqlParam>& params);
+  // Whether Exec and ForEachLater go into the pipeline now.
+  bool Deferring() const;
+  // Starts the pipeline if need be and sends the statement into it.
+  void SendLater(const std::string& sql, const std::vector<SqlParam>& params, std::function<void(const SqlRow&)> onRow,
+                 std::function<void()> onDone);
+  // Ends the pipeline: waits for every answer sent for and hands rows to
+  // their callbacks (unless `deliver` is false), throws the first failure.
+  void Drain(bool deliver = true);
   void Simple(const char* sql);
   // Waits until a whole result can be taken without blocking.
   void AwaitResult();
@@ -42,6 +58,15 @@ class PostgresConnection : public DatabaseConnection {
   PGconn* conn_ = nullptr;
   std::chrono::milliseconds answerTimeout_;
   bool broken_ = false;
+  bool deferWrites_ = false;
+  // In pipeline mode, with statements sent whose answers are not read yet.
+  bool pipelined_ = false;
+  struct Awaited {
+    std::function<void(const SqlRow&)> onRow;
+    std::function<void()> onDone;
+  };
+  // One for each statement in the pipeline, in the order sent.
+  std::deque<Awaited> awaited_;
   std::unordered_map<std::string, std::string> statementNames_;
 };
 

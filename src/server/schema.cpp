@@ -3,37 +3,72 @@
 namespace server {
 namespace {
 
+// Which stores a migration statement is for.
+enum class For { kBoth, kPostgres, kSqlite };
+
+struct Statement {
+  For store;
+  const char* sql;
+};
+
 // Each migration is a list of statements; `%ID%` becomes the dialect's
 // auto-increment key.
-const std::vector<std::vector<std::string>>& Migrations() {
-  static const std::vector<std::vector<std::string>> migrations = {
+const std::vector<std::vector<Statement>>& Migrations() {
+  static const std::vector<std::vector<Statement>> migrations = {
       {
-          "CREATE TABLE accounts ("
-          " id %ID%,"
-          " public_id TEXT NOT NULL UNIQUE,"
-          " custom_id TEXT NOT NULL UNIQUE,"
-          " display_name TEXT,"
-          " name_key TEXT UNIQUE,"
-          " name_seq BIGINT NOT NULL DEFAULT 0,"
-          " created_at BIGINT NOT NULL)",
-          "CREATE INDEX accounts_name_seq ON accounts (name_seq)",
-          "CREATE TABLE sessions ("
-          " token_hash TEXT PRIMARY KEY,"
-          " account_id BIGINT NOT NULL REFERENCES accounts (id),"
-          " expires_at BIGINT NOT NULL)",
-          "CREATE INDEX sessions_account ON sessions (account_id, expires_at)",
-          // seq orders every change of one statistic in commit order: it is
-          // both the tie-breaker (who reached a value first) and the
-          // position from which a server copy catches up.
-          "CREATE TABLE scores ("
-          " stat TEXT NOT NULL,"
-          " account_id BIGINT NOT NULL REFERENCES accounts (id),"
-          " value INTEGER NOT NULL,"
-          " seq BIGINT NOT NULL,"
-          " PRIMARY KEY (stat, account_id))",
-          "CREATE INDEX scores_stat_seq ON scores (stat, seq)",
-          "CREATE TABLE counters (name TEXT PRIMARY KEY, value BIGINT NOT NULL)",
-          "INSERT INTO counters (name, value) VALUES ('names', 0)",
+          {For::kBoth,
+           "CREATE TABLE accounts ("
+           " id %ID%,"
+           " public_id TEXT NOT NULL UNIQUE,"
+           " custom_id TEXT NOT NULL UNIQUE,"
+           " display_name TEXT,"
+           " name_key TEXT UNIQUE,"
+           " name_seq BIGINT NOT NULL DEFAULT 0,"
+           " created_at BIGINT NOT NULL)"},
+          {For::kBoth, "CREATE INDEX accounts_name_seq ON accounts (name_seq)"},
+          {For::kBoth,
+           "CREATE TABLE sessions ("
+           " token_hash TEXT PRIMARY KEY,"
+           " account_id BIGINT NOT NULL REFERENCES accounts (id),"
+           " expires_at BIGINT NOT NULL)"},
+          {For::kBoth, "CREATE INDEX sessions_account ON sessions (account_id, expires_at)"},
+          // seq orders the changes of one statistic: it is the tie-breaker
+          // (who reached a value first).
+          {For::kBoth,
+           "CREATE TABLE scores ("
+           " stat TEXT NOT NULL,"
+           " account_id BIGINT NOT NULL REFERENCES accounts (id),"
+           " value INTEGER NOT NULL,"
+           " seq BIGINT NOT NULL,"
+           " PRIMARY KEY (stat, account_id))"},
+          {For::kBoth, "CREATE INDEX scores_stat_seq ON scores (stat, seq)"},
+          {For::kBoth, "CREATE TABLE counters (name TEXT PRIMARY KEY, value BIGINT NOT NULL)"},
+          {For::kBoth, "INSERT INTO counters (name, value) VALUES ('names', 0)"},
+      },
+      {
+          // The counter rows serialised every write of one statistic. SQLite
+          // has one writer, so its next number is the highest one plus one;
+          // PostgreSQL takes numbers from a sequence and marks each change
+          // with its writing transaction, which the catch-up compares with
+          // the snapshot of the one before.
+          {For::kPostgres, "CREATE SEQUENCE change_seq"},
+          {For::kPostgres,
+           "SELECT setval('change_seq', GREATEST((SELECT MAX(seq) FROM scores),"
+           " (SELECT MAX(name_seq) FROM accounts), 1))"},
+          // Rows written before (or loaded while no server ran) count as
+          // committed before any snapshot: a start-up reads them, a
+          // catch-up never again.
+          {For::kPostgres, "ALTER TABLE scores ADD COLUMN xid xid8 NOT NULL DEFAULT '1'"},
+          {For::kPostgres, "CREATE INDEX scores_stat_xid ON scores (stat, xid)"},
+          {For::kPostgres, "DROP INDEX scores_stat_seq"},
+          {For::kPostgres, "ALTER TABLE accounts ADD COLUMN name_xid xid8"},
+          {For::kPostgres, "UPDATE accounts SET name_xid = '1' WHERE name_seq > 0"},
+          {For::kPostgres, "CREATE INDEX accounts_name_xid ON accounts (name_xid)"},
+          {For::kPostgres, "DROP INDEX accounts_name_seq"},
+          // A copy of the earlier version still running would take numbers
+          // the catch-up no longer reads: without the table its writes fail
+          // instead of going unseen.
+          {For::kBoth, "DROP TABLE counters"},
       },
   };
   return migrations;
@@ -47,6 +82,10 @@ std::string ForDialect(std::string sql, SqlDialect dialect) {
                 dialect == SqlDialect::kSqlite ? "INTEGER PRIMARY KEY AUTOINCREMENT" : "BIGSERIAL PRIMARY KEY");
   }
   return sql;
+}
+
+bool Applies(For store, SqlDialect dialect) {
+  return store == For::kBoth || (store == For::kPostgres) == (dialect == SqlDialect::kPostgres);
 }
 
 }  // namespace
@@ -81,27 +120,11 @@ void MigrateSchema(DatabaseConnection& db) {
                           false);
     }
     for (std::size_t i = static_cast<std::size_t>(version); i < migrations.size(); ++i) {
-      for (const auto& statement : migrations[i]) db.Exec(ForDialect(statement, db.Dialect()));
-    }
-    db.Exec("UPDATE schema_version SET version = $1", {static_cast<std::int64_t>(migrations.size())});
-  });
-}
-
-void EnsureStatisticCounters(DatabaseConnection& db, const std::vector<std::string>& statistics) {
-  std::vector<std::string> missing;
-  InTransaction(db, false, [&] {
-    for (const auto& name : statistics) {
-      if (!db.QueryOne("SELECT 1 FROM counters WHERE name = $1", {std::string("stat:") + name})) {
-        missing.push_back(name);
+      for (const auto& statement : migrations[i]) {
+        if (Applies(statement.store, db.Dialect())) db.Exec(ForDialect(statement.sql, db.Dialect()));
       }
     }
-  });
-  if (missing.empty()) return;
-  InTransaction(db, true, [&] {
-    for (const auto& name : missing) {
-      db.Exec("INSERT INTO counters (name, value) VALUES ($1, 0) ON CONFLICT (name) DO NOTHING",
-              {std::string("stat:") + name});
-    }
+    db.Exec("UPDATE schema_version SET version = $1", {static_cast<std::int64_t>(migrations.size())});
   });
 }
 

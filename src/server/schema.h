@@ -11,13 +11,10 @@ namespace server {
 // Several copies starting at once against one PostgreSQL serialise here.
 void MigrateSchema(DatabaseConnection& db);
 
-// Makes sure each configured statistic has its change counter.
-void EnsureStatisticCounters(DatabaseConnection& db, const std::vector<std::string>& statistics);
-
 // Brings the planner's statistics up to date where the store keeps them, so
 // that a store loaded in bulk does not keep plans made for empty tables.
 void RefreshPlannerStatistics(DatabaseConnection& db);
 
-constexpr int kSchemaVersion = 1;
+constexpr int kSchemaVersion = 2;
 
 }  // namespace server

@@ -1,8 +1,5 @@
 #include "server/statistic_policy.h"
 
-#include <algorithm>
-#include <limits>
-
 namespace server {
 
 std::optional<StatisticPolicy> ParseStatisticPolicy(const std::string& text) {
@@ -24,21 +21,19 @@ const char* StatisticPolicyName(StatisticPolicy policy) {
   return "?";
 }
 
-std::int32_t CombineStatistic(StatisticPolicy policy, std::optional<std::int32_t> current, std::int32_t reported) {
-  if (!current) return reported;
+const char* CombinedValueSql(StatisticPolicy policy) {
   switch (policy) {
     case StatisticPolicy::kBest:
-      return std::max(*current, reported);
+      return "CASE WHEN excluded.value > scores.value THEN excluded.value ELSE scores.value END";
     case StatisticPolicy::kLatest:
-      return reported;
-    case StatisticPolicy::kSum: {
-      std::int64_t sum = static_cast<std::int64_t>(*current) + reported;
-      sum = std::clamp<std::int64_t>(sum, std::numeric_limits<std::int32_t>::min(),
-                                     std::numeric_limits<std::int32_t>::max());
-      return static_cast<std::int32_t>(sum);
-    }
+      return "excluded.value";
+    case StatisticPolicy::kSum:
+      // Added as 64-bit, so that PostgreSQL's int4 does not overflow first.
+      return "CASE WHEN scores.value + CAST(excluded.value AS BIGINT) > 2147483647 THEN 2147483647"
+             " WHEN scores.value + CAST(excluded.value AS BIGINT) < -2147483648 THEN -2147483648"
+             " ELSE scores.value + CAST(excluded.value AS BIGINT) END";
   }
-  return reported;
+  return "excluded.value";
 }
 
 }  // namespace server

@@ -1,5 +1,7 @@
 #include "server/account_store.h"
 
+#include <limits>
+
 #include "server/api_error.h"
 #include "server/backend_fixture.h"
 #include "server/session_tokens.h"
@@ -90,6 +92,40 @@ TEST_P(AccountStoreTest, ReportsCombineByPolicyAndAnUnchangedValueKeepsItsMoment
   EXPECT_EQ(stored("SHIKATSUwins"), reached);
   EXPECT_EQ(stored("T_latest").first, 3);
   EXPECT_EQ(stored("T_sum").first, 7);
+}
+
+// The store combines a report with the value it holds, by the statistic's policy.
+TEST_P(AccountStoreTest, ReportsCombineInTheStoreAsConfigured) {
+  constexpr auto kMax = std::numeric_limits<std::int32_t>::max();
+  constexpr auto kMin = std::numeric_limits<std::int32_t>::min();
+  struct Case {
+    std::string stat;
+    std::optional<std::int32_t> current;
+    std::int32_t reported;
+    std::int32_t expected;
+  };
+  const Case cases[] = {
+      {"SHIKATSUwins", std::nullopt, -3, -3},
+      {"SHIKATSUwins", 4, 2, 4},
+      {"SHIKATSUwins", 4, 9, 9},
+      {"T_latest", 4, 2, 2},
+      {"T_latest", std::nullopt, 0, 0},
+      {"T_sum", 4, 2, 6},
+      {"T_sum", kMax, 1, kMax},
+      {"T_sum", kMin, -1, kMin},
+      {"T_sum", kMax, kMin, -1},
+  };
+  AccountStore store(Policies(), kSessionSeconds);
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stat + " " + std::to_string(c.reported));
+    auto player = store.Login(*db_, "combine-" + std::to_string(n++), true, kStart);
+    if (c.current) store.UpdateStatistics(*db_, player.account, {{c.stat, *c.current}});
+    store.UpdateStatistics(*db_, player.account, {{c.stat, c.reported}});
+    auto row = db_->QueryOne("SELECT value FROM scores WHERE stat = $1 AND account_id = $2", {c.stat, player.account});
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->Int(0), c.expected);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, AccountStoreTest, DUEL_ALL_STORES);

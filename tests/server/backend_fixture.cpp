@@ -135,9 +135,6 @@ void StoreTest::SetUp() {
   if (!store_->available()) GTEST_SKIP() << "DUEL_TEST_POSTGRES is not set";
   db_ = Connect();
   server::MigrateSchema(*db_);
-  std::vector<std::string> names;
-  for (const auto& [name, policy] : Policies()) names.push_back(name);
-  server::EnsureStatisticCounters(*db_, names);
 }
 
 std::map<std::string, server::StatisticPolicy> StoreTest::Policies() {

@@ -34,6 +34,9 @@ TEST_P(GroupCommitTest, ConcurrentWritesShareCommitsAndStayApart) {
             client.Post("/v1/statistics", {{"statistics", {{{"name", "T_sum"}, {"value", 1}}}}}, players[i].token);
         if (r.status == 200) ++acknowledged;
       }
+      // A refused login among the others' writes changes none of them.
+      Reply unknown = client.Post("/v1/login", {{"customId", "nobody-" + std::to_string(i)}, {"createAccount", false}});
+      EXPECT_EQ(unknown.status, 404) << unknown.text;
       // Two players want each name: one gets it, the other 409.
       Reply r = client.Post("/v1/display-name", {{"displayName", "Twin " + std::to_string(i / 2)}}, players[i].token);
       if (r.status == 200) ++namesGranted;

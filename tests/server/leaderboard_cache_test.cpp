@@ -1,6 +1,10 @@
 #include "server/leaderboard_cache.h"
 
+#include <condition_variable>
 #include <functional>
+#include <future>
+#include <mutex>
+#include <thread>
 
 #include "server/account_store.h"
 #include "server/backend_fixture.h"
@@ -33,11 +37,54 @@ class InterleavedConnection : public server::DatabaseConnection {
   server::DatabaseConnection& inner_;
 };
 
+// A store connection whose commit waits until Release: a writer that has
+// written and holds its transaction open while later writers go ahead.
+class HeldCommitConnection : public server::DatabaseConnection {
+ public:
+  explicit HeldCommitConnection(server::DatabaseConnection& inner) : inner_(inner) {}
+  server::SqlDialect Dialect() const override { return inner_.Dialect(); }
+  void ForEach(const std::string& sql, const std::vector<server::SqlParam>& params,
+               const std::function<void(const server::SqlRow&)>& onRow) override {
+    inner_.ForEach(sql, params, onRow);
+  }
+  void Begin(bool write) override { inner_.Begin(write); }
+  void Commit() override {
+    {
+      std::unique_lock lock(mutex_);
+      holding_ = true;
+      changed_.notify_all();
+      changed_.wait(lock, [&] { return released_; });
+    }
+    inner_.Commit();
+  }
+  void Rollback() override { inner_.Rollback(); }
+  bool Usable() const override { return inner_.Usable(); }
+  void AwaitHolding() {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [&] { return holding_; });
+  }
+  void Release() {
+    std::lock_guard lock(mutex_);
+    released_ = true;
+    changed_.notify_all();
+  }
+
+ private:
+  server::DatabaseConnection& inner_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  bool holding_ = false;
+  bool released_ = false;
+};
+
 struct Shown {
   std::string publicId;
   std::optional<std::string> displayName;
   std::int32_t value;
   bool operator==(const Shown&) const = default;
+  friend void PrintTo(const Shown& s, std::ostream* os) {
+    *os << s.publicId << " " << s.displayName.value_or("-") << " " << s.value;
+  }
 };
 
 class LeaderboardCacheTest : public StoreTest {
@@ -118,6 +165,64 @@ TEST_P(LeaderboardCacheTest, ARenameReadFirstByAnotherStatisticStillReachesANewP
   cache.CatchUp(slow, "T_latest");
   cache.CatchUp(*db_, "T_latest");
   EXPECT_EQ(Top("T_latest"), (std::vector<Shown>{{p.publicId, "New", 5}}));
+}
+
+// Two copies over one store. A writer on the first copy numbers its changes
+// and holds its commit; a later writer on the second copy commits first, and
+// both copies catch up in between. Where the store serialises writers, the
+// later one waits instead and the copies see neither yet. Either way, once
+// the first writer commits, its changes must reach both copies: a mark that
+// passed them when the later ones became visible would skip them for good.
+TEST_P(LeaderboardCacheTest, AChangeCommittedAfterALaterOneStillReachesEveryCopy) {
+  auto early = NewPlayer("early");
+  auto late = NewPlayer("late");
+  auto renamedEarly = NewPlayer("renamed-early");
+  auto renamedLate = NewPlayer("renamed-late");
+  for (const auto& p : {renamedEarly, renamedLate}) store.UpdateStatistics(*db_, p.account, {{"T_latest", 1}});
+  LeaderboardCache second{{"SHIKATSUwins", "T_latest"}};
+  AccountStore secondStore{Policies(), 3600};
+  for (LeaderboardCache* copy : {&cache, &second}) copy->CatchUp(*db_, "T_latest");
+
+  auto firstConn = Connect();
+  HeldCommitConnection held(*firstConn);
+  std::thread first([&] {
+    server::InTransaction(held, true, [&] {
+      store.UpdateStatistics(held, early.account, {{"T_latest", 7}});
+      store.SetDisplayName(held, renamedEarly.account, "Early");
+    });
+  });
+  held.AwaitHolding();
+  auto secondConn = Connect();
+  auto later = std::async(std::launch::async, [&] {
+    server::InTransaction(*secondConn, true, [&] {
+      secondStore.UpdateStatistics(*secondConn, late.account, {{"T_latest", 7}});
+      secondStore.SetDisplayName(*secondConn, renamedLate.account, "Late");
+    });
+  });
+  // A store that serialises writers keeps the later one waiting: go on
+  // without it after a while.
+  const bool laterCommitted = later.wait_for(std::chrono::seconds(1)) == std::future_status::ready;
+  if (laterCommitted) later.get();
+  auto reader = Connect();
+  for (LeaderboardCache* copy : {&cache, &second}) copy->CatchUp(*reader, "T_latest");
+  if (laterCommitted && GetParam() == Store::kPostgres) {
+    EXPECT_EQ(Top("T_latest").front(), (Shown{late.publicId, std::nullopt, 7}));
+  }
+  held.Release();
+  first.join();
+  if (!laterCommitted) later.get();
+
+  // The first writer numbered its change first: it reached 7 first.
+  const std::vector<Shown> expected = {{early.publicId, std::nullopt, 7},
+                                       {late.publicId, std::nullopt, 7},
+                                       {renamedEarly.publicId, "Early", 1},
+                                       {renamedLate.publicId, "Late", 1}};
+  for (LeaderboardCache* copy : {&cache, &second}) {
+    copy->CatchUp(*reader, "T_latest");
+    std::vector<Shown> shown;
+    copy->Top("T_latest", 0, 10, [&](const auto& e) { shown.push_back({e.publicId, e.displayName, e.value}); });
+    EXPECT_EQ(shown, expected);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, LeaderboardCacheTest, DUEL_ALL_STORES);

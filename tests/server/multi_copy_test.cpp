@@ -1,3 +1,8 @@
+#include <atomic>
+#include <random>
+#include <set>
+#include <thread>
+
 #include "server/backend_fixture.h"
 
 namespace server_test {
@@ -36,6 +41,114 @@ TEST_P(MultiCopyTest, CopiesOverOneStoreAgree) {
   // Names stay unique across copies.
   Reply taken = api().Post("/v1/display-name", {{"displayName", "MAI"}}, b.token);
   EXPECT_EQ(taken.status, 409);
+}
+
+// First logins of one device through both copies at once make one account.
+TEST_P(MultiCopyTest, ConcurrentFirstLoginsOfOneDeviceMakeOneAccount) {
+  std::vector<std::string> args = {"--database", DatabaseArg()};
+  for (const auto& arg : DefaultArgs()) args.push_back(arg);
+  BackendProcess other(args);
+  const std::vector<ApiClient> copies = {api(), ApiClient(other.port())};
+  constexpr int kDevices = 4;
+  constexpr int kTries = 6;
+  std::vector<std::vector<Reply>> replies(kDevices * kTries);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kDevices * kTries; ++t) {
+    threads.emplace_back([&, t] {
+      replies[t].push_back(copies[t % 2].Post(
+          "/v1/login", {{"customId", "twin-device-" + std::to_string(t % kDevices)}, {"createAccount", true}}));
+    });
+  }
+  for (auto& t : threads) t.join();
+  for (int d = 0; d < kDevices; ++d) {
+    std::set<std::string> accounts;
+    int created = 0;
+    for (int t = d; t < kDevices * kTries; t += kDevices) {
+      const Reply& r = replies[t].at(0);
+      ASSERT_EQ(r.status, 200) << r.text;
+      accounts.insert(r.body["accountId"]);
+      created += r.body["newlyCreated"] ? 1 : 0;
+    }
+    EXPECT_EQ(accounts.size(), 1u);
+    EXPECT_EQ(created, 1);
+  }
+}
+
+// Writers report the same statistics of the same players through two copies
+// at once while readers keep both copies catching up; afterwards each copy's
+// boards hold the store's order exactly, and show every rename.
+TEST_P(MultiCopyTest, ConcurrentWritesThroughTwoCopiesLeaveBothBoardsInTheStoresOrder) {
+  constexpr int kPlayers = 12;
+  constexpr int kWriters = 6;
+  constexpr int kWritesEach = 40;
+  const std::vector<std::string> stats = {"SHIKATSUwins", "T_latest", "T_sum"};
+  std::vector<Player> players;
+  for (int i = 0; i < kPlayers; ++i) players.push_back(Login("busy-" + std::to_string(i)));
+  std::vector<std::string> args = {"--database", DatabaseArg()};
+  for (const auto& arg : DefaultArgs()) args.push_back(arg);
+  BackendProcess other(args);
+  const std::vector<ApiClient> copies = {api(), ApiClient(other.port())};
+
+  std::atomic<bool> writing{true};
+  std::atomic<int> failures{0};
+  std::vector<std::thread> threads;
+  for (int w = 0; w < kWriters; ++w) {
+    threads.emplace_back([&, w] {
+      std::mt19937 random(static_cast<unsigned>(w));
+      for (int n = 0; n < kWritesEach; ++n) {
+        const Player& p = players[random() % kPlayers];
+        const ApiClient& copy = copies[(w + n) % 2];
+        json reports = json::array();
+        for (const auto& stat : stats) {
+          // Few values, so that ties are many and their order matters.
+          if (random() % 2) reports.push_back({{"name", stat}, {"value", static_cast<int>(random() % 5)}});
+        }
+        if (reports.empty()) reports.push_back({{"name", "T_sum"}, {"value", 1}});
+        Reply r = copy.Post("/v1/statistics", {{"statistics", reports}}, p.token);
+        if (r.status != 200) ++failures;
+        if (n % 10 == 0) {
+          Reply named =
+              copy.Post("/v1/display-name", {{"displayName", "Name " + std::to_string(w * 1000 + n)}}, p.token);
+          if (named.status != 200) ++failures;
+        }
+      }
+    });
+  }
+  std::vector<std::thread> readers;
+  for (int r = 0; r < 2; ++r) {
+    readers.emplace_back([&, r] {
+      while (writing) {
+        for (const auto& stat : stats) copies[r].Get("/v1/leaderboards/" + stat + "?max=5", players[0].token);
+      }
+    });
+  }
+  for (auto& t : threads) t.join();
+  writing = false;
+  for (auto& t : readers) t.join();
+  EXPECT_EQ(failures, 0);
+
+  auto db = store_->Connect();
+  for (const auto& stat : stats) {
+    SCOPED_TRACE(stat);
+    std::vector<std::tuple<std::int64_t, std::string, std::int64_t>> expected;
+    std::vector<std::optional<std::string>> names;
+    db->ForEach(
+        "SELECT a.public_id, s.value, a.display_name FROM scores s JOIN accounts a ON a.id = s.account_id"
+        " WHERE s.stat = $1 ORDER BY s.value DESC, s.seq, s.account_id",
+        {stat}, [&](const server::SqlRow& row) {
+          expected.emplace_back(static_cast<std::int64_t>(expected.size()), row.Text(0), row.Int(1));
+          names.push_back(row.OptionalText(2));
+        });
+    ASSERT_FALSE(expected.empty());
+    for (const ApiClient& copy : copies) {
+      Reply top = copy.Get("/v1/leaderboards/" + stat + "?max=100", players[0].token);
+      ASSERT_EQ(top.status, 200) << top.text;
+      EXPECT_EQ(Rows(top.body["entries"]), expected);
+      for (std::size_t i = 0; i < names.size() && i < top.body["entries"].size(); ++i) {
+        EXPECT_EQ(top.body["entries"][i].value("displayName", ""), names[i].value_or(""));
+      }
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, MultiCopyTest, DUEL_ALL_STORES);
