@@ -196,8 +196,9 @@ class EnetMultiplayerService::Link {
 
   void Pump() {
     auto now = Clock::now();
+    const bool cut = now.time_since_epoch().count() < owner_.cutUntil_.load();
     for (Connection* c : Connections()) {
-      if (c->sim) c->sim->Pump(now);
+      if (c->sim) c->sim->Pump(now, cut);
     }
   }
 
@@ -212,7 +213,7 @@ class EnetMultiplayerService::Link {
     if (!EnsureHost()) return false;
     ENetAddress target = relay;
     const auto& sim = owner_.settings_.netsim;
-    if (sim && sim->Active()) {
+    if (sim) {
       c.sim = std::make_unique<SimLink>();
       if (!c.sim->Open(relay, *sim)) {
         c.sim.reset();
@@ -620,6 +621,13 @@ EnetMultiplayerService::~EnetMultiplayerService() {
   Wake();
   thread_.join();
   if (wakeFd_ >= 0) close(wakeFd_);
+}
+
+bool EnetMultiplayerService::CutConnection(std::chrono::milliseconds duration) {
+  if (!settings_.netsim) return false;
+  cutUntil_ = (Clock::now() + duration).time_since_epoch().count();
+  Wake();
+  return true;
 }
 
 void EnetMultiplayerService::Wake() {
