@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <future>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -60,6 +61,8 @@ class OnlineE2E : public ::testing::Test {
   // The relay, started with `args` on the first call or by a test beforehand.
   relay_test::RelayProcess& Relay(std::vector<std::string> args = {"--player-ttl-ms", "3000", "--empty-room-ttl-ms",
                                                                    "500"}) {
+    // Devices start in threads of their own.
+    std::lock_guard lock(relayMutex_);
     if (!relay_) relay_ = std::make_unique<relay_test::RelayProcess>(args);
     return *relay_;
   }
@@ -87,6 +90,7 @@ class OnlineE2E : public ::testing::Test {
 
   TempDir folder_;
   std::unique_ptr<server_test::BackendProcess> backend_;
+  std::mutex relayMutex_;
   std::unique_ptr<relay_test::RelayProcess> relay_;
 };
 
@@ -302,10 +306,10 @@ TEST_F(OnlineE2E, ADeviceWhoseConnectionDropsRejoinsAndTheDuelGoesOn) {
   }
 }
 
-// A room made under a name is found in the other device's browser and joined
-// from there; once it is full (and its match under way) a third device's
-// browser lists nothing, and a second room of the same name fails with the
-// relay's message on the error panel.
+// A room made under a name is found in the other devices' browsers and
+// joined from one; once it is full and its match under way it leaves the
+// third device's browser, which showed it until then, and a second room of
+// the same name fails with the relay's message on the error panel.
 TEST_F(OnlineE2E, CreateByNameJoinFromTheBrowserAndATakenNameFails) {
   const std::string a = ToLobby("Aki") +
                         "tap createRoomButton\n"
@@ -316,7 +320,7 @@ TEST_F(OnlineE2E, CreateByNameJoinFromTheBrowserAndATakenNameFails) {
                         "room\n"
                         "wait 45\n";
   const std::string b = ToLobby("Ben") +
-                        "wait 6\n"
+                        "wait 15\n"
                         "tap roomBrowserButton\n"
                         "until active room:Test 30\n"
                         "print text room:Test\n"
@@ -326,9 +330,9 @@ TEST_F(OnlineE2E, CreateByNameJoinFromTheBrowserAndATakenNameFails) {
                         "wait 45\n";
   auto late = std::async(std::launch::async, [&] {
     return RunScript(ToLobby("Cho") +
-                         "wait 30\n"
                          "tap roomBrowserButton\n"
-                         "wait 3\n"
+                         "until active room:Test 30\n"
+                         "wait 30\n"
                          "print active room:Test\n"
                          "tap closeBrowserButton\n"
                          "tap createRoomButton\n"
@@ -347,7 +351,7 @@ TEST_F(OnlineE2E, CreateByNameJoinFromTheBrowserAndATakenNameFails) {
   EXPECT_EQ(one.AnswerTo("room", 1).rfind("room Test 2/2 master", 0), 0u);
   EXPECT_EQ(two.AnswerTo("print text room:Test"), "Test");
   EXPECT_EQ(two.AnswerTo("room").rfind("room Test 2/2 guest", 0), 0u);
-  EXPECT_EQ(third.AnswerTo("print active room:Test"), "missing") << "the full, started room is listed";
+  EXPECT_EQ(third.AnswerTo("print active room:Test"), "missing") << "the full, started room is still listed";
   EXPECT_EQ(third.AnswerTo("print text errorText").rfind("Failed to Create Room: ", 0), 0u) << Joined(third);
   EXPECT_EQ(third.AnswerTo("print active menuButtons"), "true");
 }
