@@ -69,8 +69,7 @@ class MultiplayerService : public OutsideService {
 
   // ---- scenes and networked objects ----
   // On the master client: loads the scene here and on every device of the
-  // room, and on later joiners. Outside a room: loads it here only. While
-  // leaving a room: nothing.
+  // room, and on later joiners. Outside a room: loads it here only.
   virtual void LoadLevel(const std::string& scene) = 0;
   // Makes a template known by its object name, so that objects created from
   // it elsewhere can be copied here. Scene builders register theirs.

@@ -156,14 +156,7 @@ bool RoomClient::IsMasterClient() const { return room_ && localActor_ != 0 && ro
 std::vector<Player> RoomClient::PlayerList() const { return room_ ? room_->players : std::vector<Player>{}; }
 
 void RoomClient::LoadLevel(const std::string& scene) {
-  // On its way out of the room (a player came in just as this device asked
-  // to leave): the room's load cannot go out, and a load here alone would
-  // leave this device in the match scene with nobody.
-  if (room_ && state_ != State::kInRoom) {
-    Refuse("LoadLevel");
-    return;
-  }
-  if (room_) {
+  if (room_ && state_ == State::kInRoom) {
     if (!IsMasterClient()) {
       Refuse("LoadLevel (not the master client)");
       return;

@@ -113,9 +113,6 @@ TEST_F(RoomClientTest, RequestsAreRefusedOutsideTheirStateAndSentInIt) {
 
   ASSERT_TRUE(fake.LeaveRoom(true));
   EXPECT_TRUE(fake.Requests<request::LeaveRoom>()[0].becomeInactive);
-  fake.LoadLevel("MultiplayerTestScene");
-  EXPECT_FALSE(E().PendingSceneLoad()) << "a load while leaving the room";
-  EXPECT_EQ(fake.Count<request::LoadScene>(), 0u);
   fake.Push(event::LeftRoom{});
   Frame();
   EXPECT_FALSE(fake.InRoom());
