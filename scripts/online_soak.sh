@@ -102,12 +102,8 @@ else
 fi
 
 # ---- the soak, under the simulated network ----
-# The figures' room outlives its players by the player time-to-live; a soak
-# device that quick-matched into it would find the ended match there.
-for _ in $(seq 300); do
-  [ "$(curl -s "http://127.0.0.1:$metrics_port/metrics" | awk '$1 == "duel_relay_rooms" {print $2}')" = 0 ] && break
-  sleep 0.1
-done
+# The figures' room outlives its players by the player time-to-live, closed
+# and hidden since its match started: the soak's quick matches never land in it.
 for d in a b; do
   {
     lobby "soak$d" 2

@@ -27,6 +27,9 @@ class GameHost {
     std::string relayAddress;
     // Network simulator settings for the relay's datagrams ("latency=120,loss=0.1"); empty: none.
     std::string netsim;
+    // The relay's datagrams pass through the simulator even without settings,
+    // so that a script can cut the connection (the driver's `cut`).
+    bool simulatedLink = false;
     bool strictNames = true;
     bool echoLog = false;
   };

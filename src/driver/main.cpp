@@ -18,6 +18,7 @@ int Usage() {
 
 int main(int argc, char** argv) {
   driver::GameHost::Options options;
+  options.simulatedLink = true;  // for `cut`
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     auto value = [&](const char* name) -> const char* {

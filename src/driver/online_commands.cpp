@@ -1,9 +1,13 @@
 // `room`: what the room this device is in holds, one line:
 // "room NAME COUNT/LIMIT master|guest PLAYER..." (players as actor:nickname,
 // in join order, "~" after one who is away), or "room none" outside one.
+// `cut SECONDS`: the network between this device and the relay goes away for
+// that many wall-clock seconds.
+#include <chrono>
 #include <string>
 
 #include "driver/script_driver.h"
+#include "platform/multiplayer/live/enet_multiplayer_service.h"
 #include "platform/multiplayer/multiplayer_service.h"
 
 namespace driver {
@@ -26,6 +30,24 @@ void InstallOnlineCommands(ScriptDriver& driver) {
       line += " " + std::to_string(p.actorNumber) + ":" + p.nickName + (p.isInactive ? "~" : "");
     }
     driver.Print(line);
+    return true;
+  });
+  driver.AddCommand("cut", [&driver](const ScriptDriver::Args& a, const std::string&) {
+    double seconds = -1;
+    try {
+      if (a.size() == 2) seconds = std::stod(a[1]);
+    } catch (...) {}
+    if (!(seconds > 0 && seconds <= 600)) {
+      driver.Error("usage: cut SECONDS (more than 0, at most 600)");
+      return false;
+    }
+    auto* service =
+        dynamic_cast<platform::EnetMultiplayerService*>(driver.host().engine().Get<platform::MultiplayerService>());
+    const auto duration = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::duration<double>(seconds));
+    if (!service || !service->CutConnection(duration)) {
+      driver.Error("this run's connection to the relay cannot be cut");
+      return false;
+    }
     return true;
   });
 }

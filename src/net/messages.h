@@ -171,6 +171,18 @@ struct DestroyAll {
   void Fields(Io&) {}
 };
 
+// Master only: the room's flags from now on (kRoomHidden, kRoomClosed; 0 is
+// visible and open). A closed room still takes back a player with a rejoin
+// ticket. No answer unless refused.
+struct SetRoomFlags {
+  DUEL_NET_MESSAGE(SetRoomFlags);
+  std::uint8_t flags = 0;
+  template <class Io>
+  void Fields(Io& io) {
+    io.U8(flags);
+  }
+};
+
 // ---- Both ways ---------------------------------------------------------------
 
 // The current items of one object, in the order its components wrote them.
@@ -459,9 +471,9 @@ struct Refused {
 
 using Message =
     std::variant<Hello, JoinLobby, LeaveLobby, SetNickname, CreateRoom, JoinRoom, JoinRandom, JoinRandomOrCreate,
-                 LeaveRoom, LoadScene, CreateObject, DestroyObject, DestroyAll, Stream, Welcome, JoinedLobby, LeftLobby,
-                 RoomList, Redirect, JoinedRoom, CreateRoomFailed, JoinRoomFailed, JoinRandomFailed, LeftRoom,
-                 PlayerEntered, PlayerLeft, MasterChanged, NicknameChanged, SceneLoaded, ObjectCreated, ObjectDestroyed,
-                 AllDestroyed, RequestRefused, Refused>;
+                 LeaveRoom, LoadScene, CreateObject, DestroyObject, DestroyAll, SetRoomFlags, Stream, Welcome,
+                 JoinedLobby, LeftLobby, RoomList, Redirect, JoinedRoom, CreateRoomFailed, JoinRoomFailed,
+                 JoinRandomFailed, LeftRoom, PlayerEntered, PlayerLeft, MasterChanged, NicknameChanged, SceneLoaded,
+                 ObjectCreated, ObjectDestroyed, AllDestroyed, RequestRefused, Refused>;
 
 }  // namespace net

@@ -30,6 +30,8 @@ const char* MessageTypeName(MessageType type) {
       return "DestroyObject";
     case MessageType::kDestroyAll:
       return "DestroyAll";
+    case MessageType::kSetRoomFlags:
+      return "SetRoomFlags";
     case MessageType::kStream:
       return "Stream";
     case MessageType::kWelcome:

@@ -34,6 +34,7 @@ enum class MessageType : std::uint8_t {
   kCreateObject = 0x0B,
   kDestroyObject = 0x0C,
   kDestroyAll = 0x0D,
+  kSetRoomFlags = 0x0F,
   // Both ways: typed items of observed objects.
   kStream = 0x0E,
   // Relay to client.

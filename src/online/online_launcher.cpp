@@ -169,7 +169,13 @@ void Online_Launcher::CloseErrorScreen() {
 }
 
 void Online_Launcher::StartMatch() {
-  if (auto* service = Service(engine())) service->LoadLevel(levelToPlay);
+  auto* service = Service(engine());
+  if (!service) return;
+  // The room keeps the match's scene and objects for a player who drops and
+  // comes back with its ticket; a quick match or a join by name must never
+  // land in it, then or after the match, while its slots wait or lie empty.
+  if (service->InRoom() && service->IsMasterClient()) service->SetRoomFlags(false, false);
+  service->LoadLevel(levelToPlay);
 }
 
 void Online_Launcher::QuickJoin() {

@@ -309,6 +309,8 @@ void RelayHost::Handle(PeerState& p, net::Message& message, std::int64_t nowMs) 
           OnDestroyObject(p, m);
         } else if constexpr (std::is_same_v<T, net::DestroyAll>) {
           OnDestroyAll(p);
+        } else if constexpr (std::is_same_v<T, net::SetRoomFlags>) {
+          OnSetRoomFlags(p, m);
         } else if constexpr (std::is_same_v<T, net::Stream>) {
           OnStream(p, m);
         } else {
@@ -758,6 +760,20 @@ void RelayHost::OnDestroyAll(PeerState& p) {
   }
   p.room->objects.clear();
   SendToRoom(*p.room, net::AllDestroyed{});
+}
+
+void RelayHost::OnSetRoomFlags(PeerState& p, const net::SetRoomFlags& m) {
+  const MessageType request = MessageType::kSetRoomFlags;
+  if (!p.room) return Refuse(p, request, ResultCode::kNotInRoom, Drop::kNotInRoom, "not in a room");
+  if (p.room->master != p.actor) {
+    return Refuse(p, request, ResultCode::kNotMaster, Drop::kNotMaster, "only the master client sets the room's flags");
+  }
+  if (m.flags & ~(net::kRoomHidden | net::kRoomClosed)) {
+    return Refuse(p, request, ResultCode::kInvalidOption, Drop::kMalformed, "unknown room flags");
+  }
+  p.room->flags = m.flags;
+  // The directory carries the change to the lobbies and the other nodes.
+  Publish(*p.room);
 }
 
 void RelayHost::OnStream(PeerState& p, net::Stream& m) {

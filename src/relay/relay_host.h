@@ -98,6 +98,7 @@ class RelayHost {
   void OnCreateObject(PeerState& p, const net::CreateObject& m);
   void OnDestroyObject(PeerState& p, const net::DestroyObject& m);
   void OnDestroyAll(PeerState& p);
+  void OnSetRoomFlags(PeerState& p, const net::SetRoomFlags& m);
   void OnStream(PeerState& p, net::Stream& m);
 
   // Failure event of a request that places a player: CreateRoomFailed,

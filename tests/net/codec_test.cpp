@@ -61,6 +61,7 @@ std::vector<Message> EveryMessage() {
           create,
           DestroyObject{42},
           DestroyAll{},
+          SetRoomFlags{kRoomHidden | kRoomClosed},
           stream,
           Welcome{"Aiko", 120, 30000, 5000},
           JoinedLobby{},

@@ -151,7 +151,8 @@ TEST_F(OnlineLauncherTest, ACreateFailureShowsTheServicesMessage) {
   EXPECT_TRUE(Shown("menuButtons"));
 }
 
-// Only the master starts the match, and only when the room is full.
+// Only the master starts the match, and only when the room is full; it
+// closes and hides the room first, so that nobody new lands in the match.
 TEST_F(OnlineLauncherTest, TheMasterStartsTheMatchWhenTheRoomFills) {
   struct Case {
     int localActor;
@@ -172,8 +173,14 @@ TEST_F(OnlineLauncherTest, TheMasterStartsTheMatchWhenTheRoomFills) {
     fake.Push(event::PlayerEntered{{3, "other", false}});
     Frames(1);
     EXPECT_EQ(fake.Count<request::LoadScene>(), c.starts ? 1u : 0u);
+    EXPECT_EQ(fake.Count<request::SetRoomFlags>(), c.starts ? 1u : 0u);
     if (c.starts) {
-      EXPECT_EQ(fake.Requests<request::LoadScene>()[0].scene, "OnlineArena");
+      ASSERT_EQ(fake.requests().size(), 2u);
+      const auto& flags = std::get<request::SetRoomFlags>(fake.requests()[0]);
+      EXPECT_FALSE(flags.isOpen);
+      EXPECT_FALSE(flags.isVisible);
+      EXPECT_EQ(std::get<request::LoadScene>(fake.requests()[1]).scene, "OnlineArena");
+      EXPECT_FALSE(fake.CurrentRoom()->isOpen);
     }
     fake.Disconnect();
     fake.Push(event::Disconnected{platform::DisconnectCause::kClientRequest});

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <future>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -55,23 +56,32 @@ class OnlineE2E : public ::testing::Test {
   void SetUp() override {
     backend_ = std::make_unique<server_test::BackendProcess>(
         std::vector<std::string>{"--database", (folder_.path() / "db.sqlite3").string()});
-    relay_ = std::make_unique<relay_test::RelayProcess>(
-        // Peers whose packets it loses a quarter of stay connected.
-        std::vector<std::string>{"--player-ttl-ms", "3000", "--empty-room-ttl-ms", "500", "--peer-timeout-ms",
-                                 "30000"});
   }
 
-  std::vector<std::string> Args(const std::string& device, int seed) const {
-    return {"--data",    (folder_.path() / device).string(),
-            "--backend", "http://127.0.0.1:" + std::to_string(backend_->port()),
-            "--relay",   "127.0.0.1:" + std::to_string(relay_->port()),
-            "--seed",    std::to_string(seed)};
+  // The relay, started with `args` on the first call or by a test beforehand.
+  relay_test::RelayProcess& Relay(std::vector<std::string> args = {"--player-ttl-ms", "3000", "--empty-room-ttl-ms",
+                                                                   "500"}) {
+    // Devices start in threads of their own.
+    std::lock_guard lock(relayMutex_);
+    if (!relay_) relay_ = std::make_unique<relay_test::RelayProcess>(args);
+    return *relay_;
   }
 
-  // Both devices at once; each script ends with `quit`.
-  std::pair<ScriptResult, ScriptResult> Pair(const std::string& a, const std::string& b) {
+  std::vector<std::string> Args(const std::string& device, int seed, const std::vector<std::string>& more = {}) {
+    std::vector<std::string> args = {"--data",    (folder_.path() / device).string(),
+                                     "--backend", "http://127.0.0.1:" + std::to_string(backend_->port()),
+                                     "--relay",   "127.0.0.1:" + std::to_string(Relay().port()),
+                                     "--seed",    std::to_string(seed)};
+    args.insert(args.end(), more.begin(), more.end());
+    return args;
+  }
+
+  // Both devices at once; each script ends with `quit`. `bArgs` go to device b's driver.
+  std::pair<ScriptResult, ScriptResult> Pair(const std::string& a, const std::string& b,
+                                             const std::vector<std::string>& bArgs = {}) {
+    Relay();
     auto one = std::async(std::launch::async, [&] { return RunScript(a + "quit\n", Args("a", 3)); });
-    auto two = std::async(std::launch::async, [&] { return RunScript(b + "quit\n", Args("b", 4)); });
+    auto two = std::async(std::launch::async, [&] { return RunScript(b + "quit\n", Args("b", 4, bArgs)); });
     std::pair<ScriptResult, ScriptResult> r{one.get(), two.get()};
     EXPECT_EQ(r.first.exitCode, 0) << "device a:" << Joined(r.first);
     EXPECT_EQ(r.second.exitCode, 0) << "device b:" << Joined(r.second);
@@ -80,17 +90,21 @@ class OnlineE2E : public ::testing::Test {
 
   TempDir folder_;
   std::unique_ptr<server_test::BackendProcess> backend_;
+  std::mutex relayMutex_;
   std::unique_ptr<relay_test::RelayProcess> relay_;
 };
 
-// Two bots find each other by quick match (the first creates the room when
-// no room is open), play a whole duel on the same arena with both names
-// shown, and player one's outcome holds: one device records a win, the other
-// a loss, each once, and the three statistics reach the backend's boards.
+// Two bots find each other by quick match (the first finds no open room and
+// creates one, which the relay names), play a whole duel on the same arena
+// with both names shown, and player one's outcome holds: one device records
+// a win, the other a loss, each once, and the three statistics reach the
+// backend's boards. Device a's results screen is its third of the run and
+// shows the interstitial; device b's, its first, shows none.
 TEST_F(OnlineE2E, QuickMatchPlaysAWholeDuelWithOneWinAndOneLossRecorded) {
   const std::string play =
       "bot on\n"
       "until scene OnlineArena 120\n"
+      "room\n"
       "wait 3\n"
       "print text playerOneText\n"
       "print text playerTwoText\n"
@@ -101,15 +115,30 @@ TEST_F(OnlineE2E, QuickMatchPlaysAWholeDuelWithOneWinAndOneLossRecorded) {
       "print field GameManager win\n"
       "print key LifetimeWins\n"
       "print key LifetimeLosses\n"
-      "print key OnlineWinStreak\n"
+      "print key OnlineWinStreak\n";
+  const std::string afterResults =
+      "ads state\n"
+      "print field GameManager numberOfOnlineMatchesPlayed\n"
       "wait 6\n"
       "print log\n";
-  auto [a, b] = Pair(ToLobby("Aki") + play, ToLobby("Ben") + play);
+  auto [a, b] = Pair(ToLobby("Aki") + "set GameManager numberOfOnlineMatchesPlayed 2\n" + play +
+                         "until active adInterstitial 10\nframes 1\n" + afterResults,
+                     ToLobby("Ben") + play + "wait 3\n" + afterResults);
   for (const ScriptResult* r : {&a, &b}) {
     const std::string one = r->AnswerTo("print text playerOneText"), two = r->AnswerTo("print text playerTwoText");
     EXPECT_TRUE((one == "Aki" && two == "Ben") || (one == "Ben" && two == "Aki")) << one << " / " << two;
     EXPECT_EQ(CountOf(*r, "Successfull leaderboard sent"), 3u) << Joined(*r);
   }
+  const std::string roomA = a.AnswerTo("room"), roomB = b.AnswerTo("room");
+  const ScriptResult& master = Contains(roomA, " master ") ? a : b;
+  EXPECT_EQ(master.AnswerTo("room").rfind("room room-", 0), 0u) << "not a room the relay named: " << roomA;
+  EXPECT_TRUE(Contains(master.AnswerTo("room"), " 2/2 master ")) << roomA << " / " << roomB;
+  EXPECT_TRUE(Contains((&master == &a ? b : a).AnswerTo("room"), " 2/2 guest ")) << roomA << " / " << roomB;
+  EXPECT_EQ(roomA.substr(0, roomA.find(' ', 5)), roomB.substr(0, roomB.find(' ', 5))) << "one room";
+  EXPECT_EQ(a.AnswerTo("ads state"), "showing 0.000") << Joined(a);
+  EXPECT_EQ(a.AnswerTo("print field GameManager numberOfOnlineMatchesPlayed"), "0");
+  EXPECT_EQ(b.AnswerTo("ads state"), "idle 1.000") << Joined(b);
+  EXPECT_EQ(b.AnswerTo("print field GameManager numberOfOnlineMatchesPlayed"), "1");
   EXPECT_EQ(a.AnswerTo("print text playerOneText"), b.AnswerTo("print text playerOneText"));
   for (const char* arena :
        {"print field Online_ArenaSelect arenaSelected", "print field Online_ArenaSelect docksSelected"}) {
@@ -136,10 +165,151 @@ TEST_F(OnlineE2E, QuickMatchPlaysAWholeDuelWithOneWinAndOneLossRecorded) {
   EXPECT_TRUE(Contains(board.AnswerTo("print log", 1), " 1\n")) << board.AnswerTo("print log", 1);
 }
 
-// A room made under a name is found in the other device's browser and joined
-// from there; once it is full a third device's browser lists nothing, and a
-// second room of the same name fails with the relay's message on the error
-// panel.
+// A scripted duel. Player one (a) strikes high every round. Player two (b),
+// 400 ms from the relay each way, strikes high at first and switches to mid
+// at its own last second of the first round: too late for the master, which
+// has resolved a draw by then, so the choice that counts on b's device alone
+// (player one hit) gives way to the master's outcome. From then on mid beats
+// high, and player one falls after the fourth round. The relay keeps no slot
+// (player time-to-live 0): b, having recorded its win, leaves for good while a
+// still plays the last exchange, which is the normal end there, not a lost
+// connection. The ended match's room lives on, empty; a third device's quick
+// match must not land in it but make a room of its own.
+TEST_F(OnlineE2E, ALateChoiceDoesNotCountAndNoQuickMatchLandsInTheEndedMatch) {
+  Relay({"--player-ttl-ms", "0", "--empty-room-ttl-ms", "60000"});
+  std::string a = ToLobby("Aki") +
+                  "tap quickMatchButton\n"
+                  "until scene OnlineArena 60\n"
+                  "room\n";
+  for (int round = 1; round <= 4; ++round) {
+    a += "until field Online_Timer timer05 true 60\n"
+         "call Online_PlayerOneTimerController P1SelectHighAttack\n";
+    // The last exchange ends the match.
+    if (round < 4) {
+      a += "until field Online_Timer resultCode01Done true 30\n"
+           "wait 3\n"
+           "print field Online_Timer PlayerOneCurrentHealth\n";
+    }
+  }
+  a += "until scene OnlineMatchResults 60\n"
+       "print field GameManager win\n"
+       "print key LifetimeWins\n"
+       "print key LifetimeLosses\n"
+       "wait 3\n"
+       "print log\n";
+  const std::string b = ToLobby("Ben") +
+                        "wait 8\n"
+                        "tap quickMatchButton\n"
+                        "until scene OnlineArena 60\n"
+                        "until field Online_Timer timer05 true 60\n"
+                        "call Online_PlayerTwoTimerController P2SelectHighAttack\n"
+                        "until field Online_Timer timerGo true 30\n"
+                        "call Online_PlayerTwoTimerController P2SelectMidAttack\n"
+                        "until field Online_Timer resultCode01Done true 30\n"
+                        "print field Online_Timer PlayerOneCurrentHealth\n"
+                        "wait 3\n"
+                        "print field Online_Timer PlayerOneCurrentHealth\n"
+                        "until scene OnlineMatchResults 120\n"
+                        "print field GameManager win\n"
+                        "print key LifetimeWins\n"
+                        "print key LifetimeLosses\n"
+                        "wait 3\n"
+                        "print log\n";
+  auto [one, two] = Pair(a, b, {"--netsim", "latency=400"});
+  EXPECT_EQ(two.AnswerTo("print field Online_Timer PlayerOneCurrentHealth", 0), "2")
+      << "the late choice never counted on its own device: the case did not arise\n"
+      << Joined(two);
+  EXPECT_EQ(two.AnswerTo("print field Online_Timer PlayerOneCurrentHealth", 1), "3") << "the master's draw holds";
+  for (int round = 0; round < 3; ++round) {
+    EXPECT_EQ(one.AnswerTo("print field Online_Timer PlayerOneCurrentHealth", round), std::to_string(3 - round))
+        << "round " << round + 1 << Joined(one);
+  }
+  EXPECT_EQ(one.AnswerTo("print field GameManager win"), "false");
+  EXPECT_EQ(one.AnswerTo("print key LifetimeLosses"), "1");
+  EXPECT_EQ(one.AnswerTo("print key LifetimeWins"), "missing");
+  EXPECT_EQ(two.AnswerTo("print field GameManager win"), "true");
+  EXPECT_EQ(two.AnswerTo("print key LifetimeWins"), "1");
+  EXPECT_EQ(two.AnswerTo("print key LifetimeLosses"), "missing");
+  // Both reached the results screen (a connection-lost notice leads to the
+  // main menu, and `until scene` would have failed the script).
+  for (const ScriptResult* r : {&one, &two}) EXPECT_EQ(CountOf(*r, "Successfull leaderboard sent"), 3u) << Joined(*r);
+
+  ASSERT_EQ(Relay().Metric("duel_relay_rooms"), 1) << "the ended match's room is gone: the case does not arise";
+  const std::string matchRoom = one.AnswerTo("room").substr(0, one.AnswerTo("room").find(' ', 5));
+  ScriptResult third = RunScript(ToLobby("Cho") +
+                                     "tap quickMatchButton\n"
+                                     "wait 6\n"
+                                     "room\n"
+                                     "print scene\n"
+                                     "print key LifetimeWins\n"
+                                     "print key LifetimeLosses\n"
+                                     "quit\n",
+                                 Args("c", 5));
+  EXPECT_EQ(third.exitCode, 0) << Joined(third);
+  const std::string fresh = third.AnswerTo("room");
+  EXPECT_EQ(fresh.rfind("room room-", 0), 0u) << fresh;
+  EXPECT_TRUE(Contains(fresh, " 1/2 master ")) << fresh;
+  EXPECT_NE(fresh.substr(0, fresh.find(' ', 5)), matchRoom) << "landed in the ended match";
+  EXPECT_EQ(third.AnswerTo("print scene"), "ConnectMenu 19") << Joined(third);
+  EXPECT_EQ(third.AnswerTo("print key LifetimeWins"), "missing");
+  EXPECT_EQ(third.AnswerTo("print key LifetimeLosses"), "missing");
+}
+
+// Device b's own network goes away for three seconds in the middle of the
+// duel. The relay (which times peers out after 2 s) keeps b's slot; b finds
+// its connection gone, connects again and rejoins with its ticket, while a
+// plays on against b's last choice; then the duel goes on and ends normally
+// on both devices.
+TEST_F(OnlineE2E, ADeviceWhoseConnectionDropsRejoinsAndTheDuelGoesOn) {
+  Relay({"--player-ttl-ms", "30000", "--empty-room-ttl-ms", "500", "--peer-timeout-ms", "2000"});
+  // Both at the wall clock's pace while b is away, so that the duel is not
+  // over before b could be back.
+  const std::string end =
+      "realtime on 3\n"
+      "until scene OnlineMatchResults 900\n"
+      "bot off\n"
+      "print field GameManager win\n"
+      "wait 3\n"
+      "print log\n";
+  const std::string a = ToLobby("Aki") +
+                        "tap quickMatchButton\n"
+                        "until scene OnlineArena 60\n"
+                        "bot on\n"
+                        "until field Online_Timer timer05 true 60\n"
+                        "realtime on 1\n"
+                        "wait 16\n" +
+                        end;
+  const std::string b = ToLobby("Ben") +
+                        "wait 8\n"
+                        "tap quickMatchButton\n"
+                        "until scene OnlineArena 60\n"
+                        "bot on\n"
+                        "until field Online_Timer timer05 true 60\n"
+                        "realtime on 1\n"
+                        "room\n"
+                        "cut 3\n"
+                        "until field Online_Transition rejoining true 20\n"
+                        "until field Online_Transition rejoining false 20\n"
+                        "room\n" +
+                        end;
+  auto [one, two] = Pair(a, b);
+  const std::string before = two.AnswerTo("room", 0), after = two.AnswerTo("room", 1);
+  EXPECT_TRUE(Contains(before, " 2/2 guest ")) << before;
+  EXPECT_EQ(after, before) << "not back in its slot with the opponent still there";
+  EXPECT_TRUE(Contains(two.AnswerTo("print log"), "Online: connection lost, rejoining")) << Joined(two);
+  EXPECT_TRUE(Contains(two.AnswerTo("print log"), "Online: back in")) << Joined(two);
+  EXPECT_NE(one.AnswerTo("print field GameManager win"), two.AnswerTo("print field GameManager win"))
+      << Joined(one) << Joined(two);
+  for (const ScriptResult* r : {&one, &two}) {
+    const std::string win = r->AnswerTo("print field GameManager win");
+    EXPECT_TRUE(win == "true" || win == "false") << Joined(*r);
+  }
+}
+
+// A room made under a name is found in the other devices' browsers and
+// joined from one; once it is full and its match under way it leaves the
+// third device's browser, which showed it until then, and a second room of
+// the same name fails with the relay's message on the error panel.
 TEST_F(OnlineE2E, CreateByNameJoinFromTheBrowserAndATakenNameFails) {
   const std::string a = ToLobby("Aki") +
                         "tap createRoomButton\n"
@@ -150,7 +320,7 @@ TEST_F(OnlineE2E, CreateByNameJoinFromTheBrowserAndATakenNameFails) {
                         "room\n"
                         "wait 45\n";
   const std::string b = ToLobby("Ben") +
-                        "wait 6\n"
+                        "wait 15\n"
                         "tap roomBrowserButton\n"
                         "until active room:Test 30\n"
                         "print text room:Test\n"
@@ -160,9 +330,9 @@ TEST_F(OnlineE2E, CreateByNameJoinFromTheBrowserAndATakenNameFails) {
                         "wait 45\n";
   auto late = std::async(std::launch::async, [&] {
     return RunScript(ToLobby("Cho") +
-                         "wait 30\n"
                          "tap roomBrowserButton\n"
-                         "wait 3\n"
+                         "until active room:Test 30\n"
+                         "wait 30\n"
                          "print active room:Test\n"
                          "tap closeBrowserButton\n"
                          "tap createRoomButton\n"
@@ -181,7 +351,7 @@ TEST_F(OnlineE2E, CreateByNameJoinFromTheBrowserAndATakenNameFails) {
   EXPECT_EQ(one.AnswerTo("room", 1).rfind("room Test 2/2 master", 0), 0u);
   EXPECT_EQ(two.AnswerTo("print text room:Test"), "Test");
   EXPECT_EQ(two.AnswerTo("room").rfind("room Test 2/2 guest", 0), 0u);
-  EXPECT_EQ(third.AnswerTo("print active room:Test"), "missing") << "the full room is not listed";
+  EXPECT_EQ(third.AnswerTo("print active room:Test"), "missing") << "the full, started room is still listed";
   EXPECT_EQ(third.AnswerTo("print text errorText").rfind("Failed to Create Room: ", 0), 0u) << Joined(third);
   EXPECT_EQ(third.AnswerTo("print active menuButtons"), "true");
 }

@@ -145,6 +145,25 @@ TEST(Nodes, TwoNodesShareOneDirectoryAndADeadNodesRoomsLeaveIt) {
   EXPECT_EQ(joiner.Expect<JoinedRoom>().players.size(), 2u);
   EXPECT_EQ(creator.Expect<PlayerEntered>().player.nickname, "Ren");
 
+  // A room its master closed and hid leaves the other node's lobby and takes
+  // nobody from there, at random or by name.
+  TestClient starter;
+  starter.Join(first->port(), "Mai");
+  starter.Send(CreateRoom{"Started", 2, 0});
+  starter.Expect<JoinedRoom>();
+  bool listed = false;
+  while (!listed) listed = Listed(watcher.Expect<RoomList>(5000).rooms, "Started", 0);
+  starter.Send(SetRoomFlags{kRoomClosed | kRoomHidden});
+  bool hidden = false;
+  while (!hidden) hidden = Listed(watcher.Expect<RoomList>(5000).rooms, "Started", kRoomClosed | kRoomRemoved);
+  TestClient seeker;
+  seeker.Join(second.port(), "Seeker");
+  seeker.Send(JoinRandom{0});
+  EXPECT_EQ(seeker.Expect<JoinRandomFailed>().code, ResultCode::kNoMatchingRoom);
+  seeker.Send(JoinRoom{"Started", 0, {}});
+  seeker.Follow(seeker.Expect<Redirect>(), "Seeker");
+  EXPECT_EQ(seeker.Expect<JoinRoomFailed>().code, ResultCode::kRoomClosed);
+
   // The first node dies without a word; its room leaves the directory.
   first->Stop(SIGKILL);
   const auto killed = Clock::now();

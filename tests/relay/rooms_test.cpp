@@ -190,6 +190,71 @@ TEST_F(Rooms, UnnamedRoomsGetUniqueNamesAndRandomJoinsFillTheFullestOpenRoom) {
   EXPECT_EQ(h.Expect<JoinedRoom>().maxPlayers, kDefaultMaxPlayers);
 }
 
+// A room whose match has started: closed and hidden by its master, it takes
+// nobody new by name or at random and leaves the lobby, while a player of its
+// own still comes back with the rejoin ticket.
+TEST_F(Rooms, AClosedHiddenRoomTakesNobodyNewButItsOwnPlayersBack) {
+  Start({"--player-ttl-ms", "5000"});
+  TestClient& watcher = Player("Watcher");
+  watcher.Send(JoinLobby{});
+  watcher.Expect<RoomList>();
+  TestClient& master = Creator("Aiko", "Duel", 3);
+  TestClient& guest = Player("Ren");
+  guest.Send(JoinRoom{"Duel", 0, {}});
+  const JoinedRoom first = guest.Expect<JoinedRoom>();
+  EXPECT_EQ(NextListing(watcher, "Duel").flags, 0);
+
+  // Only the room's master sets its flags, and only the known ones.
+  guest.Send(SetRoomFlags{kRoomClosed | kRoomHidden});
+  EXPECT_EQ(guest.Expect<RequestRefused>().code, ResultCode::kNotMaster);
+  EXPECT_EQ(Drops("not_master"), 1);
+  watcher.Send(SetRoomFlags{kRoomClosed});
+  EXPECT_EQ(watcher.Expect<RequestRefused>().code, ResultCode::kNotInRoom);
+  master.Send(SetRoomFlags{0x80});
+  EXPECT_EQ(master.Expect<RequestRefused>().code, ResultCode::kInvalidOption);
+
+  master.Send(SetRoomFlags{kRoomClosed | kRoomHidden});
+  master.Send(LoadScene{"OnlineArena"});
+  guest.Expect<SceneLoaded>();
+  // Updates of the players' arrival may come first; a hidden room that
+  // stayed listed ends the wait with Expect's time-out.
+  while (!(NextListing(watcher, "Duel").flags & kRoomRemoved)) {}
+  TestClient& late = Player("Late");
+  late.Send(JoinLobby{});
+  late.Expect<JoinedLobby>();
+  EXPECT_EQ(Find(late.Expect<RoomList>().rooms, "Duel"), nullptr);
+
+  // The room has space, and still: by name, at random, or join-or-create.
+  late.Send(JoinRoom{"Duel", 0, {}});
+  EXPECT_EQ(late.Expect<JoinRoomFailed>().code, ResultCode::kRoomClosed);
+  late.Send(JoinRandom{0});
+  EXPECT_EQ(late.Expect<JoinRandomFailed>().code, ResultCode::kNoMatchingRoom);
+  late.Send(JoinRandomOrCreate{0, 2, 0});
+  const JoinedRoom fresh = late.Expect<JoinedRoom>();
+  EXPECT_NE(fresh.room, "Duel");
+  EXPECT_EQ(fresh.flags, kJoinedCreated);
+  EXPECT_TRUE(late.Nothing<SceneLoaded>(100)) << "the fresh room has no scene";
+
+  // The guest goes away (as a dropped connection does) and comes back into
+  // its slot and the match.
+  guest.Send(LeaveRoom{1});
+  guest.Expect<LeftRoom>();
+  EXPECT_EQ(master.Expect<PlayerLeft>().flags, kPlayerInactive);
+  guest.Send(JoinRoom{"Duel", kJoinRejoin, first.rejoinTicket});
+  const JoinedRoom rejoined = guest.Expect<JoinedRoom>();
+  EXPECT_EQ(rejoined.flags, kJoinedRejoined);
+  EXPECT_EQ(rejoined.localActor, first.localActor);
+  EXPECT_EQ(rejoined.roomFlags, kRoomClosed | kRoomHidden);
+  EXPECT_EQ(guest.Expect<SceneLoaded>().scene, "OnlineArena");
+
+  // Open and visible again, it is listed and joinable.
+  master.Send(SetRoomFlags{0});
+  EXPECT_EQ(NextListing(watcher, "Duel").flags, 0);
+  TestClient& third = Player("Mai");
+  third.Send(JoinRoom{"Duel", 0, {}});
+  EXPECT_EQ(third.Expect<JoinedRoom>().room, "Duel");
+}
+
 TEST_F(Rooms, NicknamesChangeForEveryoneAndTheMasterPassesInJoinOrder) {
   TestClient& aiko = Creator("Aiko", "Dojo", 3);
   TestClient& ren = Joiner("Ren", "Dojo");

@@ -55,6 +55,10 @@ class MultiplayerService : public OutsideService {
   // objects for the player time-to-live, and RejoinRoom takes them back.
   virtual bool LeaveRoom(bool becomeInactive) = 0;
   virtual bool RejoinRoom(const std::string& name) = 0;
+  // By the master client: whether the room takes new players and whether the
+  // lobby lists it. A closed room still takes back its own players who come
+  // with RejoinRoom.
+  virtual bool SetRoomFlags(bool isOpen, bool isVisible) = 0;
 
   virtual const Room* CurrentRoom() const = 0;
   bool InRoom() const { return CurrentRoom() != nullptr; }

@@ -109,6 +109,11 @@ std::vector<NetworkSimulator::Packet> NetworkSimulator::TakeDue(Clock::time_poin
   return out;
 }
 
+void NetworkSimulator::DropInFlight() {
+  stats_.dropped += queue_.size();
+  queue_ = {};
+}
+
 std::optional<NetworkSimulator::Clock::time_point> NetworkSimulator::NextDue() const {
   if (queue_.empty()) return std::nullopt;
   return queue_.top().due;

@@ -49,6 +49,8 @@ class NetworkSimulator {
   std::vector<Packet> TakeDue(Clock::time_point now);
   std::optional<Clock::time_point> NextDue() const;
   std::size_t InFlight() const { return queue_.size(); }
+  // Loses every packet in flight (the network went away under them).
+  void DropInFlight();
   const Stats& stats() const { return stats_; }
 
  private:

@@ -139,6 +139,16 @@ bool RoomClient::LeaveRoom(bool becomeInactive) {
   return true;
 }
 
+bool RoomClient::SetRoomFlags(bool isOpen, bool isVisible) {
+  if (state_ != State::kInRoom || !IsMasterClient()) return Refuse("SetRoomFlags");
+  // The service does not answer a change it makes: the room as this device
+  // knows it changes now.
+  room_->isOpen = isOpen;
+  room_->isVisible = isVisible;
+  Send(request::SetRoomFlags{isOpen, isVisible});
+  return true;
+}
+
 const Player* RoomClient::LocalPlayer() const { return room_ ? room_->Find(localActor_) : nullptr; }
 
 bool RoomClient::IsMasterClient() const { return room_ && localActor_ != 0 && room_->masterActor == localActor_; }

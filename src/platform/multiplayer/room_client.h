@@ -68,6 +68,7 @@ class RoomClient : public MultiplayerService {
   bool JoinRandomOrCreateRoom(const JoinOrCreateOptions& options) override;
   bool LeaveRoom(bool becomeInactive) override;
   bool RejoinRoom(const std::string& name) override;
+  bool SetRoomFlags(bool isOpen, bool isVisible) override;
   const Room* CurrentRoom() const override { return room_ ? &*room_ : nullptr; }
   const Player* LocalPlayer() const override;
   bool IsMasterClient() const override;

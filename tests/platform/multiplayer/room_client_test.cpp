@@ -76,6 +76,7 @@ TEST_F(RoomClientTest, RequestsAreRefusedOutsideTheirStateAndSentInIt) {
   EXPECT_FALSE(fake.CreateRoom(std::nullopt, {}));
   EXPECT_FALSE(fake.JoinLobby());
   EXPECT_FALSE(fake.LeaveRoom(true));
+  EXPECT_FALSE(fake.SetRoomFlags(false, false));
   EXPECT_EQ(fake.Instantiate("fighter", {}, 0, 0), nullptr);
   EXPECT_TRUE(fake.requests().empty());
   EXPECT_EQ(Log().front(), "Multiplayer: CreateRoom refused while Disconnected");
@@ -203,6 +204,7 @@ TEST_F(RoomClientTest, EachFailedRoomRequestReachesItsOwnHandlerAndReturnsToTheL
 TEST_F(RoomClientTest, PlayersComeGoAndChangeNamesAndMasterInOrder) {
   EnterRoom(2);
   EXPECT_FALSE(fake.IsMasterClient());
+  EXPECT_FALSE(fake.SetRoomFlags(false, false)) << "a guest sets no room flags";
   fake.Push(event::NickNameChanged{1, "Akiko"});
   fake.Push(event::PlayerEntered{{3, "Cai", false}});
   fake.Push(event::PlayerLeft{1, true});
@@ -213,6 +215,12 @@ TEST_F(RoomClientTest, PlayersComeGoAndChangeNamesAndMasterInOrder) {
   EXPECT_EQ(recorder.Take(), (Events{"nick 1:Akiko", "entered 3:Cai", "gone 1:Akiko inactive", "master 2:Ben",
                                      "entered 1:Akiko", "gone 3:Cai"}));
   EXPECT_TRUE(fake.IsMasterClient());
+  ASSERT_TRUE(fake.SetRoomFlags(false, true)) << "the new master does";
+  ASSERT_EQ(fake.Count<request::SetRoomFlags>(), 1u);
+  EXPECT_FALSE(fake.Requests<request::SetRoomFlags>()[0].isOpen);
+  EXPECT_TRUE(fake.Requests<request::SetRoomFlags>()[0].isVisible);
+  EXPECT_FALSE(fake.CurrentRoom()->isOpen) << "no answer comes: the room changes here at once";
+  EXPECT_TRUE(fake.CurrentRoom()->isVisible);
   auto players = fake.PlayerList();
   ASSERT_EQ(players.size(), 2u);
   EXPECT_EQ(players[0], (Player{1, "Akiko", false})) << "a returning player keeps its place";

@@ -40,7 +40,8 @@ std::uint32_t WireId(ViewKey key) {
 }
 
 ViewKey KeyOf(std::uint32_t id) {
-  if (id >= net::kFirstSceneObjectId) return ViewKey{true, static_cast<std::int32_t>(id - net::kFirstSceneObjectId + 1)};
+  if (id >= net::kFirstSceneObjectId)
+    return ViewKey{true, static_cast<std::int32_t>(id - net::kFirstSceneObjectId + 1)};
   return ViewKey{false, static_cast<std::int32_t>(id)};
 }
 
@@ -106,7 +107,8 @@ event::RefusedRequest RefusedKind(std::uint8_t type) {
 std::size_t ItemBytes(const StateItem& item) { return std::holds_alternative<bool>(item) ? 1 : 5; }
 
 std::uint8_t RoomFlags(const RoomOptions& options) {
-  return static_cast<std::uint8_t>((options.isVisible ? 0 : net::kRoomHidden) | (options.isOpen ? 0 : net::kRoomClosed));
+  return static_cast<std::uint8_t>((options.isVisible ? 0 : net::kRoomHidden) |
+                                   (options.isOpen ? 0 : net::kRoomClosed));
 }
 
 std::uint8_t PlayerLimit(int maxPlayers) { return static_cast<std::uint8_t>(std::clamp(maxPlayers, 0, 255)); }
@@ -194,8 +196,9 @@ class EnetMultiplayerService::Link {
 
   void Pump() {
     auto now = Clock::now();
+    const bool cut = now.time_since_epoch().count() < owner_.cutUntil_.load();
     for (Connection* c : Connections()) {
-      if (c->sim) c->sim->Pump(now);
+      if (c->sim) c->sim->Pump(now, cut);
     }
   }
 
@@ -210,7 +213,7 @@ class EnetMultiplayerService::Link {
     if (!EnsureHost()) return false;
     ENetAddress target = relay;
     const auto& sim = owner_.settings_.netsim;
-    if (sim && sim->Active()) {
+    if (sim) {
       c.sim = std::make_unique<SimLink>();
       if (!c.sim->Open(relay, *sim)) {
         c.sim.reset();
@@ -357,6 +360,8 @@ class EnetMultiplayerService::Link {
     Send(net::LoadScene{r.scene});
   }
 
+  void Do(request::SetRoomFlags& r) { Send(net::SetRoomFlags{RoomFlags(RoomOptions{0, r.isVisible, r.isOpen})}); }
+
   void Do(request::CreateObject& r) {
     if (auto problem = net::NameProblem(r.object.templateName, net::kMaxTemplateNameBytes)) {
       Emit(event::RequestRefused{event::RefusedRequest::kCreateObject, "template name: " + *problem});
@@ -422,10 +427,10 @@ class EnetMultiplayerService::Link {
       }
       case ENET_EVENT_TYPE_DISCONNECT:
         if (c == &primary_) {
-          DisconnectCause cause = disconnectRequested_                                ? DisconnectCause::kClientRequest
-                                  : refusal_                                          ? *refusal_
+          DisconnectCause cause = disconnectRequested_                               ? DisconnectCause::kClientRequest
+                                  : refusal_                                         ? *refusal_
                                   : primary_.phase == Connection::Phase::kConnecting ? DisconnectCause::kConnectFailed
-                                                                                      : CauseOfDisconnect(e.data);
+                                                                                     : CauseOfDisconnect(e.data);
           primary_ = Connection{};
           Retire(redirect_, true);
           Emit(event::Disconnected{cause});
@@ -492,8 +497,8 @@ class EnetMultiplayerService::Link {
     event::RoomList list;
     list.reset = (m.flags & net::kListReset) != 0;
     for (const auto& r : m.rooms) {
-      list.rooms.push_back({r.name, r.playerCount, r.maxPlayers, (r.flags & net::kRoomClosed) == 0,
-                            (r.flags & net::kRoomRemoved) != 0});
+      list.rooms.push_back(
+          {r.name, r.playerCount, r.maxPlayers, (r.flags & net::kRoomClosed) == 0, (r.flags & net::kRoomRemoved) != 0});
     }
     Emit(std::move(list));
   }
@@ -536,8 +541,8 @@ class EnetMultiplayerService::Link {
   }
   void OnPrimaryMessage(const net::SceneLoaded& m) { Emit(event::SceneLoaded{m.scene}); }
   void OnPrimaryMessage(const net::ObjectCreated& m) {
-    NetworkedObjectInfo info{static_cast<std::int32_t>(m.objectId), m.templateName, m.owner, {m.x, m.y, m.z},
-                             m.rotation, m.group};
+    NetworkedObjectInfo info{
+        static_cast<std::int32_t>(m.objectId), m.templateName, m.owner, {m.x, m.y, m.z}, m.rotation, m.group};
     Emit(event::ObjectCreated{std::move(info), m.tag});
   }
   void OnPrimaryMessage(const net::ObjectDestroyed& m) {
@@ -616,6 +621,13 @@ EnetMultiplayerService::~EnetMultiplayerService() {
   Wake();
   thread_.join();
   if (wakeFd_ >= 0) close(wakeFd_);
+}
+
+bool EnetMultiplayerService::CutConnection(std::chrono::milliseconds duration) {
+  if (!settings_.netsim) return false;
+  cutUntil_ = (Clock::now() + duration).time_since_epoch().count();
+  Wake();
+  return true;
 }
 
 void EnetMultiplayerService::Wake() {

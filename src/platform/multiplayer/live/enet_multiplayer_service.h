@@ -25,6 +25,9 @@ class EnetMultiplayerService : public RoomClient {
     std::string address = "127.0.0.1:8450";  // host:port of the relay
     // The duel-backend session token, for a relay that checks them.
     std::string token;
+    // Every datagram passes through the network simulator with these
+    // settings (inactive ones pass them on as they are, and let the
+    // connection be cut); none: the ENet host talks to the relay directly.
     std::optional<NetSimSettings> netsim;
     std::chrono::milliseconds connectTimeout{5000};
     // A relay that stops answering for this long is gone.
@@ -36,11 +39,19 @@ class EnetMultiplayerService : public RoomClient {
   EnetMultiplayerService(Engine& engine, Settings settings);
   ~EnetMultiplayerService() override;
 
+  // The network goes away for `duration` (wall-clock time): every datagram
+  // between this device and the relay is lost, both ways, on the connection
+  // open now and on any opened meanwhile, as when a phone loses its signal.
+  // Both sides find out by their own time-outs. False when the datagrams do
+  // not pass through the simulator (no `netsim` settings).
+  bool CutConnection(std::chrono::milliseconds duration);
+
  protected:
   void Send(MultiplayerRequest request) override;
   std::vector<MultiplayerEvent> TakeEvents() override;
 
  private:
+  using Clock = std::chrono::steady_clock;
   class Link;
   void Run();
   void Wake();
@@ -48,6 +59,8 @@ class EnetMultiplayerService : public RoomClient {
   Settings settings_;
   int wakeFd_ = -1;
   std::atomic<bool> stopping_{false};
+  // Steady-clock time, in its own ticks, until which the network is cut.
+  std::atomic<Clock::rep> cutUntil_{0};
 
   mutable std::mutex mutex_;
   std::vector<MultiplayerRequest> outbox_;

@@ -33,13 +33,14 @@ SimLink::~SimLink() {
   if (far_ != ENET_SOCKET_NULL) enet_socket_destroy(far_);
 }
 
-void SimLink::Drain(ENetSocket socket, bool fromHost, Clock::time_point now) {
+void SimLink::Drain(ENetSocket socket, bool fromHost, Clock::time_point now, bool cut) {
   std::vector<std::uint8_t> buffer(ENET_PROTOCOL_MAXIMUM_MTU);
   for (;;) {
     ENetAddress from{};
     ENetBuffer b{buffer.data(), buffer.size()};
     int n = enet_socket_receive(socket, &from, &b, 1);
     if (n <= 0) return;
+    if (cut) continue;
     if (fromHost) {
       // Only the client's own host uses the near socket; the first one to talk is it.
       if (!hostKnown_) {
@@ -56,10 +57,15 @@ void SimLink::Drain(ENetSocket socket, bool fromHost, Clock::time_point now) {
   }
 }
 
-void SimLink::Pump(Clock::time_point now) {
+void SimLink::Pump(Clock::time_point now, bool cut) {
   if (!up_) return;
-  Drain(near_, true, now);
-  Drain(far_, false, now);
+  Drain(near_, true, now, cut);
+  Drain(far_, false, now, cut);
+  if (cut) {
+    up_->DropInFlight();
+    down_->DropInFlight();
+    return;
+  }
   for (auto& packet : up_->TakeDue(now)) {
     ENetBuffer b{packet.data(), packet.size()};
     enet_socket_send(far_, &relay_, &b, 1);

@@ -26,12 +26,13 @@ class SimLink {
   ENetSocket nearSocket() const { return near_; }
   ENetSocket farSocket() const { return far_; }
 
-  // Takes what both sockets hold and sends what is due.
-  void Pump(Clock::time_point now);
+  // Takes what both sockets hold and sends what is due. While `cut`, every
+  // datagram either way is lost, those in flight included: no network at all.
+  void Pump(Clock::time_point now, bool cut = false);
   std::optional<Clock::time_point> NextDue() const;
 
  private:
-  void Drain(ENetSocket socket, bool fromHost, Clock::time_point now);
+  void Drain(ENetSocket socket, bool fromHost, Clock::time_point now, bool cut);
 
   ENetSocket near_ = ENET_SOCKET_NULL;
   ENetSocket far_ = ENET_SOCKET_NULL;

@@ -257,7 +257,9 @@ TEST(EnetMultiplayerService, EachRoomFailureArrivesWithItsCode) {
   }
 }
 
-TEST(EnetMultiplayerService, ARejoinWithinThePlayerTimeToLiveKeepsActorAndObjects) {
+// The room is closed and hidden, as a started match's is: nobody new gets
+// in, its own player does.
+TEST(EnetMultiplayerService, ARejoinWithinThePlayerTimeToLiveKeepsActorAndObjectsInAClosedRoom) {
   auto relay = StartRelay({"--player-ttl-ms", "20000"});
   std::string address = "127.0.0.1:" + std::to_string(relay->port());
   Device a(address), b(address);
@@ -271,11 +273,16 @@ TEST(EnetMultiplayerService, ARejoinWithinThePlayerTimeToLiveKeepsActorAndObject
   GameObject* mine = b.mp->Instantiate("fighter", {}, 0, 0);
   ASSERT_TRUE(PumpUntil({&a, &b}, [&] { return KeyOf(mine).id != 0 && a.mp->FindView(KeyOf(mine)); }));
   ViewKey key = KeyOf(mine);
+  ASSERT_TRUE(a.mp->SetRoomFlags(false, false));
 
   ASSERT_TRUE(b.mp->LeaveRoom(true));
   ASSERT_TRUE(PumpUntil({&a, &b}, [&] { return !b.mp->InRoom() && a.HeardLast("gone"); }));
   EXPECT_EQ(a.Heard().back(), "gone 2:Ben inactive");
   EXPECT_TRUE(a.mp->FindView(key)) << "kept for the player's return";
+  Device c(address);
+  EnterLobby({&c});
+  ASSERT_TRUE(c.mp->JoinRoom("duel"));
+  ASSERT_TRUE(PumpUntil({&a, &c}, [&] { return c.HeardLast("join failed Closed"); }));
   ASSERT_TRUE(b.mp->RejoinRoom("duel"));
   ASSERT_TRUE(PumpUntil({&a, &b}, [&] { return b.mp->InRoom() && b.mp->FindView(key) && a.HeardLast("entered"); }));
   EXPECT_EQ(b.mp->LocalPlayer()->actorNumber, 2);
