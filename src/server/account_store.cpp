@@ -49,9 +49,16 @@ const WriteSql& WriteSqlFor(SqlDialect dialect) {
   return dialect == SqlDialect::kPostgres ? postgres : sqlite;
 }
 
-// A login in one statement: find or make the account, drop its expired
-// sessions, add the new one. SQLite has no writing WITH, and a round trip
-// costs it nothing: it runs the steps one by one.
+// A login in two statements sent together: drop the device's expired
+// sessions, then find or make the account and add the new session. SQLite
+// has no writing WITH, and a round trip costs it nothing: it runs the steps
+// one by one.
+//
+// The drop is planned at each run: sessions grow by one a login, and a plan
+// kept from a start on a near-empty table scans them all.
+const char* const kPostgresDropExpiredSql =
+    "DELETE FROM sessions WHERE account_id = (SELECT id FROM accounts WHERE custom_id = $1::text)"
+    " AND expires_at <= $2::bigint";
 const char* const kPostgresLoginSql =
     "WITH found AS (SELECT id, public_id, display_name FROM accounts WHERE custom_id = $1::text),"
     " made AS (INSERT INTO accounts (public_id, custom_id, created_at)"
@@ -59,7 +66,6 @@ const char* const kPostgresLoginSql =
     "  ON CONFLICT (custom_id) DO NOTHING RETURNING id, public_id, display_name),"
     " account AS (SELECT id, public_id, display_name, 0 AS made FROM found"
     "  UNION ALL SELECT id, public_id, display_name, 1 FROM made),"
-    " expired AS (DELETE FROM sessions WHERE account_id IN (SELECT id FROM account) AND expires_at <= $3::bigint),"
     " session AS (INSERT INTO sessions (token_hash, account_id, expires_at)"
     "  SELECT $5::text, id, $6::bigint FROM account)"
     " SELECT id, public_id, display_name, made FROM account";
@@ -81,6 +87,7 @@ void AccountStore::Login(DatabaseConnection& db, const std::string& customId, bo
   out = LoginOutcome{};
   out.sessionToken = NewSessionToken();
   if (db.Dialect() == SqlDialect::kPostgres) {
+    db.ExecPlannedEachRun(kPostgresDropExpiredSql, {customId, now});
     auto found = std::make_shared<std::optional<SqlRow>>();
     db.ForEachLater(
         kPostgresLoginSql,

@@ -81,6 +81,10 @@ class DatabaseConnection {
   virtual void DeferWrites(bool) {}
   // Runs a statement whose rows are not wanted.
   virtual void Exec(const std::string& sql, const std::vector<SqlParam>& params = {});
+  // Exec for a statement whose best plan turns on how large a fast-growing
+  // table is now: planned at each run where the store keeps plans, since a
+  // plan kept from when the table was small would read all of it.
+  virtual void ExecPlannedEachRun(const std::string& sql, const std::vector<SqlParam>& params) { Exec(sql, params); }
   // Runs a statement and hands its rows to `onRow`, then calls `onDone`: at
   // once, or while writes are deferred as late as the next call that waits.
   // The callbacks may throw; the failure is then that call's.

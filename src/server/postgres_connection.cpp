@@ -152,7 +152,7 @@ const std::string& PostgresConnection::Prepare(const std::string& sql) {
   return statementNames_.emplace(sql, name).first->second;
 }
 
-void PostgresConnection::Send(const std::string& name, const std::vector<SqlParam>& params) {
+void PostgresConnection::Send(const std::string& sql, const std::vector<SqlParam>& params, bool prepared) {
   std::vector<std::string> texts(params.size());
   std::vector<const char*> values(params.size(), nullptr);
   for (std::size_t i = 0; i < params.size(); ++i) {
@@ -163,9 +163,11 @@ void PostgresConnection::Send(const std::string& name, const std::vector<SqlPara
       values[i] = text->c_str();
     }
   }
-  if (!PQsendQueryPrepared(conn_, name.c_str(), static_cast<int>(params.size()), values.data(), nullptr, nullptr, 0)) {
-    Fail("send", nullptr);
-  }
+  const int count = static_cast<int>(params.size());
+  const bool sent =
+      prepared ? PQsendQueryPrepared(conn_, statementNames_.at(sql).c_str(), count, values.data(), nullptr, nullptr, 0)
+               : PQsendQueryParams(conn_, sql.c_str(), count, nullptr, values.data(), nullptr, nullptr, 0);
+  if (!sent) Fail("send", nullptr);
 }
 
 void PostgresConnection::Drain(bool deliver) {
@@ -215,8 +217,9 @@ void PostgresConnection::Drain(bool deliver) {
 }
 
 void PostgresConnection::SendLater(const std::string& sql, const std::vector<SqlParam>& params,
-                                   std::function<void(const SqlRow&)> onRow, std::function<void()> onDone) {
-  if (!statementNames_.count(sql)) {
+                                   std::function<void(const SqlRow&)> onRow, std::function<void()> onDone,
+                                   bool prepared) {
+  if (prepared && !statementNames_.count(sql)) {
     // Prepared once per connection, outside the pipeline.
     Drain();
     Prepare(sql);
@@ -225,7 +228,7 @@ void PostgresConnection::SendLater(const std::string& sql, const std::vector<Sql
     if (!PQenterPipelineMode(conn_)) Fail("pipeline", nullptr);
     pipelined_ = true;
   }
-  Send(statementNames_.at(sql), params);
+  Send(sql, params, prepared);
   awaited_.push_back({std::move(onRow), std::move(onDone)});
 }
 
@@ -238,6 +241,12 @@ void PostgresConnection::Exec(const std::string& sql, const std::vector<SqlParam
   SendLater(sql, params, nullptr, nullptr);
 }
 
+void PostgresConnection::ExecPlannedEachRun(const std::string& sql, const std::vector<SqlParam>& params) {
+  if (Deferring()) return SendLater(sql, params, nullptr, nullptr, false);
+  const auto ignore = [](const SqlRow&) {};
+  Run(sql, params, ignore, false);
+}
+
 void PostgresConnection::ForEachLater(const std::string& sql, const std::vector<SqlParam>& params,
                                       std::function<void(const SqlRow&)> onRow, std::function<void()> onDone) {
   if (!Deferring()) return DatabaseConnection::ForEachLater(sql, params, std::move(onRow), std::move(onDone));
@@ -246,11 +255,16 @@ void PostgresConnection::ForEachLater(const std::string& sql, const std::vector<
 
 void PostgresConnection::ForEach(const std::string& sql, const std::vector<SqlParam>& params,
                                  const std::function<void(const SqlRow&)>& onRow) {
+  Run(sql, params, onRow, true);
+}
+
+void PostgresConnection::Run(const std::string& sql, const std::vector<SqlParam>& params,
+                             const std::function<void(const SqlRow&)>& onRow, bool prepared) {
   if (broken_) Lost("the connection to PostgreSQL was lost");
   // The rows are wanted now: what was sent before is answered first.
   Drain();
-  const std::string& name = Prepare(sql);
-  Send(name, params);
+  if (prepared) Prepare(sql);
+  Send(sql, params, prepared);
   // Row by row, so that loading a large ranking never holds it twice.
   PQsetSingleRowMode(conn_);
   std::vector<std::optional<std::string>> columns;

@@ -34,18 +34,23 @@ class PostgresConnection : public DatabaseConnection {
   bool Usable() const override { return !broken_; }
   void DeferWrites(bool on) override { deferWrites_ = on; }
   void Exec(const std::string& sql, const std::vector<SqlParam>& params = {}) override;
+  void ExecPlannedEachRun(const std::string& sql, const std::vector<SqlParam>& params) override;
   void ForEachLater(const std::string& sql, const std::vector<SqlParam>& params,
                     std::function<void(const SqlRow&)> onRow, std::function<void()> onDone) override;
 
  private:
   const std::string& Prepare(const std::string& sql);
-  // Sends a prepared statement with its parameters.
-  void Send(const std::string& name, const std::vector<SqlParam>& params);
+  // Sends a statement with its parameters: the one prepared for `sql`, or
+  // (not `prepared`) the text itself, planned for this run alone.
+  void Send(const std::string& sql, const std::vector<SqlParam>& params, bool prepared);
   // Whether Exec and ForEachLater go into the pipeline now.
   bool Deferring() const;
   // Starts the pipeline if need be and sends the statement into it.
   void SendLater(const std::string& sql, const std::vector<SqlParam>& params, std::function<void(const SqlRow&)> onRow,
-                 std::function<void()> onDone);
+                 std::function<void()> onDone, bool prepared = true);
+  // Sends a statement now and hands its rows to `onRow` one by one.
+  void Run(const std::string& sql, const std::vector<SqlParam>& params, const std::function<void(const SqlRow&)>& onRow,
+           bool prepared);
   // Ends the pipeline: waits for every answer sent for and hands rows to
   // their callbacks (unless `deliver` is false), throws the first failure.
   void Drain(bool deliver = true);

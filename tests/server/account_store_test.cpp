@@ -61,6 +61,33 @@ TEST_P(AccountStoreTest, ASessionEndsExactlyAtItsExpiryRememberedOrReadBack) {
   EXPECT_FALSE(restarted.Authenticate(*db_, server::HashSessionToken(login.sessionToken), kStart));
 }
 
+TEST_P(AccountStoreTest, ALoginDropsOnlyTheDevicesExpiredSessions) {
+  AccountStore store(Policies(), kSessionSeconds);
+  auto a = store.Login(*db_, "a", true, kStart);
+  auto b = store.Login(*db_, "b", true, kStart);
+  store.Login(*db_, "a", false, kStart + 50);
+  // As the committers run it: sent together, answered at the commit.
+  db_->DeferWrites(true);
+  server::LoginOutcome late;
+  server::InTransaction(*db_, true, [&] { store.Login(*db_, "a", false, kStart + kSessionSeconds, late); });
+  db_->DeferWrites(false);
+  std::vector<std::pair<std::int64_t, std::int64_t>> left;
+  for (const auto& row : db_->Query("SELECT account_id, expires_at FROM sessions ORDER BY account_id, expires_at"))
+    left.emplace_back(row.Int(0), row.Int(1));
+  const std::vector<std::pair<std::int64_t, std::int64_t>> expected = {
+      {a.account, kStart + 50 + kSessionSeconds},
+      {a.account, kStart + 2 * kSessionSeconds},
+      {b.account, kStart + kSessionSeconds},
+  };
+  EXPECT_EQ(left, expected);
+  if (db_->Dialect() == server::SqlDialect::kPostgres) {
+    // A plan kept from when the table was near empty would scan every
+    // session at each login once it has grown.
+    EXPECT_FALSE(
+        db_->QueryOne("SELECT 1 FROM pg_prepared_statements WHERE statement LIKE $1", {"%DELETE FROM sessions%"}));
+  }
+}
+
 TEST_P(AccountStoreTest, NamesAreUniqueIgnoringCaseAndReadBack) {
   AccountStore store(Policies(), kSessionSeconds);
   auto a = store.Login(*db_, "a", true, kStart);
