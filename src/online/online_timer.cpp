@@ -57,7 +57,7 @@ void Online_Timer::Update() {
   // fighter follows the relay's first stream, which a poor network can hold
   // up for longer than a round; a round resolved without a fighter restarts
   // nothing, and the clock would stand at zero for good.
-  if (!P2TimerController || !P1 || !P2) return;
+  if (!CanRun()) return;
   CopyPlayerTwosChoice();
   Tick(e.deltaTime());
 }
