@@ -52,9 +52,12 @@ void Online_Timer::Update() {
   if (auto* service = Service(e)) {
     if (const auto* room = service->CurrentRoom(); room && room->players.size() >= 2) playerOne_ = IsPlayerOne(e);
   }
-  // Nothing runs until player two's relay is here: on each device the clock
-  // starts only with both players present.
-  if (!P2TimerController) return;
+  // Nothing runs until player two's relay and both fighters are here: on each
+  // device the clock starts only with both players present. Player two's
+  // fighter follows the relay's first stream, which a poor network can hold
+  // up for longer than a round; a round resolved without a fighter restarts
+  // nothing, and the clock would stand at zero for good.
+  if (!CanRun()) return;
   CopyPlayerTwosChoice();
   Tick(e.deltaTime());
 }

@@ -76,6 +76,8 @@ class Online_Timer : public platform::Behaviour<Online_Timer>,
   int DecidingHealthOfPlayerOne() const;
   int DecidingHealthOfPlayerTwo() const;
   bool Decided() const { return DecidingHealthOfPlayerOne() <= 0 || DecidingHealthOfPlayerTwo() <= 0; }
+  // Player two's relay and both fighters are here: the rounds can run.
+  bool CanRun() const { return P2TimerController && P1 && P2; }
   // On the other device, once player one's device has left for good after
   // this device's own resolution felled a fighter: player one's last stream
   // was lost and nothing else will come, so this device's healths decide.

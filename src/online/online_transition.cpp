@@ -21,6 +21,7 @@ Online_Transition::Online_Transition(const Online_Transition& other)
       screenSwipe(other.screenSwipe),
       connectionLost(other.connectionLost),
       rejoinTime(other.rejoinTime),
+      stallTime(other.stallTime),
       endGraceTime(other.endGraceTime) {}
 
 void Online_Transition::OnEnable() {
@@ -45,6 +46,15 @@ void Online_Transition::Update() {
   if (auto* service = Service(e)) {
     if (const auto* room = service->CurrentRoom()) roomName_ = room->name;
     if (ending) service->RefreshStreams();
+  }
+  // A piece that never came, or went, would leave both devices in the match
+  // for good; a rejoin brings the pieces back and has its own limit.
+  const Online_Timer* t = timer.get();
+  const bool waiting = !(t && t->CanRun()) && !rejoining && !ending && !lost_ && !Decided();
+  stalled_ = waiting ? stalled_ + e.unscaledDeltaTime() : 0;
+  if (stalled_ > stallTime) {
+    e.Log("Online: the match stood without both players' pieces; leaving it");
+    ConnectionLost();
   }
 }
 
@@ -199,6 +209,7 @@ void Online_Transition::Bind(platform::Binder<Online_Transition>& b) {
       .Field("mainMenu", &Online_Transition::mainMenu)
       .Field("rejoinTime", &Online_Transition::rejoinTime)
       .Field("rejoining", &Online_Transition::rejoining)
+      .Field("stallTime", &Online_Transition::stallTime)
       .Field("endGraceTime", &Online_Transition::endGraceTime)
       .Field("ending", &Online_Transition::ending);
 }

@@ -24,7 +24,8 @@ class Online_Timer;
 // `mainMenu`. The duel cannot go on when the opponent has left the room for
 // good (a player who is only away keeps the slot, and the duel goes on with
 // that player's last choice), or when this device lost its own connection
-// and could not rejoin the room within `rejoinTime` seconds.
+// and could not rejoin the room within `rejoinTime` seconds, or when the
+// match has stood for `stallTime` seconds without what its rounds need.
 class Online_Transition : public platform::Behaviour<Online_Transition>, public platform::MultiplayerListener {
  public:
   static constexpr const char* kTypeName = "Online_Transition";
@@ -72,6 +73,9 @@ class Online_Transition : public platform::Behaviour<Online_Transition>, public 
   // room; at most the relay's player time-to-live.
   float rejoinTime = 10.0f;
   bool rejoining = false;
+  // How long the match may stand without what its rounds need (the clock,
+  // player two's relay, both fighters) before the duel cannot go on either.
+  float stallTime = 60.0f;
   float endGraceTime = 4.0f;
   bool ending = false;
 
@@ -85,6 +89,7 @@ class Online_Transition : public platform::Behaviour<Online_Transition>, public 
   std::string roomName_;
   bool listening_ = false;
   bool lost_ = false;
+  float stalled_ = 0;
 };
 
 }  // namespace online

@@ -625,6 +625,12 @@ void RelayHost::RemoveSlot(Room& room, std::uint16_t actor) {
   }
   std::erase_if(room.slots, [&](const Slot& s) { return s.actor == actor; });
   SendToRoom(room, net::PlayerLeft{actor, 0});
+  // Nobody is left to come back to the scene: the next to come starts the room
+  // afresh, not inside the last players' match, alone, on its stale state.
+  if (room.slots.empty()) {
+    room.scene.clear();
+    room.sceneStreams.clear();
+  }
 }
 
 void RelayHost::Publish(Room& room) {

@@ -53,14 +53,22 @@ TEST_F(OnlineTimerTest, StreamsTheCountdownThenBothHealths) {
   EXPECT_FALSE(in.Failed());
 }
 
-TEST_F(OnlineTimerTest, StandsStillUntilPlayerTwosRelayIsHereThenShowsBothNames) {
+TEST_F(OnlineTimerTest, StandsStillUntilPlayerTwosRelayAndFighterAreHereThenShowsBothNames) {
   LoadMatch(1);
   const float before = Clock().countdownToCountdown;
   Frames(30);
   EXPECT_FLOAT_EQ(Clock().countdownToCountdown, before) << "no relay of player two yet";
   EXPECT_EQ(E().Find("playerOneText")->GetComponent<platform::TextLabel>()->text, "Aki");
   EXPECT_EQ(E().Find("playerTwoText")->GetComponent<platform::TextLabel>()->text, "Ben");
-  PlayerTwoArrives(0, 2);
+  // The relay is here, its first stream (with the character) is not: a round
+  // run now would resolve with no fighter for player two and never restart.
+  auto* relay = Arrive("playerTwoTimerController", 2);
+  Frames(30);
+  ASSERT_EQ(P2(), nullptr);
+  EXPECT_FLOAT_EQ(Clock().countdownToCountdown, before) << "no fighter of player two yet";
+  Stream(*relay, RelayItems(0, 2, 0));
+  Frames(2);
+  ASSERT_NE(P2(), nullptr);
   EXPECT_LT(Clock().countdownToCountdown, before);
   EXPECT_TRUE(Clock().p2HighTaunt);
   EXPECT_TRUE(Clock().p2AttackLow);

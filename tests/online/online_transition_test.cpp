@@ -195,4 +195,33 @@ TEST_F(OnlineTransitionTest, ARejoinThatFindsTheOpponentGoneShowsTheNotice) {
   EXPECT_TRUE(Shown("connectionLost"));
 }
 
+// Both devices would otherwise stand in the match for good: player one's
+// device here waits for player two's fighter, whose character never comes.
+TEST_F(OnlineTransitionTest, AMatchStandingWithoutItsPiecesTakesTheNoticeAfterTheStallTime) {
+  LoadMatch(1);
+  Arrive("playerTwoTimerController", 2);
+  Transition().stallTime = 5.0f;
+  Run(4.5f);
+  EXPECT_FALSE(Shown("connectionLost"));
+  EXPECT_EQ(fake.Count<request::Disconnect>(), 0u);
+  Run(1.0f);
+  EXPECT_TRUE(Shown("connectionLost"));
+  EXPECT_EQ(fake.Count<request::Disconnect>(), 1u);
+  Run(3.0f);
+  EXPECT_EQ(E().CurrentSceneName(), "MainMenu");
+  EXPECT_EQ(GM().onlineLifetimeWins + GM().onlineLifetimeLosses, 0);
+}
+
+TEST_F(OnlineTransitionTest, AMatchWithAllItsPiecesOrRejoiningIsNotTakenAsStanding) {
+  Duel();
+  Transition().stallTime = 2.0f;
+  Run(3.0f);
+  EXPECT_FALSE(Shown("connectionLost")) << "the rounds run";
+  EXPECT_EQ(fake.Count<request::Disconnect>(), 0u);
+  // Away and coming back: the pieces go with the room and the rejoin has its own limit.
+  fake.Push(event::Disconnected{DisconnectCause::kTimeout});
+  Run(Transition().rejoinTime - 1.0f);
+  EXPECT_FALSE(Shown("connectionLost"));
+}
+
 }  // namespace

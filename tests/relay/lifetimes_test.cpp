@@ -84,6 +84,42 @@ TEST_F(Lifetimes, AnEmptyRoomLivesForItsTimeToLiveThenLeavesTheList) {
   EXPECT_EQ(late.Expect<JoinRoomFailed>().code, ResultCode::kRoomNotFound);
 }
 
+TEST_F(Lifetimes, ARoomKeepsItsSceneWhileASlotWaitsAndForgetsItWhenTheLastSlotGoes) {
+  Start({"--player-ttl-ms", "400", "--empty-room-ttl-ms", "5000"});
+  TestClient& master = Creator("Aiko", "Duel", 2);
+  TestClient& other = Joiner("Ren", "Duel");
+  master.Send(LoadScene{"OnlineArena"});
+  other.Expect<SceneLoaded>();
+  Stream clock;
+  clock.entries = {{kFirstSceneObjectId, {5.0f}}};
+  master.Send(clock, kStreamChannel, false);
+  other.Expect<Stream>();
+
+  // One leaves for good, the master only goes away: someone may come back to
+  // the match, so a joiner still enters it.
+  other.Send(LeaveRoom{0});
+  other.Expect<LeftRoom>();
+  master.Send(LeaveRoom{1});
+  master.Expect<LeftRoom>();
+  TestClient& early = Player("Early");
+  early.Send(JoinRoom{"Duel", 0, {}});
+  early.Expect<JoinedRoom>();
+  EXPECT_EQ(early.Expect<SceneLoaded>().scene, "OnlineArena");
+  early.Send(LeaveRoom{0});
+  early.Expect<LeftRoom>();
+
+  // The master's slot runs out: nobody can come back, and the room, still
+  // listed, is a fresh one for the next to come, not the old match.
+  master.Wait(800);
+  TestClient& late = Player("Late");
+  late.Send(JoinRoom{"Duel", 0, {}});
+  JoinedRoom joined = late.Expect<JoinedRoom>();
+  EXPECT_EQ(joined.localActor, joined.masterActor);
+  EXPECT_GT(joined.localActor, 3) << "actor numbers are still never reused in the room";
+  EXPECT_TRUE(late.Nothing<SceneLoaded>(300)) << "the last players' scene was handed to a newcomer";
+  EXPECT_TRUE(late.Nothing<Stream>(0)) << "the last players' scene state was handed to a newcomer";
+}
+
 // A client in another process, killed with SIGKILL: no goodbye reaches the relay.
 pid_t KilledLater(int port, const std::string& room) {
   int ready[2];
