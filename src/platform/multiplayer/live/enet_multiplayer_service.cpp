@@ -123,7 +123,7 @@ class EnetMultiplayerService::Link {
   explicit Link(EnetMultiplayerService& owner) : owner_(owner) {}
   ~Link() {
     for (Connection* c : {&primary_, &redirect_}) {
-      if (c->peer) enet_peer_disconnect_now(c->peer, 0);
+      if (c->peer) enet_peer_disconnect_now(c->peer, net::kClientLeavingData);
     }
     if (host_) enet_host_destroy(host_);
   }
@@ -243,7 +243,7 @@ class EnetMultiplayerService::Link {
       c = Connection{};
       return;
     }
-    enet_peer_disconnect_later(c.peer, 0);
+    enet_peer_disconnect_later(c.peer, net::kClientLeavingData);
     auto old = std::make_unique<Connection>(std::move(c));
     old->phase = Connection::Phase::kNone;
     old->deadline = Clock::now() + owner_.settings_.disconnectTimeout;
@@ -288,7 +288,9 @@ class EnetMultiplayerService::Link {
     Retire(redirect_, true);
     if (primary_.phase == Connection::Phase::kWelcoming || primary_.phase == Connection::Phase::kReady) {
       disconnectRequested_ = true;
-      enet_peer_disconnect(primary_.peer, 0);
+      // Said so, the relay takes this for a leave for good, not a lost
+      // connection whose slot (and master role) waits out the time-to-live.
+      enet_peer_disconnect(primary_.peer, net::kClientLeavingData);
       primary_.deadline = Clock::now() + owner_.settings_.disconnectTimeout;
       return;
     }

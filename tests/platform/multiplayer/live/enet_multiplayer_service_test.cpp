@@ -290,6 +290,26 @@ TEST(EnetMultiplayerService, ARejoinWithinThePlayerTimeToLiveKeepsActorAndObject
   EXPECT_EQ(a.Heard().back(), "entered 2:Ben");
 }
 
+TEST(EnetMultiplayerService, ADisconnectOnPurposeIsALeaveForGoodEvenWhenSlotsWait) {
+  // A device that ends its match says it leaves: the opponent hears it gone
+  // at once, and its slot (and the master role) does not wait out the
+  // time-to-live as a lost connection's would.
+  auto relay = StartRelay({"--player-ttl-ms", "20000"});
+  std::string address = "127.0.0.1:" + std::to_string(relay->port());
+  Device a(address), b(address);
+  b.mp->SetNickName("Ben");
+  EnterLobby({&a, &b});
+  a.mp->CreateRoom(std::optional<std::string>("duel"), RoomOptions{2, true, true});
+  ASSERT_TRUE(PumpUntil({&a}, [&] { return a.mp->InRoom(); }));
+  b.mp->JoinRoom("duel");
+  ASSERT_TRUE(PumpUntil({&a, &b}, [&] { return b.mp->InRoom() && a.HeardLast("entered"); }));
+  b.mp->Disconnect();
+  ASSERT_TRUE(PumpUntil(
+      {&a, &b}, [&] { return a.HeardLast("gone"); }, 5s));
+  EXPECT_EQ(a.Heard().back(), "gone 2:Ben");
+  EXPECT_EQ(a.mp->CurrentRoom()->players.size(), 1u);
+}
+
 TEST(EnetMultiplayerService, ARoomOnAnotherHostOfTheNodeIsReachedThroughItsRedirect) {
   // Two hosts: the rooms go to the emptier one, so players of the first are sent over.
   auto relay = StartRelay({"--threads", "2"});
