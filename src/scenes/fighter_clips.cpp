@@ -138,6 +138,16 @@ std::shared_ptr<const platform::AnimController> FighterClips(Character ch, Side 
   }
   c->After("Fallen", "Down");
   c->After("Triumph", "Victory");
+  // Online, the other device's own resolution can fell a fighter that
+  // player one's device keeps standing; once player one's stream has cleared
+  // the flags, the fighter takes its stance again and the duel goes on there
+  // too. Nothing else clears them, so a match that did end rests for good.
+  auto& risen = c->Go("Down", "Ready");
+  auto& unbeaten = c->Go("Victory", "Ready");
+  for (duel::Height h : kHeights) {
+    When(risen, FlagName(FlagKind::kDead, h), false);
+    When(unbeaten, FlagName(FlagKind::kAttackWon, h), false);
+  }
   return c;
 }
 

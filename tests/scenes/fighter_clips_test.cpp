@@ -1,7 +1,9 @@
 // Walks every fighter controller and the tell's and checks what the round
 // logic needs of the clips: the intro ends, every exchange that does not end
 // the match clears its flags and restarts the clock, and every fatal one
-// reaches its rest with exactly one call that settles the match.
+// reaches its rest with exactly one call that settles the match, and stands
+// up from it only once the flags that felled it (or crowned the winner) are
+// cleared, as player one's stream does when it overrules the other device.
 #include "scenes/fighter_clips.h"
 
 #include <gtest/gtest.h>
@@ -39,6 +41,21 @@ std::string OutcomeOf(const AnimTransition& t) {
 
 bool Fatal(const std::string& outcome) { return outcome.ends_with("HitDie") || outcome.ends_with("AttackWin"); }
 
+// The flag kind that keeps a fatal outcome's rest: the fall or the win.
+std::string RestKind(const std::string& outcome) { return outcome.ends_with("HitDie") ? "Dead" : "AttackWon"; }
+
+// A transition taken only once every flag of `kind` is clear.
+bool OnlyWhenCleared(const AnimTransition& t, const std::string& kind) {
+  int cleared = 0;
+  for (const auto& c : t.conditions) {
+    if (c.mode != AnimCondition::Mode::kIfNot) return false;
+    for (const char* h : kHeights) cleared += c.param == std::string(h) + kind ? 1 : 0;
+  }
+  return cleared == 3 && t.conditions.size() == 3;
+}
+
+bool Overruled(const AnimTransition& t) { return OnlyWhenCleared(t, "Dead") || OnlyWhenCleared(t, "AttackWon"); }
+
 // Walks the clips from a state by the transitions that no outcome starts,
 // collecting the events each path is sure to fire.
 class ClipWalker {
@@ -69,7 +86,8 @@ class ClipWalker {
   std::vector<const AnimTransition*> Edges(int state) const {
     std::vector<const AnimTransition*> edges;
     for (const auto& t : c_.Transitions()) {
-      if ((t.from == state || t.from == AnimTransition::kAnyState) && OutcomeOf(t).empty() && t.to != state) {
+      if ((t.from == state || t.from == AnimTransition::kAnyState) && OutcomeOf(t).empty() && !Overruled(t) &&
+          t.to != state) {
         edges.push_back(&t);
       }
     }
@@ -157,6 +175,12 @@ std::vector<std::string> Problems(const AnimController& c) {
         problems.push_back(where + ": " + std::to_string(Count(ev, "LoadMatchResults")) + " LoadMatchResults");
       }
       if (Count(ev, "ResetAttacks") + Count(ev, "ResetTimer") != 0) problems.push_back(where + ": restarts the clock");
+      bool risesWhenOverruled = false;
+      for (const auto& back : c.Transitions()) {
+        risesWhenOverruled = risesWhenOverruled || (back.from == path.end && walker.Ready(back.to) &&
+                                                    OnlyWhenCleared(back, RestKind(outcome)));
+      }
+      if (!risesWhenOverruled) problems.push_back(where + ": its rest stays when the " + RestKind(outcome) + " flags clear");
     }
   }
   for (const char* h : kHeights) {
@@ -229,6 +253,7 @@ TEST(FighterClips, TheWalkerCatchesBrokenClips) {
   EXPECT_TRUE(has("midDraw -> Clash: flags not cleared"));
   EXPECT_TRUE(has("midHitDie -> Die: MidDead not called"));
   EXPECT_TRUE(has("midHitDie -> Die: 2 LoadMatchResults"));
+  EXPECT_TRUE(has("midHitDie -> Die: its rest stays when the Dead flags clear"));
   EXPECT_TRUE(has("no clip for highAttack"));
 }
 
