@@ -571,9 +571,14 @@ void RoomClient::SendStreams() {
     }
     if (stream.items().empty()) continue;
     auto last = sent_.find(key);
-    bool changed = last == sent_.end() || last->second.items != stream.items();
-    if (!changed && now - last->second.at < options_.refreshSeconds) continue;
-    sent_[key] = Sent{stream.items(), now};
+    const bool changed = last == sent_.end() || last->second.items != stream.items();
+    if (!changed && last->second.repeats > 0) {
+      --last->second.repeats;
+    } else if (!changed && now - last->second.at < options_.refreshSeconds) {
+      continue;
+    } else {
+      sent_[key] = Sent{stream.items(), now, changed ? options_.changeRepeats : 0};
+    }
     batch.entries.push_back({key, stream.TakeItems()});
   }
   if (!batch.entries.empty()) Send(std::move(batch));

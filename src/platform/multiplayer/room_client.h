@@ -25,13 +25,15 @@ class Engine;
 // loads a scene it stops, and the rest wait until the scene is in place, so
 // that objects created for the new scene are not swept away with the old.
 // Then, at the send rate, it writes the stream of every object this device
-// owns and sends those that changed, and every stream at least once a
-// second so that a lost update heals.
+// owns and sends those that changed, again on the next few ticks so that
+// one lost datagram does not hold a change back, and every stream at least
+// once a second so that a lost update heals.
 class RoomClient : public MultiplayerService {
  public:
   struct Options {
     int sendRate = 20;  // stream sends per second
     double refreshSeconds = 1.0;
+    int changeRepeats = 3;  // further ticks that carry a changed stream again
   };
   enum class State {
     kDisconnected,
@@ -102,6 +104,7 @@ class RoomClient : public MultiplayerService {
   struct Sent {
     std::vector<StateItem> items;
     double at = 0;
+    int repeats = 0;  // ticks left that send it again unchanged
   };
 
   bool Refuse(const char* request) const;

@@ -321,7 +321,7 @@ TEST_F(RoomClientTest, OnlyOwnerOrMasterDestroysAndAPlayerGoneForGoodTakesItsObj
   Log();
 }
 
-TEST_F(RoomClientTest, OwnedStreamsGoAtTheSendRateWhenChangedAndOnceASecondRegardless) {
+TEST_F(RoomClientTest, OwnedStreamsGoAtTheSendRateWhenChangedAgainOnTheNextTicksAndOnceASecondRegardless) {
   Load("MultiplayerTestScene");
   EnterRoom(1);
   GameObject* obj = fake.Instantiate("fighter", {}, 0, 0);
@@ -329,24 +329,36 @@ TEST_F(RoomClientTest, OwnedStreamsGoAtTheSendRateWhenChangedAndOnceASecondRegar
   Number(5);
   fake.ClearRequests();
   // Three seconds at 60 frames a second; the value changes for the first half second only.
+  struct Send {
+    int frame;
+    std::vector<StateItem> items;
+  };
+  std::vector<Send> sent;
   for (int frame = 0; frame < 180; ++frame) {
     if (frame < 30) probe.value = static_cast<float>(frame);
     Frame();
-  }
-  // One batch a tick; the scene's clock in it too, when its refresh is due.
-  std::vector<request::SendStreams::Entry> sent;
-  for (auto& batch : fake.Requests<request::SendStreams>()) {
-    for (auto& entry : batch.entries) {
-      if (entry.view == ViewKey{false, 5}) sent.push_back(entry);
+    // One batch a tick; the scene's clock in it too, when its refresh is due.
+    for (auto& batch : fake.Requests<request::SendStreams>()) {
+      for (auto& entry : batch.entries) {
+        if (entry.view == ViewKey{false, 5}) sent.push_back({frame, entry.items});
+      }
     }
+    fake.ClearRequests();
   }
-  // Changing: every tick of 20 Hz for 0.5 s; then unchanged: one refresh a second.
-  ASSERT_GE(sent.size(), 11u);
-  ASSERT_LE(sent.size(), 13u);
-  EXPECT_EQ(sent.back().items, (std::vector<StateItem>{false, std::int32_t{0}, 29.0f}));
-  std::size_t changing = 0;
-  for (std::size_t i = 1; i < sent.size(); ++i) changing += sent[i].items != sent[i - 1].items ? 1 : 0;
-  EXPECT_EQ(sent.size() - changing - 1, 2u) << "a refresh after each idle second";
+  // Changing: every tick of 20 Hz (about three frames) for 0.5 s.
+  std::size_t changes = 1;
+  while (changes < sent.size() && sent[changes].items != sent[changes - 1].items) ++changes;
+  ASSERT_GE(changes, 9u);
+  ASSERT_LE(changes, 11u);
+  for (std::size_t i = 1; i < changes; ++i) EXPECT_NEAR(sent[i].frame - sent[i - 1].frame, 3, 1);
+  // Then the last value again on the next three ticks, then one refresh a second.
+  const std::vector<StateItem> last{false, std::int32_t{0}, 29.0f};
+  ASSERT_EQ(sent.size(), changes + 5) << "three repeats and two refreshes";
+  for (std::size_t i = changes - 1; i < sent.size(); ++i) EXPECT_EQ(sent[i].items, last) << i;
+  const int lastChange = sent[changes - 1].frame;
+  for (std::size_t i = 0; i < 3; ++i) EXPECT_NEAR(sent[changes + i].frame, lastChange + 3 * static_cast<int>(i + 1), 1);
+  EXPECT_NEAR(sent[changes + 3].frame, lastChange + 60, 3) << "a refresh a second after the change";
+  EXPECT_NEAR(sent[changes + 4].frame, lastChange + 120, 3);
 }
 
 TEST_F(RoomClientTest, ReceivedStreamsAreReadInOrderAndAMismatchIsLoggedOnce) {
@@ -381,7 +393,7 @@ TEST_F(RoomClientTest, SceneObjectsFollowTheMasterClient) {
   Frame();
   EXPECT_TRUE(view->IsMine());
   Frames(3);
-  ASSERT_EQ(fake.Count<request::SendStreams>(), 1u);
+  ASSERT_GE(fake.Count<request::SendStreams>(), 1u);
   EXPECT_EQ(fake.Requests<request::SendStreams>()[0].entries[0].view, (ViewKey{true, 1}));
 
   auto& twin = E().CreateObject("twin");
