@@ -164,7 +164,8 @@ void Online_Transition::OnDisconnected(platform::DisconnectCause cause) {
   if (!service) return;
   if (!rejoining) {
     rejoining = true;
-    engine().Log("Online: connection lost, rejoining " + roomName_);
+    engine().Log(std::string("Online: connection lost (") + platform::DisconnectCauseName(cause) + "), rejoining " +
+                 roomName_);
     Invoke("GiveUpRejoin", rejoinTime);
   }
   // Again after a failed attempt, until the time is up.
@@ -189,12 +190,17 @@ void Online_Transition::OnJoinedRoom() {
   if (!Decided()) ConnectionLost();
 }
 
-void Online_Transition::OnJoinRoomFailed(platform::RoomFailure /*code*/, const std::string& /*message*/) {
-  if (rejoining) ConnectionLost();
+void Online_Transition::OnJoinRoomFailed(platform::RoomFailure code, const std::string& message) {
+  if (!rejoining) return;
+  engine().Log(std::string("Online: could not rejoin ") + roomName_ + " (" + platform::RoomFailureName(code) + "): " +
+               message);
+  ConnectionLost();
 }
 
 void Online_Transition::GiveUpRejoin() {
-  if (rejoining) ConnectionLost();
+  if (!rejoining) return;
+  engine().Log("Online: not back in " + roomName_ + " in time");
+  ConnectionLost();
 }
 
 void Online_Transition::Bind(platform::Binder<Online_Transition>& b) {

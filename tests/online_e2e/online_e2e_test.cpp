@@ -296,7 +296,7 @@ TEST_F(OnlineE2E, ADeviceWhoseConnectionDropsRejoinsAndTheDuelGoesOn) {
   const std::string before = two.AnswerTo("room", 0), after = two.AnswerTo("room", 1);
   EXPECT_TRUE(Contains(before, " 2/2 guest ")) << before;
   EXPECT_EQ(after, before) << "not back in its slot with the opponent still there";
-  EXPECT_TRUE(Contains(two.AnswerTo("print log"), "Online: connection lost, rejoining")) << Joined(two);
+  EXPECT_TRUE(Contains(two.AnswerTo("print log"), "Online: connection lost (")) << Joined(two);
   EXPECT_TRUE(Contains(two.AnswerTo("print log"), "Online: back in")) << Joined(two);
   EXPECT_NE(one.AnswerTo("print field GameManager win"), two.AnswerTo("print field GameManager win"))
       << Joined(one) << Joined(two);
