@@ -9,9 +9,10 @@ DUEL_BUILD_PACKAGES=(
 )
 # Only the test run needs these: a PostgreSQL cluster for the service tests,
 # a virtual display for the window tests, Redis for the relay's two-node test
-# and the backend load benchmark, wrk for that benchmark, and clang with
-# libFuzzer for the fuzz targets.
-DUEL_TEST_PACKAGES=(postgresql xvfb xauth redis-server wrk clang clang-14 libfuzzer-14-dev)
+# and the backend load benchmark, wrk for that benchmark, clang with
+# libFuzzer for the fuzz targets, and python3 and curl for the online soak
+# (its loopback ports and the relay's metrics).
+DUEL_TEST_PACKAGES=(postgresql xvfb xauth redis-server wrk clang clang-14 libfuzzer-14-dev python3 curl)
 
 duel_install_packages() {
   local missing=()
