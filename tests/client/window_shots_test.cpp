@@ -373,7 +373,10 @@ TEST_F(WindowShotsTest, TheOnlineScreensThroughARelay) {
                         shot("lobby_create") + "tap quickJoinButton\nuntil scene OnlineArena 90\nbot on\n" +
                         "until field Online_Timer timer04 true 30\n" + shot("round_player_one") +
                         "bot off\nuntil active connectionLost 60\n" + shot("connection_lost") +
-                        "set GameManager win true\nscene OnlineMatchResults\nwait 1\n" + shot("results_win") + "quit\n";
+                        // The results of a won match, for a player with a record.
+                        "set GameManager win true\nset GameManager onlineWinStreak 3\n"
+                        "set GameManager onlineLifetimeWins 12\nset GameManager onlineLifetimeLosses 5\n"
+                        "scene OnlineMatchResults\nwait 1\n" + shot("results_win") + "quit\n";
   const std::string b = lobby("Ben") + submit + "wait 8\ntap createRoomButton\ntap confirmCreateButton\nwait 1\n" +
                         shot("lobby_waiting") + "tap loadingScreenBackButton\nuntil active menuButtons 30\n" +
                         "tap createRoomButton\ntap quickJoinButton\nuntil active errorScreen 30\n" +
