@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <hiredis/hiredis.h>
 
@@ -105,7 +106,16 @@ bool KeyExists(const std::string& url, const std::string& key) {
   return exists;
 }
 
-TEST(DirectoryOutage, AHungDirectoryFreezesNoStreamAndRefusesOnlyNamedRooms) {
+// Ways the shared directory goes away and comes back.
+struct Outage {
+  const char* name;
+  void (*away)(RedisServer&);
+  void (*back)(RedisServer&);
+};
+
+class DirectoryOutage : public testing::TestWithParam<Outage> {};
+
+TEST_P(DirectoryOutage, NoStreamWaitsAndOnlyNamedRoomsAreRefusedUntilItIsBack) {
   RedisServer redis;
   if (!redis.installed()) GTEST_SKIP() << "redis-server is not installed (scripts/deps.sh lists it)";
   ASSERT_TRUE(redis.ready()) << "redis-server did not start";
@@ -131,7 +141,7 @@ TEST(DirectoryOutage, AHungDirectoryFreezesNoStreamAndRefusesOnlyNamedRooms) {
   };
   wait(300);
 
-  redis.Pause();
+  GetParam().away(redis);
   const auto hung = Clock::now();
   const auto bound = std::chrono::milliseconds(relay::RedisDirectory::kClaimWaitMs + 500);
   for (TestClient& c : creators) {
@@ -159,7 +169,7 @@ TEST(DirectoryOutage, AHungDirectoryFreezesNoStreamAndRefusesOnlyNamedRooms) {
   while (Clock::now() - hung < std::chrono::seconds(4)) wait(100);
   EXPECT_EQ(relay.Metric("duel_relay_directory_up"), 0);
 
-  redis.Resume();
+  GetParam().back(redis);
   EXPECT_TRUE(eventually([&] { return relay.Metric("duel_relay_directory_up") == 1; }));
   EXPECT_EQ(Occurrences(relay.Log(), "room directory not answering"), 1u) << relay.Log();
   EXPECT_EQ(Occurrences(relay.Log(), "room directory answering again"), 1u) << relay.Log();
@@ -178,6 +188,14 @@ TEST(DirectoryOutage, AHungDirectoryFreezesNoStreamAndRefusesOnlyNamedRooms) {
   EXPECT_LT(pair.worstLatencyMs(), 300);
   EXPECT_GT(pair.received(), 4000 / 50 / 2) << "the pair's stream hardly flowed";
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Redis, DirectoryOutage,
+    testing::Values(
+        // Stopped, not dead: connections open, nothing answers.
+        Outage{"Hung", [](RedisServer& r) { r.Pause(); }, [](RedisServer& r) { r.Resume(); }},
+        Outage{"Killed", [](RedisServer& r) { r.Kill(SIGKILL); }, [](RedisServer& r) { r.Restart(); }}),
+    [](const testing::TestParamInfo<Outage>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace relay_test

@@ -28,6 +28,33 @@ class RedisServer {
     }
     if (path_.empty()) return;
     port_ = FreeTcpPort();
+    Launch();
+  }
+  ~RedisServer() { Kill(SIGTERM); }
+  RedisServer(const RedisServer&) = delete;
+  RedisServer& operator=(const RedisServer&) = delete;
+
+  bool installed() const { return !path_.empty(); }
+  bool ready() const { return ready_; }
+  std::string url() const { return "redis://127.0.0.1:" + std::to_string(port_); }
+  // Hangs the server without closing a connection (SIGSTOP), and lets it go on.
+  void Pause() { kill(pid_, SIGSTOP); }
+  void Resume() { kill(pid_, SIGCONT); }
+  // Ends the server with `signal` and waits for it.
+  void Kill(int signal) {
+    if (pid_ <= 0) return;
+    // A stopped server would never act on a SIGTERM.
+    kill(pid_, SIGCONT);
+    kill(pid_, signal);
+    waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+    ready_ = false;
+  }
+  // A new server on the same port, after Kill.
+  void Restart() { Launch(); }
+
+ private:
+  void Launch() {
     std::vector<std::string> argv = {path_,    "--port", std::to_string(port_), "--bind", "127.0.0.1",
                                      "--save", "",       "--appendonly",        "no",     "--loglevel",
                                      "warning"};
@@ -47,25 +74,7 @@ class RedisServer {
       std::this_thread::sleep_for(std::chrono::milliseconds(25));
     }
   }
-  ~RedisServer() {
-    if (pid_ > 0) {
-      // A stopped server would never act on the SIGTERM.
-      kill(pid_, SIGCONT);
-      kill(pid_, SIGTERM);
-      waitpid(pid_, nullptr, 0);
-    }
-  }
-  RedisServer(const RedisServer&) = delete;
-  RedisServer& operator=(const RedisServer&) = delete;
 
-  bool installed() const { return !path_.empty(); }
-  bool ready() const { return ready_; }
-  std::string url() const { return "redis://127.0.0.1:" + std::to_string(port_); }
-  // Hangs the server without closing a connection (SIGSTOP), and lets it go on.
-  void Pause() { kill(pid_, SIGSTOP); }
-  void Resume() { kill(pid_, SIGCONT); }
-
- private:
   std::string path_;
   pid_t pid_ = -1;
   int port_ = 0;
