@@ -122,5 +122,19 @@ TEST(Nodes, TwoNodesShareOneDirectoryAndADeadNodesRoomsLeaveIt) {
   EXPECT_LT(Clock::now() - killed, std::chrono::seconds(5));
 }
 
+TEST(Nodes, ARoomPlacedOnAnotherHostHasItsNameClaimedAcrossTheNodesFirst) {
+  RedisServer redis;
+  if (!redis.installed()) GTEST_SKIP() << "redis-server is not installed (scripts/deps.sh lists it)";
+  ASSERT_TRUE(redis.ready()) << "redis-server did not start";
+  RelayProcess relay({"--directory", redis.url(), "--threads", "2"});
+  TestClient creator;
+  creator.Join(relay.port(), "Aiko");
+  creator.Send(CreateRoom{"Placed", 2, 0});
+  Redirect go = creator.Expect<Redirect>();
+  EXPECT_TRUE(redis.Has("duel:room:Placed")) << "redirected before the name was claimed";
+  creator.Follow(go, "Aiko");
+  EXPECT_EQ(creator.Expect<JoinedRoom>().flags, kJoinedCreated);
+}
+
 }  // namespace
 }  // namespace relay_test

@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
-#include <hiredis/hiredis.h>
-
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -91,21 +89,6 @@ std::size_t Occurrences(const std::string& text, const std::string& what) {
   return count;
 }
 
-bool KeyExists(const std::string& url, const std::string& key) {
-  const int port = std::stoi(url.substr(url.rfind(':') + 1));
-  timeval tv{1, 0};
-  redisContext* c = redisConnectWithTimeout("127.0.0.1", port, tv);
-  if (!c || c->err) {
-    if (c) redisFree(c);
-    return false;
-  }
-  auto* reply = static_cast<redisReply*>(redisCommand(c, "EXISTS %b", key.data(), key.size()));
-  const bool exists = reply && reply->type == REDIS_REPLY_INTEGER && reply->integer == 1;
-  if (reply) freeReplyObject(reply);
-  redisFree(c);
-  return exists;
-}
-
 // Ways the shared directory goes away and comes back.
 struct Outage {
   const char* name;
@@ -176,7 +159,7 @@ TEST_P(DirectoryOutage, NoStreamWaitsAndOnlyNamedRoomsAreRefusedUntilItIsBack) {
   EXPECT_EQ(relay.Metric("duel_relay_directory_outages_total"), 1);
   EXPECT_EQ(relay.Metric("duel_relay_drops_total{cause=\"directory_unavailable\"}"), 2);
   // What was made while it hung is shared now, and a name can be promised again.
-  EXPECT_TRUE(eventually([&] { return KeyExists(redis.url(), "duel:room:" + unnamed); }));
+  EXPECT_TRUE(eventually([&] { return redis.Has("duel:room:" + unnamed); }));
   // (Both creators are at the rooms-per-peer limit.)
   TestClient latecomer;
   latecomer.Join(relay.port(), "Nagatomo");

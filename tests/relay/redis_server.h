@@ -52,6 +52,20 @@ class RedisServer {
   }
   // A new server on the same port, after Kill.
   void Restart() { Launch(); }
+  // Whether `key` is set, asked on a connection of its own.
+  bool Has(const std::string& key) const {
+    timeval tv{1, 0};
+    redisContext* c = redisConnectWithTimeout("127.0.0.1", port_, tv);
+    if (!c || c->err) {
+      if (c) redisFree(c);
+      return false;
+    }
+    auto* reply = static_cast<redisReply*>(redisCommand(c, "EXISTS %b", key.data(), key.size()));
+    const bool exists = reply && reply->type == REDIS_REPLY_INTEGER && reply->integer == 1;
+    if (reply) freeReplyObject(reply);
+    redisFree(c);
+    return exists;
+  }
 
  private:
   void Launch() {

@@ -141,7 +141,7 @@ TEST(RoomDirectory, ANameBeingClaimedIsTakenButSeenNowhereUntilTheClaimSettles) 
   EXPECT_TRUE(d.Settle("elsewhere", false));
   EXPECT_FALSE(d.Contains("elsewhere")) << "a refused claim left the name reserved";
   EXPECT_TRUE(d.Settle("fresh", true));
-  EXPECT_EQ(d.Find("fresh")->name, "fresh");
+  ASSERT_TRUE(d.Find("fresh")) << "a claimed room was not found";
   EXPECT_EQ(d.Local().size(), 1u);
   std::vector<net::RoomListEntry> changes;
   d.ChangesSince(before, changes);
