@@ -470,8 +470,7 @@ void RelayHost::SettleClaims(std::int64_t nowMs) {
   for (NameClaims::Settled& s : claims_.Take(nowMs)) {
     DirectoryEntry& entry = s.claim.entry;
     auto it = peers_.find(s.claim.peerId);
-    PeerState* p =
-        it != peers_.end() && it->second->phase == PeerState::Phase::kWelcomed ? it->second.get() : nullptr;
+    PeerState* p = it != peers_.end() && it->second->phase == PeerState::Phase::kWelcomed ? it->second.get() : nullptr;
     if (p) p->creating = false;
     const bool keep = s.result == ClaimResult::kClaimed || (s.result == ClaimResult::kUnavailable && !s.claim.named);
     if (!p || !keep) {

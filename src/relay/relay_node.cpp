@@ -64,7 +64,8 @@ bool RelayNode::Start(std::string& error) {
   if (!options_.directoryHost.empty()) {
     std::set<std::string> own;
     for (const auto& h : hosts_) own.insert(h->address());
-    redis_ = std::make_unique<RedisDirectory>(directory_, metrics_, options_.directoryHost, options_.directoryPort, own);
+    redis_ =
+        std::make_unique<RedisDirectory>(directory_, metrics_, options_.directoryHost, options_.directoryPort, own);
     std::string why;
     if (!redis_->Connect(why)) {
       error = "cannot reach the room directory at redis://" + options_.directoryHost + ":" +
@@ -95,7 +96,8 @@ void RelayNode::CheckSession(int host, std::uint64_t peerId, std::string token) 
 
 std::string RelayNode::ClaimName(int host, std::uint64_t claimId, std::string name) {
   RelayHost* target = hosts_.at(static_cast<std::size_t>(host)).get();
-  return redis_->Claim(std::move(name), [target, claimId](ClaimResult result) { target->DeliverClaim(claimId, result); });
+  return redis_->Claim(std::move(name),
+                       [target, claimId](ClaimResult result) { target->DeliverClaim(claimId, result); });
 }
 
 void RelayNode::Run(const std::atomic<bool>& stop) {

@@ -19,8 +19,7 @@ using Clock = std::chrono::steady_clock;
 
 std::int32_t NowMs() {
   static const Clock::time_point start = Clock::now();
-  return static_cast<std::int32_t>(
-      std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
+  return static_cast<std::int32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
 }
 
 // A pair in a match: one player streams its fighter at the game's 20 Hz, on
@@ -172,13 +171,13 @@ TEST_P(DirectoryOutage, NoStreamWaitsAndOnlyNamedRoomsAreRefusedUntilItIsBack) {
   EXPECT_GT(pair.received(), 4000 / 50 / 2) << "the pair's stream hardly flowed";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Redis, DirectoryOutage,
-    testing::Values(
-        // Stopped, not dead: connections open, nothing answers.
-        Outage{"Hung", [](RedisServer& r) { r.Pause(); }, [](RedisServer& r) { r.Resume(); }},
-        Outage{"Killed", [](RedisServer& r) { r.Kill(SIGKILL); }, [](RedisServer& r) { r.Restart(); }}),
-    [](const testing::TestParamInfo<Outage>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Redis, DirectoryOutage,
+                         testing::Values(
+                             // Stopped, not dead: connections open, nothing answers.
+                             Outage{"Hung", [](RedisServer& r) { r.Pause(); }, [](RedisServer& r) { r.Resume(); }},
+                             Outage{"Killed", [](RedisServer& r) { r.Kill(SIGKILL); },
+                                    [](RedisServer& r) { r.Restart(); }}),
+                         [](const testing::TestParamInfo<Outage>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace relay_test
