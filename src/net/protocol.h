@@ -87,6 +87,7 @@ enum class ResultCode : std::uint16_t {
   kNoSuchObject = 21,
   kAlreadyWelcomed = 22,
   kInvalidOption = 23,
+  kDirectoryUnavailable = 24,
 };
 
 // The data word of an ENet disconnect sent by the relay.

@@ -71,6 +71,7 @@ void RelayHost::Service(std::int64_t nowMs, std::uint32_t waitMs) {
     got = enet_host_check_events(host_, &event);
   }
   ApplyVerdicts(nowMs);
+  SettleClaims(nowMs);
   // What the events produced leaves now, not at the next wait, and not
   // after the timers either: their walk must not hold up forwarded traffic.
   enet_host_flush(host_);
@@ -400,7 +401,7 @@ Room& RelayHost::MakeRoom(const std::string& name, std::uint8_t maxPlayers, std:
 
 void RelayHost::OnCreateRoom(PeerState& p, net::CreateRoom m, std::int64_t nowMs) {
   const MessageType request = MessageType::kCreateRoom;
-  if (p.room) return Fail(p, request, ResultCode::kAlreadyInRoom, "already in room \"" + p.room->name + "\"");
+  if (Busy(p, request)) return;
   if (m.maxPlayers > net::kMaxPlayersPerRoom) {
     return Fail(p, request, ResultCode::kInvalidOption,
                 "a room holds at most " + std::to_string(net::kMaxPlayersPerRoom) + " players");
@@ -420,30 +421,103 @@ void RelayHost::OnCreateRoom(PeerState& p, net::CreateRoom m, std::int64_t nowMs
                 "at most " + std::to_string(options_.roomsPerPeer) + " rooms created by one connection may exist");
   }
   const std::uint8_t maxPlayers = m.maxPlayers == 0 ? net::kDefaultMaxPlayers : m.maxPlayers;
+  const bool named = !m.name.empty();
+  // A name cannot be promised unique while the shared directory is away; a
+  // room the relay names is unique enough by its random digits alone.
+  const bool away = node_.DirectoryAway();
+  if (named && away) return FailWithoutDirectory(p);
   RelayHost& target = node_.PickHost(*this);
   DirectoryEntry entry;
   entry.maxPlayers = maxPlayers;
   entry.flags = m.flags;
   entry.host = target.index();
   entry.address = target.address();
+  if (&target != this) {
+    entry.reserved = true;
+    entry.ticket = RelayNode::NewTicket();
+    entry.reservedUntilMs = nowMs + kReservationMs;
+  }
+  entry.claiming = node_.SharesDirectory() && !away;
   for (int attempt = 0;; ++attempt) {
-    entry.name = m.name.empty() ? UniqueRoomName() : m.name;
-    if (&target != this) {
-      entry.reserved = true;
-      entry.ticket = RelayNode::NewTicket();
-      entry.reservedUntilMs = nowMs + kReservationMs;
-    }
+    entry.name = named ? m.name : UniqueRoomName();
     if (directory_.Add(entry)) break;
-    if (!m.name.empty() || attempt > 8) {
+    if (named || attempt > 8) {
       return Fail(p, request, ResultCode::kRoomNameTaken, "a room named \"" + entry.name + "\" exists already");
     }
   }
   p.createdRooms.push_back(entry.name);
-  if (&target != this) {
-    Send(p, net::Redirect{target.address(), entry.name, entry.ticket});
+  if (entry.claiming) return StartClaim(p, std::move(entry), named, 0, nowMs);
+  FinishCreate(p, entry, nowMs);
+}
+
+bool RelayHost::Busy(PeerState& p, MessageType request) {
+  if (p.room) {
+    Fail(p, request, ResultCode::kAlreadyInRoom, "already in room \"" + p.room->name + "\"");
+  } else if (p.creating) {
+    Fail(p, request, ResultCode::kAlreadyInRoom, "a room this player asked for is being created");
+  }
+  return p.room || p.creating;
+}
+
+void RelayHost::StartClaim(PeerState& p, DirectoryEntry entry, bool named, int attempt, std::int64_t nowMs) {
+  p.creating = true;
+  NameClaims::Claim claim{p.id, std::move(entry), named, attempt, nowMs + RedisDirectory::kClaimWaitMs, {}};
+  claim.stamp = node_.ClaimName(index_, claims_.NextId(), claim.entry.name);
+  claims_.Add(std::move(claim));
+}
+
+void RelayHost::SettleClaims(std::int64_t nowMs) {
+  for (NameClaims::Settled& s : claims_.Take(nowMs)) {
+    DirectoryEntry& entry = s.claim.entry;
+    auto it = peers_.find(s.claim.peerId);
+    PeerState* p = it != peers_.end() && it->second->phase == PeerState::Phase::kWelcomed ? it->second.get() : nullptr;
+    if (p) p->creating = false;
+    const bool keep = s.result == ClaimResult::kClaimed || (s.result == ClaimResult::kUnavailable && !s.claim.named);
+    if (!p || !keep) {
+      directory_.Settle(entry.name, false);
+      // Redis may hold the name for this claim, or grant it late.
+      if (s.result != ClaimResult::kTaken) node_.ReleaseName(entry.name, s.claim.stamp);
+      if (!p) continue;
+      if (s.result == ClaimResult::kUnavailable) {
+        FailWithoutDirectory(*p);
+      } else if (!s.claim.named && s.claim.attempt < 8) {
+        // Another node drew the same digits: draw again.
+        do {
+          entry.name = UniqueRoomName();
+        } while (!directory_.Add(entry));
+        p->createdRooms.push_back(entry.name);
+        StartClaim(*p, std::move(entry), false, s.claim.attempt + 1, nowMs);
+      } else {
+        Fail(*p, MessageType::kCreateRoom, ResultCode::kRoomNameTaken,
+             "a room named \"" + entry.name + "\" exists already");
+      }
+      continue;
+    }
+    // A reservation expires long after any claim settles; this is not expected.
+    if (!directory_.Settle(entry.name, true)) {
+      node_.ReleaseName(entry.name, s.claim.stamp);
+      FailWithoutDirectory(*p);
+      continue;
+    }
+    entry.claiming = false;
+    FinishCreate(*p, entry, nowMs);
+  }
+}
+
+void RelayHost::FailWithoutDirectory(PeerState& p) {
+  const std::string message =
+      "the room directory is not answering, so a room name cannot be promised unique; try again shortly, or "
+      "create the room without a name";
+  CountDrop(p, Drop::kDirectoryUnavailable, message);
+  Fail(p, MessageType::kCreateRoom, ResultCode::kDirectoryUnavailable, message);
+}
+
+void RelayHost::FinishCreate(PeerState& p, const DirectoryEntry& entry, std::int64_t nowMs) {
+  if (entry.host != index_) {
+    Send(p, net::Redirect{entry.address, entry.name, entry.ticket});
     return;
   }
-  Enter(p, MakeRoom(entry.name, maxPlayers, m.flags), true, nowMs);
+  Enter(p, MakeRoom(entry.name, entry.maxPlayers, entry.flags), true, nowMs);
 }
 
 bool RelayHost::Redirected(PeerState& p, const DirectoryEntry& entry, const net::Ticket& ticket) {
@@ -454,7 +528,7 @@ bool RelayHost::Redirected(PeerState& p, const DirectoryEntry& entry, const net:
 
 void RelayHost::OnJoinRoom(PeerState& p, const net::JoinRoom& m, std::int64_t nowMs) {
   const MessageType request = MessageType::kJoinRoom;
-  if (p.room) return Fail(p, request, ResultCode::kAlreadyInRoom, "already in room \"" + p.room->name + "\"");
+  if (Busy(p, request)) return;
   if (auto problem = net::NameProblem(m.name, net::kMaxRoomNameBytes)) {
     CountDrop(p, Drop::kInvalidName, *problem);
     return Fail(p, request, ResultCode::kInvalidName, *problem);
@@ -494,7 +568,7 @@ RelayHost::RandomPick RelayHost::PickRandomRoom(PeerState& p, std::uint8_t expec
 
 void RelayHost::OnJoinRandom(PeerState& p, const net::JoinRandom& m, std::int64_t nowMs) {
   const MessageType request = MessageType::kJoinRandom;
-  if (p.room) return Fail(p, request, ResultCode::kAlreadyInRoom, "already in room \"" + p.room->name + "\"");
+  if (Busy(p, request)) return;
   const RandomPick pick = PickRandomRoom(p, m.expectedMaxPlayers);
   if (pick.redirected) return;
   if (!pick.room) return Fail(p, request, ResultCode::kNoMatchingRoom, "no open room has space");
@@ -502,9 +576,7 @@ void RelayHost::OnJoinRandom(PeerState& p, const net::JoinRandom& m, std::int64_
 }
 
 void RelayHost::OnJoinRandomOrCreate(PeerState& p, const net::JoinRandomOrCreate& m, std::int64_t nowMs) {
-  if (p.room) {
-    return Fail(p, MessageType::kCreateRoom, ResultCode::kAlreadyInRoom, "already in room \"" + p.room->name + "\"");
-  }
+  if (Busy(p, MessageType::kCreateRoom)) return;
   const RandomPick pick = PickRandomRoom(p, m.expectedMaxPlayers);
   if (pick.redirected) return;
   if (pick.room) return Enter(p, *pick.room, false, nowMs);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "net/messages.h"
+#include "relay/name_claims.h"
 #include "relay/relay_metrics.h"
 #include "relay/relay_options.h"
 #include "relay/room.h"
@@ -45,6 +46,8 @@ struct PeerState {
   std::uint32_t loggedCauses = 0;
   // Names of the rooms this connection created.
   std::vector<std::string> createdRooms;
+  // A room of its waits for the shared directory to claim the name.
+  bool creating = false;
   std::string address;
 };
 
@@ -78,6 +81,8 @@ class RelayHost {
     std::string displayName;
   };
   void Deliver(Verdict verdict);
+  // The shared directory answered a name claim (any thread).
+  void DeliverClaim(std::uint64_t claimId, ClaimResult result) { claims_.Answer(claimId, result); }
 
  private:
   void OnConnect(ENetPeer* peer, std::int64_t nowMs);
@@ -113,6 +118,13 @@ class RelayHost {
 
   std::string UniqueRoomName();
   bool RoomsLeft(PeerState& p);
+  // Fails a placing request of a peer that is in a room or creating one.
+  bool Busy(PeerState& p, net::MessageType request);
+  void StartClaim(PeerState& p, DirectoryEntry entry, bool named, int attempt, std::int64_t nowMs);
+  void SettleClaims(std::int64_t nowMs);
+  void FailWithoutDirectory(PeerState& p);
+  // The room's name is final: the creator goes to its host, or in.
+  void FinishCreate(PeerState& p, const DirectoryEntry& entry, std::int64_t nowMs);
   Room& MakeRoom(const std::string& name, std::uint8_t maxPlayers, std::uint8_t flags);
   void Enter(PeerState& p, Room& room, bool created, std::int64_t nowMs);
   void Rejoin(PeerState& p, Room& room, Slot& slot);
@@ -162,6 +174,7 @@ class RelayHost {
   std::int64_t lastCompactMs_ = 0;
   std::mutex verdictsMutex_;
   std::vector<Verdict> verdicts_;
+  NameClaims claims_;
   std::vector<std::uint8_t> scratch_;
 };
 

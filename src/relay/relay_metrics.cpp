@@ -30,6 +30,8 @@ const char* DropName(Drop cause) {
       return "no_such_object";
     case Drop::kNotAuthenticated:
       return "not_authenticated";
+    case Drop::kDirectoryUnavailable:
+      return "directory_unavailable";
     case Drop::kCount:
       break;
   }
@@ -62,6 +64,12 @@ std::string RelayMetrics::Render() const {
   out += "# HELP duel_relay_limit_disconnects_total Peers disconnected for going on over the limits.\n";
   out += "# TYPE duel_relay_limit_disconnects_total counter\n";
   out += "duel_relay_limit_disconnects_total " + std::to_string(disconnectedForLimits.load()) + "\n";
+  if (const int up = directoryUp.load(); up >= 0) {
+    gauge("duel_relay_directory_up", "1 while the shared room directory answers, 0 while it is away.", up);
+    out += "# HELP duel_relay_directory_outages_total Times the shared room directory stopped answering.\n";
+    out += "# TYPE duel_relay_directory_outages_total counter\n";
+    out += "duel_relay_directory_outages_total " + std::to_string(directoryOutages.load()) + "\n";
+  }
   return out;
 }
 

@@ -22,6 +22,7 @@ enum class Drop : std::uint8_t {
   kTooManyObjects,
   kNoSuchObject,
   kNotAuthenticated,
+  kDirectoryUnavailable,
   kCount,
 };
 
@@ -37,6 +38,10 @@ class RelayMetrics {
   std::atomic<std::uint64_t> messagesIn{0}, messagesOut{0};
   std::atomic<std::uint64_t> bytesIn{0}, bytesOut{0};
   std::atomic<std::uint64_t> disconnectedForLimits{0};
+  // With a shared directory: 1 while Redis answers, 0 while it is away;
+  // -1 (not shown) without one.
+  std::atomic<int> directoryUp{-1};
+  std::atomic<std::uint64_t> directoryOutages{0};
 
   void Count(Drop cause) { drops_[static_cast<std::size_t>(cause)].fetch_add(1, std::memory_order_relaxed); }
   std::uint64_t Drops(Drop cause) const { return drops_[static_cast<std::size_t>(cause)].load(); }

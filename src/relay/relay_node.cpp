@@ -64,14 +64,14 @@ bool RelayNode::Start(std::string& error) {
   if (!options_.directoryHost.empty()) {
     std::set<std::string> own;
     for (const auto& h : hosts_) own.insert(h->address());
-    redis_ = std::make_unique<RedisDirectory>(directory_, options_.directoryHost, options_.directoryPort, own);
+    redis_ =
+        std::make_unique<RedisDirectory>(directory_, metrics_, options_.directoryHost, options_.directoryPort, own);
     std::string why;
     if (!redis_->Connect(why)) {
       error = "cannot reach the room directory at redis://" + options_.directoryHost + ":" +
               std::to_string(options_.directoryPort) + ": " + why;
       return false;
     }
-    directory_.SetRemoteClaim([this](const std::string& name) { return redis_->Claim(name); });
     redis_->Start();
   }
   return true;
@@ -92,6 +92,12 @@ void RelayNode::CheckSession(int host, std::uint64_t peerId, std::string token) 
   sessions_->Check(std::move(token), [target, peerId](SessionChecker::Answer answer) {
     target->Deliver({peerId, answer.code, std::move(answer.displayName)});
   });
+}
+
+std::string RelayNode::ClaimName(int host, std::uint64_t claimId, std::string name) {
+  RelayHost* target = hosts_.at(static_cast<std::size_t>(host)).get();
+  return redis_->Claim(std::move(name),
+                       [target, claimId](ClaimResult result) { target->DeliverClaim(claimId, result); });
 }
 
 void RelayNode::Run(const std::atomic<bool>& stop) {

@@ -39,6 +39,15 @@ class RelayNode {
   // The verdict reaches host `host` through RelayHost::Deliver.
   void CheckSession(int host, std::uint64_t peerId, std::string token);
 
+  // Whether room names are claimed across the nodes (--directory).
+  bool SharesDirectory() const { return redis_ != nullptr; }
+  // The shared directory is known not to answer just now.
+  bool DirectoryAway() const { return redis_ && redis_->away(); }
+  // Never waits; the answer reaches host `host` through RelayHost::DeliverClaim.
+  // Returns the claim's stamp, for ReleaseName.
+  std::string ClaimName(int host, std::uint64_t claimId, std::string name);
+  void ReleaseName(std::string name, std::string stamp) { redis_->Release(std::move(name), std::move(stamp)); }
+
   // 16 bytes from the system's secure generator.
   static net::Ticket NewTicket();
 

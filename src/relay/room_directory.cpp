@@ -8,26 +8,27 @@ bool RoomDirectory::Taken(const std::string& name) const {
 }
 
 bool RoomDirectory::Add(DirectoryEntry entry) {
-  {
-    std::lock_guard lock(mutex_);
-    if (Taken(entry.name)) return false;
-    entry.created = ++created_;
-    Slot& slot = rooms_[entry.name];
-    slot = Slot{entry, 0, false};
-    Touch(slot);
-    pending_ += Pending(slot);
+  std::lock_guard lock(mutex_);
+  if (Taken(entry.name)) return false;
+  entry.created = ++created_;
+  Slot& slot = rooms_[entry.name];
+  slot = Slot{entry, 0, false};
+  Touch(slot);
+  pending_ += Pending(slot);
+  return true;
+}
+
+bool RoomDirectory::Settle(const std::string& name, bool claimed) {
+  std::lock_guard lock(mutex_);
+  auto it = rooms_.find(name);
+  if (it == rooms_.end() || it->second.removed) return false;
+  if (!claimed) {
+    pending_ -= Pending(it->second);
+    rooms_.erase(it);
+    return true;
   }
-  // Another node may have taken the name since it last published; it is
-  // asked after the local reservation so that two hosts of this node never
-  // both ask for one name.
-  if (remoteClaim_ && !remoteClaim_(entry.name)) {
-    std::lock_guard lock(mutex_);
-    if (auto it = rooms_.find(entry.name); it != rooms_.end()) {
-      pending_ -= Pending(it->second);
-      rooms_.erase(it);
-    }
-    return false;
-  }
+  it->second.entry.claiming = false;
+  Touch(it->second);
   return true;
 }
 
@@ -84,7 +85,7 @@ std::vector<std::string> RoomDirectory::ExpireReservations(int host, std::int64_
 std::optional<DirectoryEntry> RoomDirectory::Find(const std::string& name) const {
   std::lock_guard lock(mutex_);
   auto it = rooms_.find(name);
-  if (it == rooms_.end() || it->second.removed) return std::nullopt;
+  if (it == rooms_.end() || it->second.removed || it->second.entry.claiming) return std::nullopt;
   return it->second.entry;
 }
 
@@ -149,7 +150,7 @@ std::vector<DirectoryEntry> RoomDirectory::Local() const {
   std::lock_guard lock(mutex_);
   std::vector<DirectoryEntry> out;
   for (const auto& [name, slot] : rooms_) {
-    if (!slot.removed && slot.entry.host >= 0) out.push_back(slot.entry);
+    if (!slot.removed && !slot.entry.claiming && slot.entry.host >= 0) out.push_back(slot.entry);
   }
   return out;
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -26,6 +25,9 @@ struct DirectoryEntry {
   bool reserved = false;
   net::Ticket ticket{};
   std::int64_t reservedUntilMs = 0;
+  // The name waits for the shared directory's answer: taken here, but
+  // listed nowhere, found by no join and not published.
+  bool claiming = false;
   // Order of creation, for "fullest first, then oldest".
   std::uint64_t created = 0;
 };
@@ -35,13 +37,12 @@ struct DirectoryEntry {
 // threads call it concurrently; each call takes the lock briefly.
 class RoomDirectory {
  public:
-  // Asked, outside the lock, before a new name is final; false when another
-  // node holds it. Empty: this node alone decides.
-  using RemoteClaim = std::function<bool(const std::string& name)>;
-  void SetRemoteClaim(RemoteClaim claim) { remoteClaim_ = std::move(claim); }
-
   // Adds a room of this node; false when the name is taken.
   bool Add(DirectoryEntry entry);
+  // The shared directory answered a claim made with Add: the room becomes
+  // what its entry says, or its name is free again as if it was never taken
+  // (nobody saw it). False when the entry has gone meanwhile.
+  bool Settle(const std::string& name, bool claimed);
   // A reservation made for `host` with `ticket` becomes its room; false when
   // there is none (expired, or another ticket).
   bool Claim(const std::string& name, int host, const net::Ticket& ticket);
@@ -77,7 +78,9 @@ class RoomDirectory {
   };
   // A reservation of this node's that has not been claimed yet.
   static bool Pending(const Slot& slot) { return !slot.removed && slot.entry.reserved && slot.entry.host >= 0; }
-  static bool Listable(const Slot& slot) { return !slot.entry.reserved && !(slot.entry.flags & net::kRoomHidden); }
+  static bool Listable(const Slot& slot) {
+    return !slot.entry.reserved && !slot.entry.claiming && !(slot.entry.flags & net::kRoomHidden);
+  }
   static net::RoomListEntry ListEntry(const Slot& slot);
   void Touch(Slot& slot) { slot.changed = ++sequence_; }
   bool Taken(const std::string& name) const;
@@ -88,7 +91,6 @@ class RoomDirectory {
   std::uint64_t created_ = 0;
   // Slots that are Pending.
   std::size_t pending_ = 0;
-  RemoteClaim remoteClaim_;
 };
 
 }  // namespace relay

@@ -1,17 +1,9 @@
 #include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
-#include <filesystem>
-#include <thread>
 
-#include <hiredis/hiredis.h>
-
+#include "relay/redis_server.h"
 #include "relay/relay_fixture.h"
-
-extern char** environ;
 
 namespace relay_test {
 namespace {
@@ -56,51 +48,6 @@ TEST_F(Hosts, RoomsArePlacedOnTheLeastLoadedHostAndPlayersAreSentThere) {
   creator.Send(LoadScene{"OnlineArena"});
   EXPECT_EQ(joiner.Expect<SceneLoaded>().scene, "OnlineArena");
 }
-
-// A redis-server of the test's own on a free port, with nothing kept on disk.
-class RedisServer {
- public:
-  RedisServer() {
-    for (const char* dir : {"/usr/bin", "/usr/local/bin", "/usr/sbin"}) {
-      if (std::filesystem::exists(std::string(dir) + "/redis-server")) path_ = std::string(dir) + "/redis-server";
-    }
-    if (path_.empty()) return;
-    port_ = FreeTcpPort();
-    std::vector<std::string> argv = {path_,    "--port", std::to_string(port_), "--bind", "127.0.0.1",
-                                     "--save", "",       "--appendonly",        "no",     "--loglevel",
-                                     "warning"};
-    std::vector<char*> raw;
-    for (auto& a : argv) raw.push_back(a.data());
-    raw.push_back(nullptr);
-    if (posix_spawn(&pid_, path_.c_str(), nullptr, nullptr, raw.data(), environ) != 0) pid_ = -1;
-    for (int i = 0; i < 200 && pid_ > 0; ++i) {
-      timeval tv{0, 200000};
-      redisContext* c = redisConnectWithTimeout("127.0.0.1", port_, tv);
-      const bool up = c && !c->err;
-      if (c) redisFree(c);
-      if (up) {
-        ready_ = true;
-        break;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(25));
-    }
-  }
-  ~RedisServer() {
-    if (pid_ > 0) {
-      kill(pid_, SIGTERM);
-      waitpid(pid_, nullptr, 0);
-    }
-  }
-  bool installed() const { return !path_.empty(); }
-  bool ready() const { return ready_; }
-  std::string url() const { return "redis://127.0.0.1:" + std::to_string(port_); }
-
- private:
-  std::string path_;
-  pid_t pid_ = -1;
-  int port_ = 0;
-  bool ready_ = false;
-};
 
 bool Listed(const std::vector<RoomListEntry>& rooms, const std::string& name, std::uint8_t flags) {
   for (const auto& e : rooms) {
@@ -173,6 +120,20 @@ TEST(Nodes, TwoNodesShareOneDirectoryAndADeadNodesRoomsLeaveIt) {
   }
   EXPECT_TRUE(removed);
   EXPECT_LT(Clock::now() - killed, std::chrono::seconds(5));
+}
+
+TEST(Nodes, ARoomPlacedOnAnotherHostHasItsNameClaimedAcrossTheNodesFirst) {
+  RedisServer redis;
+  if (!redis.installed()) GTEST_SKIP() << "redis-server is not installed (scripts/deps.sh lists it)";
+  ASSERT_TRUE(redis.ready()) << "redis-server did not start";
+  RelayProcess relay({"--directory", redis.url(), "--threads", "2"});
+  TestClient creator;
+  creator.Join(relay.port(), "Aiko");
+  creator.Send(CreateRoom{"Placed", 2, 0});
+  Redirect go = creator.Expect<Redirect>();
+  EXPECT_TRUE(redis.Has("duel:room:Placed")) << "redirected before the name was claimed";
+  creator.Follow(go, "Aiko");
+  EXPECT_EQ(creator.Expect<JoinedRoom>().flags, kJoinedCreated);
 }
 
 }  // namespace

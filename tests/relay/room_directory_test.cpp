@@ -100,8 +100,10 @@ TEST(RoomDirectory, AReservationStillExpiresAfterOthersWereClaimedRemovedOrRefus
   d.Remove("removed");
   d.Remove("removed");
   EXPECT_TRUE(d.ExpireReservations(1, 1000).empty());
-  d.SetRemoteClaim([](const std::string& name) { return name != "refused"; });
-  EXPECT_FALSE(d.Add(reserved("refused")));
+  DirectoryEntry refused = reserved("refused");
+  refused.claiming = true;
+  ASSERT_TRUE(d.Add(refused));
+  EXPECT_TRUE(d.Settle("refused", false));
   ASSERT_TRUE(d.Add(reserved("waiting")));
   EXPECT_TRUE(d.ExpireReservations(1, 999).empty());
   EXPECT_TRUE(d.ExpireReservations(0, 1000).empty()) << "another host's reservation expired";
@@ -120,15 +122,31 @@ TEST(RoomDirectory, OtherNodesRoomsAreReplacedWholeAndNeverOverrideOurs) {
   d.ReplaceRemote({});
   EXPECT_FALSE(d.Contains("theirs"));
   EXPECT_TRUE(d.Contains("ours"));
-  int claims = 0;
-  d.SetRemoteClaim([&](const std::string& name) {
-    ++claims;
-    return name != "elsewhere";
-  });
-  EXPECT_FALSE(d.Add(Room("elsewhere", 1, 2)));
+}
+
+TEST(RoomDirectory, ANameBeingClaimedIsTakenButSeenNowhereUntilTheClaimSettles) {
+  RoomDirectory d;
+  const std::uint64_t before = d.sequence();
+  for (const char* name : {"elsewhere", "fresh"}) {
+    DirectoryEntry e = Room(name, 1, 2);
+    e.claiming = true;
+    ASSERT_TRUE(d.Add(e));
+  }
+  EXPECT_FALSE(d.Add(Room("elsewhere", 0, 2))) << "a name being claimed was given twice";
+  EXPECT_FALSE(d.Find("fresh")) << "a join found a room that does not exist yet";
+  EXPECT_FALSE(d.PickForRandomJoin(0));
+  EXPECT_TRUE(d.Listed().empty());
+  EXPECT_TRUE(d.Local().empty()) << "a name being claimed was published";
+
+  EXPECT_TRUE(d.Settle("elsewhere", false));
   EXPECT_FALSE(d.Contains("elsewhere")) << "a refused claim left the name reserved";
-  EXPECT_TRUE(d.Add(Room("fresh", 1, 2)));
-  EXPECT_EQ(claims, 2);
+  EXPECT_TRUE(d.Settle("fresh", true));
+  ASSERT_TRUE(d.Find("fresh")) << "a claimed room was not found";
+  EXPECT_EQ(d.Local().size(), 1u);
+  std::vector<net::RoomListEntry> changes;
+  d.ChangesSince(before, changes);
+  EXPECT_EQ(changes, (std::vector<net::RoomListEntry>{{"fresh", 1, 2, 0}})) << "lobbies saw the refused name";
+  EXPECT_FALSE(d.Settle("elsewhere", true)) << "a name settled twice";
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <deque>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -51,6 +52,19 @@ class TestClient {
       }
       Pump(10);
     }
+  }
+  // The first message of type T that arrived by now, if any; never waits.
+  template <class T>
+  std::optional<T> Take() {
+    Pump(0);
+    for (auto it = inbox_.begin(); it != inbox_.end(); ++it) {
+      if (auto* m = std::get_if<T>(&*it)) {
+        T out = std::move(*m);
+        inbox_.erase(it);
+        return out;
+      }
+    }
+    return std::nullopt;
   }
   // True when no message of type T arrives within `forMs` (the inbox included).
   template <class T>
