@@ -1,3 +1,7 @@
+#include <atomic>
+#include <thread>
+#include <utility>
+
 #include "server/backend_fixture.h"
 
 namespace server_test {
@@ -161,6 +165,37 @@ TEST_P(DisplayNameTest, ALookAlikeOfATakenNameIsTaken) {
     if (c.status == 409) SetName(other, c.wanted);
     SetName(other, "Left by other " + std::to_string(n));
   }
+}
+
+// Two players asking at once for two look-alikes: one of them gets a name,
+// whichever committers and transactions the two requests went through.
+TEST_P(DisplayNameTest, LookAlikesAskedForAtOnceGoToOnePlayer) {
+  constexpr int kPairs = 16;
+  std::vector<Player> latin;
+  std::vector<Player> cyrillic;
+  for (int i = 0; i < kPairs; ++i) {
+    latin.push_back(Login("latin-" + std::to_string(i)));
+    cyrillic.push_back(Login("cyrillic-" + std::to_string(i)));
+  }
+  const ApiClient client = api();
+  std::vector<std::atomic<int>> granted(kPairs);
+  std::atomic<bool> go{false};
+  std::vector<std::thread> askers;
+  for (int i = 0; i < kPairs; ++i) {
+    // "Pair N", and the same with a Cyrillic capital Er and small a.
+    for (const auto& [player, name] : {std::pair{&latin[i], "Pair " + std::to_string(i)},
+                                       std::pair{&cyrillic[i], "\xD0\xA0\xD0\xB0ir " + std::to_string(i)}}) {
+      askers.emplace_back([&, i, player = player, name = name] {
+        while (!go) std::this_thread::yield();
+        Reply reply = client.Post("/v1/display-name", {{"displayName", name}}, player->token);
+        EXPECT_TRUE(reply.status == 200 || reply.status == 409) << reply.text;
+        if (reply.status == 200) ++granted[i];
+      });
+    }
+  }
+  go = true;
+  for (auto& asker : askers) asker.join();
+  for (int i = 0; i < kPairs; ++i) EXPECT_EQ(granted[i], 1) << "pair " << i;
 }
 
 // The name is kept, and shown, in its composed form, whatever form was sent.
