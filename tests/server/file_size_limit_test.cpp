@@ -49,5 +49,39 @@ TEST_P(FileSizeLimitTest, AStoreFileAtTheLimitIsAFullDiskAndTheServiceLivesOn) {
 // The embedded store: PostgreSQL's files are its own server's.
 INSTANTIATE_TEST_SUITE_P(Stores, FileSizeLimitTest, testing::Values(Store::kSqlite), StoreName);
 
+using PostgresFullFileTest = StoreTest;
+
+// PostgreSQL names a file it could not grow past its server's file-size
+// limit by what the write did: 53100 for a short write, but internal_error
+// with the system's "File too large" when not a byte fitted (seen on a
+// cluster run under prlimit --fsize). Both are a full disk; another internal
+// error is not. The errors are raised here as the server words them.
+TEST_P(PostgresFullFileTest, AFileAtTheServersSizeLimitIsAFullDisk) {
+  struct Case {
+    std::string state;
+    std::string message;
+    server::StoreFault fault;
+  };
+  const std::vector<Case> cases = {
+      {"XX000", "could not extend file \"base/5/16384\": File too large", server::StoreFault::kDiskFull},
+      {"53100", "could not extend file \"base/5/16384\": wrote only 896 of 8192 bytes at block 3662",
+       server::StoreFault::kDiskFull},
+      {"XX000", "could not read block 7 in file \"base/5/16384\": read only 0 of 8192 bytes",
+       server::StoreFault::kNone},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    try {
+      db_->Exec("DO $$ BEGIN RAISE EXCEPTION USING ERRCODE = '" + c.state + "', MESSAGE = '" + c.message +
+                "'; END $$");
+      ADD_FAILURE() << "not raised";
+    } catch (const server::DatabaseError& e) {
+      EXPECT_EQ(e.fault(), c.fault) << e.what();
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Stores, PostgresFullFileTest, testing::Values(Store::kPostgres), StoreName);
+
 }  // namespace
 }  // namespace server_test
