@@ -204,7 +204,10 @@ void PostgresConnection::Drain(bool deliver) {
     const ExecStatusType status = PQresultStatus(result.get());
     if (status == PGRES_PIPELINE_SYNC) break;
     if (status == PGRES_FATAL_ERROR) capture([&] { Fail("pipelined statement", result.get()); });
-    if (status != PGRES_TUPLES_OK || !deliver || error || awaited_.empty() || !awaited_.front().onRow) continue;
+    // libpq keeps the single-row mode of the last statement run on its own
+    // (Run) for the first one of the next pipeline: its rows come one by one.
+    const bool rows = status == PGRES_TUPLES_OK || status == PGRES_SINGLE_TUPLE;
+    if (!rows || !deliver || error || awaited_.empty() || !awaited_.front().onRow) continue;
     const int count = PQnfields(result.get());
     for (int r = 0; r < PQntuples(result.get()) && !error; ++r) {
       columns.assign(static_cast<std::size_t>(count), std::nullopt);

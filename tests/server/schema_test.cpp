@@ -148,6 +148,17 @@ TEST_P(SchemaUpgradeTest, NamesThatNowLookAlikeAreKeptAndStillGuarded) {
       " ('old-3', 'device-3', 'Jose\xCC\x81', 'jose\xCC\x81', 7, 0),"
       " ('old-4', 'device-4', 'Jos\xC3\xA9', 'jos\xC3\xA9', 8, 0), ('old-5', 'device-5', 'Elder', 'elder', 9, 0)",
       "INSERT INTO scores (stat, account_id, value, seq) VALUES ('SHIKATSUwins', 1, 9, 1), ('SHIKATSUwins', 2, 8, 2)",
+      // Older names, so many that a pair of look-alikes falls on the edge
+      // of two transactions of keys: the later one is the first keyed in
+      // its transaction.
+      GetParam() == Store::kPostgres
+          ? "INSERT INTO accounts (public_id, custom_id, display_name, name_key, created_at) SELECT 'f' || i,"
+            " 'filler-' || i, 'Filler ' || i, 'filler ' || i, 0 FROM generate_series(1, 499) AS i"
+          : "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 499)"
+            " INSERT INTO accounts (public_id, custom_id, display_name, name_key, created_at) SELECT 'f' || i,"
+            " 'filler-' || i, 'Filler ' || i, 'filler ' || i, 0 FROM n",
+      "INSERT INTO accounts (public_id, custom_id, display_name, name_key, name_seq, created_at) VALUES"
+      " ('edge-1', 'device-e1', 'Boundary', 'boundary', 1, 0), ('edge-2', 'device-e2', 'B0undary', 'b0undary', 2, 0)",
   });
   RunAll(*store_, statements);
   static int logs = 0;
@@ -170,7 +181,8 @@ TEST_P(SchemaUpgradeTest, NamesThatNowLookAlikeAreKeptAndStillGuarded) {
   EXPECT_EQ(top[0].value("displayName", ""), sara);
   EXPECT_EQ(top[1].value("displayName", ""), cyrillicSara);
   const std::string said = Contents(log);
-  EXPECT_EQ(CountOf(said, "looks like"), 2) << said;
+  EXPECT_EQ(CountOf(said, "looks like"), 3) << said;
+  EXPECT_EQ(CountOf(said, "\"B0undary\" of player edge-2 looks like \"Boundary\" of player edge-1"), 1) << said;
   EXPECT_EQ(CountOf(said, "of player old-2 looks like \"Sara\" of player old-1"), 1) << said;
   EXPECT_EQ(CountOf(said, "\"Jos\\u00e9\" of player old-4 looks like"), 1) << said;
 
@@ -187,7 +199,7 @@ TEST_P(SchemaUpgradeTest, NamesThatNowLookAlikeAreKeptAndStillGuarded) {
   EXPECT_EQ(api().Post("/v1/display-name", {{"displayName", sara}}, newcomer.token).status, 409);
 
   start();
-  EXPECT_EQ(CountOf(Contents(log), "looks like"), 2) << "said again at the next start";
+  EXPECT_EQ(CountOf(Contents(log), "looks like"), 3) << "said again at the next start";
   EXPECT_EQ(api().Post("/v1/display-name", {{"displayName", cyrillicSara}}, newcomer.token).status, 409);
 
   // Keys made by another ICU release are made again, and the verdicts with
@@ -197,7 +209,7 @@ TEST_P(SchemaUpgradeTest, NamesThatNowLookAlikeAreKeptAndStillGuarded) {
   start();
   const std::string remade = Contents(log);
   EXPECT_EQ(CountOf(remade, "making them again"), 1) << remade;
-  EXPECT_EQ(CountOf(remade, "looks like"), 3) << remade;
+  EXPECT_EQ(CountOf(remade, "looks like"), 5) << remade;
   EXPECT_EQ(api().Post("/v1/display-name", {{"displayName", "ELDER"}}, newcomer.token).status, 409);
   std::filesystem::remove(log);
 }
