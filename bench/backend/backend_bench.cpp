@@ -148,7 +148,8 @@ void SeedPostgres(server::DatabaseConnection& db, const std::vector<std::int32_t
         "INSERT INTO accounts (id, public_id, custom_id, display_name, name_skeleton, name_skeleton_folded, name_seq,"
         " created_at)"
         " SELECT $1::bigint + n - 1, 'b' || ($1::bigint + n - 2), 'bench-' || ($1::bigint + n - 2),"
-        " 'Player ' || ($1::bigint + n - 2), w, f, 0, 0 FROM unnest($2::text[], $3::text[]) WITH ORDINALITY AS t(w, f, n)",
+        " 'Player ' || ($1::bigint + n - 2), w, f, 0, 0 FROM unnest($2::text[], $3::text[]) WITH ORDINALITY AS t(w, f, "
+        "n)",
         {static_cast<std::int64_t>(from + 1), written, folded});
     db.Exec(
         "INSERT INTO scores (stat, account_id, value, seq)"

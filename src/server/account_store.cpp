@@ -44,11 +44,12 @@ const WriteSql& WriteSqlFor(SqlDialect dialect) {
     // player may set their own name again even where it is an old look-alike
     // of another's (then it stays marked as one). Two players taking
     // look-alikes at once meet in the unique indexes.
-    sql.rename = "UPDATE accounts SET display_name = $1, name_skeleton = $2, name_skeleton_folded = $3,"
-                 " name_twin = CASE WHEN display_name = $1 THEN name_twin ELSE 0 END, name_seq = " +
-                 nameSeq + (pg ? ", name_xid = pg_current_xact_id()" : "") +
-                 " WHERE id = $4 AND (display_name = $1 OR NOT EXISTS (SELECT 1 FROM accounts o WHERE o.id <> $4"
-                 " AND (o.name_skeleton = $2 OR o.name_skeleton_folded = $3))) RETURNING id";
+    sql.rename =
+        "UPDATE accounts SET display_name = $1, name_skeleton = $2, name_skeleton_folded = $3,"
+        " name_twin = CASE WHEN display_name = $1 THEN name_twin ELSE 0 END, name_seq = " +
+        nameSeq + (pg ? ", name_xid = pg_current_xact_id()" : "") +
+        " WHERE id = $4 AND (display_name = $1 OR NOT EXISTS (SELECT 1 FROM accounts o WHERE o.id <> $4"
+        " AND (o.name_skeleton = $2 OR o.name_skeleton_folded = $3))) RETURNING id";
     return sql;
   };
   static const WriteSql sqlite = make(SqlDialect::kSqlite);

@@ -70,7 +70,8 @@ bool KeySome(DatabaseConnection& db) {
   });
   for (const Marked& name : marked) {
     auto other = db.QueryOne(kLookAlikeSql, {name.keys.written, name.keys.folded, name.id});
-    std::fprintf(stderr, "duel-backend: display name %s of player %s looks like %s of player %s; both keep their names\n",
+    std::fprintf(stderr,
+                 "duel-backend: display name %s of player %s looks like %s of player %s; both keep their names\n",
                  Quoted(name.name).c_str(), name.publicId.c_str(), other ? Quoted(other->Text(1)).c_str() : "another",
                  other ? other->Text(0).c_str() : "?");
   }

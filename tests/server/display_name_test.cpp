@@ -58,13 +58,13 @@ TEST_P(DisplayNameTest, LengthAndCharacterRules) {
       // only how a neighbour is drawn.
       {"Ab\xF3\xA0\x81\x81"
        "123",
-       400, "invisible"},                             // tag letter A, U+E0041
-      {"Kenji\xEF\xB8\x8F", 400, "invisible"},     // variation selector 16, U+FE0F
-      {"Ken\xEF\xB8\x80ji", 400, "invisible"},     // variation selector 1, U+FE00
-      {"Ken\xE1\xA0\x8Bji", 400, "invisible"},     // Mongolian free variation selector, U+180B
+       400, "invisible"},                           // tag letter A, U+E0041
+      {"Kenji\xEF\xB8\x8F", 400, "invisible"},      // variation selector 16, U+FE0F
+      {"Ken\xEF\xB8\x80ji", 400, "invisible"},      // variation selector 1, U+FE00
+      {"Ken\xE1\xA0\x8Bji", 400, "invisible"},      // Mongolian free variation selector, U+180B
       {"Ken\xF0\x9D\x85\xB3ji", 400, "invisible"},  // musical symbol begin beam, U+1D173
-      {"Ken\xE1\x9E\xB4ji", 400, "invisible"},     // Khmer vowel inherent, U+17B4
-      {"Ken\xE2\x81\xAAji", 400, "invisible"},     // inhibit symmetric swapping, U+206A
+      {"Ken\xE1\x9E\xB4ji", 400, "invisible"},      // Khmer vowel inherent, U+17B4
+      {"Ken\xE2\x81\xAAji", 400, "invisible"},      // inhibit symmetric swapping, U+206A
       {" Kenji", 400, "begin or end"},
       {"Kenji ", 400, "begin or end"},
       {"Kenji\xE3\x80\x80", 400, "begin or end"},  // ideographic space
@@ -122,18 +122,30 @@ TEST_P(DisplayNameTest, ALookAlikeOfATakenNameIsTaken) {
   };
   const std::vector<Case> cases = {
       {"the same name", "Ab123", "Ab123", 409},
-      {"a tag character inside", "Ab123", "Ab\xF3\xA0\x81\x81" "123", 400},
+      {"a tag character inside", "Ab123",
+       "Ab\xF3\xA0\x81\x81"
+       "123",
+       400},
       {"a space after", "Ab123", "Ab123 ", 400},
       {"a decomposed accent", "Jos\xC3\xA9", "Jose\xCC\x81", 409},
       {"a precomposed accent", "Jose\xCC\x81", "Jos\xC3\xA9", 409},
       {"Cyrillic a for Latin a", "Sara", "S\xD0\xB0r\xD0\xB0", 409},
       {"Cyrillic e, another case", "Kenji", "K\xD0\x95NJI", 409},
       {"fullwidth forms", "Ab123", "\xEF\xBC\xA1\xEF\xBD\x82\xEF\xBC\x91\xEF\xBC\x92\xEF\xBC\x93", 409},
-      {"mathematical bold", "Abc", "\xF0\x9D\x90\x80" "bc", 409},
+      {"mathematical bold", "Abc",
+       "\xF0\x9D\x90\x80"
+       "bc",
+       409},
       {"Greek capitals", "KENI", "\xCE\x9A\xCE\x95\xCE\x9D\xCE\x99", 409},
       {"Greek tau and omicron", "Tokyo", "\xCE\xA4\xCE\xBFky\xCE\xBF", 409},
-      {"Cherokee A", "Anna", "\xE1\x8E\xAA" "nna", 409},
-      {"Armenian o", "Bob", "B\xD6\x85" "b", 409},
+      {"Cherokee A", "Anna",
+       "\xE1\x8E\xAA"
+       "nna",
+       409},
+      {"Armenian o", "Bob",
+       "B\xD6\x85"
+       "b",
+       409},
       {"digit zero for O", "BOB", "B0B", 409},
       {"small L for capital I", "KIM", "KlM", 409},
       {"r and n for m", "Kim", "Kirn", 409},

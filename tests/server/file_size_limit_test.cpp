@@ -34,8 +34,8 @@ TEST_P(FileSizeLimitTest, AStoreFileAtTheLimitIsAFullDiskAndTheServiceLivesOn) {
   EXPECT_EQ(refused.status, 507) << refused.text;
   EXPECT_EQ(refused.ErrorName(), "InsufficientStorage");
   int status = 0;
-  ASSERT_EQ(waitpid(server.pid(), &status, WNOHANG), 0) << "the service ended, signal "
-                                                          << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+  ASSERT_EQ(waitpid(server.pid(), &status, WNOHANG), 0)
+      << "the service ended, signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
   EXPECT_EQ(client.Get("/healthz").text.rfind("unavailable: disk full", 0), 0u) << client.Get("/healthz").text;
   EXPECT_EQ(client.Get("/healthz/live").status, 200);
   Reply top = client.Get("/v1/leaderboards/T_sum", token);
@@ -72,8 +72,7 @@ TEST_P(PostgresFullFileTest, AFileAtTheServersSizeLimitIsAFullDisk) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.message);
     try {
-      db_->Exec("DO $$ BEGIN RAISE EXCEPTION USING ERRCODE = '" + c.state + "', MESSAGE = '" + c.message +
-                "'; END $$");
+      db_->Exec("DO $$ BEGIN RAISE EXCEPTION USING ERRCODE = '" + c.state + "', MESSAGE = '" + c.message + "'; END $$");
       ADD_FAILURE() << "not raised";
     } catch (const server::DatabaseError& e) {
       EXPECT_EQ(e.fault(), c.fault) << e.what();

@@ -123,17 +123,16 @@ server::GroupCommitter::Work InsertThenFail(const std::string& name, const Datab
 // fault of the store: here a duplicate) is rolled back to its savepoint, and
 // the rest commits.
 TEST_P(GroupRunTest, AStoreRefusalInAGroupOfSavepointsIsUndoneAlone) {
-  const auto outcomes = RunAsOneGroup(
-      *store_, {[](DatabaseConnection& db) {
-                  Insert("refused")(db);
-                  throw server::ApiError::NameNotAvailable();
-                },
-                [](DatabaseConnection& db) {
-                  Insert("before-the-duplicate")(db);
-                  Insert("duplicate")(db);
-                  Insert("duplicate")(db);
-                },
-                Insert("kept")});
+  const auto outcomes = RunAsOneGroup(*store_, {[](DatabaseConnection& db) {
+                                                  Insert("refused")(db);
+                                                  throw server::ApiError::NameNotAvailable();
+                                                },
+                                                [](DatabaseConnection& db) {
+                                                  Insert("before-the-duplicate")(db);
+                                                  Insert("duplicate")(db);
+                                                  Insert("duplicate")(db);
+                                                },
+                                                Insert("kept")});
   ASSERT_EQ(outcomes.size(), 3u);
   ASSERT_TRUE(outcomes[0] && outcomes[1]);
   EXPECT_THROW(std::rethrow_exception(outcomes[0]), server::ApiError);
@@ -154,9 +153,8 @@ TEST_P(GroupRunTest, AStoreRefusalInAGroupOfSavepointsIsUndoneAlone) {
 // transaction in doubt: none of it commits and every write is told so.
 TEST_P(GroupRunTest, AStoreFailureInAGroupOfSavepointsFailsTheWholeGroup) {
   const DatabaseError full("the disk is full", false, server::StoreFault::kDiskFull);
-  const auto outcomes =
-      RunAsOneGroup(*store_, {InsertThenFail("refused", DatabaseError("a refusal", false)), Insert("would-be-kept"),
-                              InsertThenFail("failing", full)});
+  const auto outcomes = RunAsOneGroup(*store_, {InsertThenFail("refused", DatabaseError("a refusal", false)),
+                                                Insert("would-be-kept"), InsertThenFail("failing", full)});
   for (const auto& outcome : outcomes) {
     if (!outcome) {
       ADD_FAILURE() << "a write of the failed group was told it is durable";

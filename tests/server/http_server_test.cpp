@@ -90,8 +90,8 @@ TEST_P(HttpServerTest, RefusalsOfTheHttpLayerUseTheErrorBodyAndEndTheConnection)
       {"two Host headers", "GET /healthz HTTP/1.1\r\nHost: a\r\nHost: b\r\n\r\n", 400, "InvalidRequest"},
       // Two players' valid tokens: served as either, one would act for the other.
       {"two Authorization headers",
-       "GET /v1/session HTTP/1.1\r\nHost: h\r\nAuthorization: Bearer " + first.token +
-           "\r\nAuthorization: Bearer " + second.token + "\r\n\r\n",
+       "GET /v1/session HTTP/1.1\r\nHost: h\r\nAuthorization: Bearer " + first.token + "\r\nAuthorization: Bearer " +
+           second.token + "\r\n\r\n",
        400, "InvalidRequest"},
   };
   api();

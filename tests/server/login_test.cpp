@@ -113,7 +113,7 @@ using FirstLoginRaceTest = BackendTest;
 std::string Value(PGconn* conn, const std::string& sql) {
   PGresult* result = PQexec(conn, sql.c_str());
   std::string value = PQresultStatus(result) == PGRES_TUPLES_OK && PQntuples(result) > 0 ? PQgetvalue(result, 0, 0)
-                      : PQresultStatus(result) == PGRES_COMMAND_OK                      ? ""
+                      : PQresultStatus(result) == PGRES_COMMAND_OK                       ? ""
                                                                                          : PQresultErrorMessage(result);
   PQclear(result);
   return value;
@@ -130,8 +130,9 @@ TEST_P(FirstLoginRaceTest, AFirstLoginThatLostTheInsertToAnotherIsRunAgainAndFin
   ASSERT_EQ(PQstatus(other), CONNECTION_OK);
   ASSERT_EQ(PQstatus(watch), CONNECTION_OK);
   ASSERT_EQ(Value(other, "BEGIN"), "");
-  ASSERT_EQ(Value(other, "INSERT INTO accounts (public_id, custom_id, created_at) VALUES ('made-by-the-other', "
-                         "'raced-device', 0)"),
+  ASSERT_EQ(Value(other,
+                  "INSERT INTO accounts (public_id, custom_id, created_at) VALUES ('made-by-the-other', "
+                  "'raced-device', 0)"),
             "");
   const std::string otherPid = Value(other, "SELECT pg_backend_pid()");
   Reply reply;
@@ -140,8 +141,8 @@ TEST_P(FirstLoginRaceTest, AFirstLoginThatLostTheInsertToAnotherIsRunAgainAndFin
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   bool waiting = false;
   while (!waiting && std::chrono::steady_clock::now() < deadline) {
-    waiting = Value(watch, "SELECT count(*) FROM pg_stat_activity WHERE " + otherPid + " = ANY(pg_blocking_pids(pid))") ==
-              "1";
+    waiting = Value(watch,
+                    "SELECT count(*) FROM pg_stat_activity WHERE " + otherPid + " = ANY(pg_blocking_pids(pid))") == "1";
     if (!waiting) std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
   EXPECT_TRUE(waiting);

@@ -94,14 +94,16 @@ void RunAll(FreshStore& store, const std::vector<std::string>& statements) {
 // new changes after the old ones, so old ties keep their order.
 TEST_P(SchemaUpgradeTest, AStoreOfTheFirstLayoutIsUpgradedInPlace) {
   std::vector<std::string> firstLayout = FirstLayout(GetParam());
-  firstLayout.insert(firstLayout.end(), {
-      "INSERT INTO accounts (public_id, custom_id, display_name, name_key, name_seq, created_at) VALUES"
-      " ('old-1', 'device-1', NULL, NULL, 0, 0), ('old-2', 'device-2', 'Elder', 'elder', 5, 0),"
-      " ('old-3', 'device-3', NULL, NULL, 0, 0)",
-      "INSERT INTO scores (stat, account_id, value, seq) VALUES ('SHIKATSUwins', 2, 40, 30),"
-      " ('SHIKATSUwins', 1, 40, 31), ('T_sum', 3, 6, 2)",
-      "INSERT INTO counters (name, value) VALUES ('names', 5), ('stat:SHIKATSUwins', 31), ('stat:T_sum', 2)",
-  });
+  firstLayout.insert(
+      firstLayout.end(),
+      {
+          "INSERT INTO accounts (public_id, custom_id, display_name, name_key, name_seq, created_at) VALUES"
+          " ('old-1', 'device-1', NULL, NULL, 0, 0), ('old-2', 'device-2', 'Elder', 'elder', 5, 0),"
+          " ('old-3', 'device-3', NULL, NULL, 0, 0)",
+          "INSERT INTO scores (stat, account_id, value, seq) VALUES ('SHIKATSUwins', 2, 40, 30),"
+          " ('SHIKATSUwins', 1, 40, 31), ('T_sum', 3, 6, 2)",
+          "INSERT INTO counters (name, value) VALUES ('names', 5), ('stat:SHIKATSUwins', 31), ('stat:T_sum', 2)",
+      });
   RunAll(*store_, firstLayout);
   Player third = Login("device-3", false);
   EXPECT_FALSE(third.newlyCreated);
@@ -141,25 +143,31 @@ TEST_P(SchemaUpgradeTest, NamesThatNowLookAlikeAreKeptAndStillGuarded) {
   const std::string sara = "Sara";
   const std::string cyrillicSara = "S\xD0\xB0r\xD0\xB0";
   std::vector<std::string> statements = FirstLayout(GetParam());
-  statements.insert(statements.end(), {
-      "INSERT INTO accounts (public_id, custom_id, display_name, name_key, name_seq, created_at) VALUES"
-      " ('old-1', 'device-1', '" + sara + "', 'sara', 5, 0), ('old-2', 'device-2', '" + cyrillicSara + "', '" +
-          cyrillicSara + "', 6, 0),"
-      " ('old-3', 'device-3', 'Jose\xCC\x81', 'jose\xCC\x81', 7, 0),"
-      " ('old-4', 'device-4', 'Jos\xC3\xA9', 'jos\xC3\xA9', 8, 0), ('old-5', 'device-5', 'Elder', 'elder', 9, 0)",
-      "INSERT INTO scores (stat, account_id, value, seq) VALUES ('SHIKATSUwins', 1, 9, 1), ('SHIKATSUwins', 2, 8, 2)",
-      // Older names, so many that a pair of look-alikes falls on the edge
-      // of two transactions of keys: the later one is the first keyed in
-      // its transaction.
-      GetParam() == Store::kPostgres
-          ? "INSERT INTO accounts (public_id, custom_id, display_name, name_key, created_at) SELECT 'f' || i,"
-            " 'filler-' || i, 'Filler ' || i, 'filler ' || i, 0 FROM generate_series(1, 499) AS i"
-          : "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 499)"
-            " INSERT INTO accounts (public_id, custom_id, display_name, name_key, created_at) SELECT 'f' || i,"
-            " 'filler-' || i, 'Filler ' || i, 'filler ' || i, 0 FROM n",
-      "INSERT INTO accounts (public_id, custom_id, display_name, name_key, name_seq, created_at) VALUES"
-      " ('edge-1', 'device-e1', 'Boundary', 'boundary', 1, 0), ('edge-2', 'device-e2', 'B0undary', 'b0undary', 2, 0)",
-  });
+  statements.insert(
+      statements.end(),
+      {
+          "INSERT INTO accounts (public_id, custom_id, display_name, name_key, name_seq, created_at) VALUES"
+          " ('old-1', 'device-1', '" +
+              sara + "', 'sara', 5, 0), ('old-2', 'device-2', '" + cyrillicSara + "', '" + cyrillicSara +
+              "', 6, 0),"
+              " ('old-3', 'device-3', 'Jose\xCC\x81', 'jose\xCC\x81', 7, 0),"
+              " ('old-4', 'device-4', 'Jos\xC3\xA9', 'jos\xC3\xA9', 8, 0), ('old-5', 'device-5', 'Elder', 'elder', 9, "
+              "0)",
+          "INSERT INTO scores (stat, account_id, value, seq) VALUES ('SHIKATSUwins', 1, 9, 1), ('SHIKATSUwins', 2, 8, "
+          "2)",
+          // Older names, so many that a pair of look-alikes falls on the edge
+          // of two transactions of keys: the later one is the first keyed in
+          // its transaction.
+          GetParam() == Store::kPostgres
+              ? "INSERT INTO accounts (public_id, custom_id, display_name, name_key, created_at) SELECT 'f' || i,"
+                " 'filler-' || i, 'Filler ' || i, 'filler ' || i, 0 FROM generate_series(1, 499) AS i"
+              : "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 499)"
+                " INSERT INTO accounts (public_id, custom_id, display_name, name_key, created_at) SELECT 'f' || i,"
+                " 'filler-' || i, 'Filler ' || i, 'filler ' || i, 0 FROM n",
+          "INSERT INTO accounts (public_id, custom_id, display_name, name_key, name_seq, created_at) VALUES"
+          " ('edge-1', 'device-e1', 'Boundary', 'boundary', 1, 0), ('edge-2', 'device-e2', 'B0undary', 'b0undary', 2, "
+          "0)",
+      });
   RunAll(*store_, statements);
   static int logs = 0;
   const std::string log = (std::filesystem::temp_directory_path() /
@@ -187,8 +195,8 @@ TEST_P(SchemaUpgradeTest, NamesThatNowLookAlikeAreKeptAndStillGuarded) {
   EXPECT_EQ(CountOf(said, "\"Jos\\u00e9\" of player old-4 looks like"), 1) << said;
 
   Player newcomer = Login("newcomer");
-  for (const std::string& taken : {sara, std::string("SARA"), cyrillicSara, std::string("Jos\xC3\xA9"),
-                                   std::string("ELDER")}) {
+  for (const std::string& taken :
+       {sara, std::string("SARA"), cyrillicSara, std::string("Jos\xC3\xA9"), std::string("ELDER")}) {
     SCOPED_TRACE(taken);
     EXPECT_EQ(api().Post("/v1/display-name", {{"displayName", taken}}, newcomer.token).status, 409);
   }
@@ -204,8 +212,9 @@ TEST_P(SchemaUpgradeTest, NamesThatNowLookAlikeAreKeptAndStillGuarded) {
 
   // Keys made by another ICU release are made again, and the verdicts with
   // them: Sara and its look-alike are no longer two players' names.
-  RunAll(*store_, {"UPDATE name_keys_version SET made_by = 'an earlier release'",
-                   "UPDATE accounts SET name_skeleton = 'stale', name_skeleton_folded = 'stale' WHERE public_id = 'old-5'"});
+  RunAll(*store_,
+         {"UPDATE name_keys_version SET made_by = 'an earlier release'",
+          "UPDATE accounts SET name_skeleton = 'stale', name_skeleton_folded = 'stale' WHERE public_id = 'old-5'"});
   start();
   const std::string remade = Contents(log);
   EXPECT_EQ(CountOf(remade, "making them again"), 1) << remade;
