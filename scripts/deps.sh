@@ -5,7 +5,7 @@ DUEL_BUILD_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core libpng-dev
   libenet-dev libcpp-httplib-dev nlohmann-json3-dev libssl-dev
-  libsqlite3-dev libpq-dev libboost-dev libhiredis-dev
+  libsqlite3-dev libpq-dev libboost-dev libhiredis-dev libicu-dev
 )
 # Only the test run needs these: a PostgreSQL cluster for the service tests,
 # a virtual display for the window tests, Redis for the relay's two-node test

@@ -126,17 +126,31 @@ void SeedPostgres(server::DatabaseConnection& db, const std::vector<std::int32_t
   for (std::size_t from = 0; from < values.size(); from += kSlice) {
     const std::size_t to = std::min(values.size(), from + kSlice);
     std::string array = "{";
+    // The names' keys as the server makes them (letters, digits and a space: quoted, nothing to escape).
+    std::string written = "{";
+    std::string folded = "{";
     for (std::size_t i = from; i < to; ++i) {
-      if (i > from) array += ',';
+      if (i > from) {
+        array += ',';
+        written += ',';
+        folded += ',';
+      }
       array += std::to_string(values[i]);
+      const server::DisplayNameKeys keys = server::DisplayNameKeysOf(Named("Player ", i));
+      written += '"' + keys.written + '"';
+      folded += '"' + keys.folded + '"';
     }
     array += '}';
-    // Ids from 1; names as the loop below makes them (ASCII, so the key is the lower case).
+    written += '}';
+    folded += '}';
+    // Ids from 1; names as the loop below makes them.
     db.Exec(
-        "INSERT INTO accounts (id, public_id, custom_id, display_name, name_key, name_seq, created_at)"
-        " SELECT i, 'b' || (i - 1), 'bench-' || (i - 1), 'Player ' || (i - 1), 'player ' || (i - 1), 0, 0"
-        " FROM generate_series($1::bigint, $2::bigint) AS i",
-        {static_cast<std::int64_t>(from + 1), static_cast<std::int64_t>(to)});
+        "INSERT INTO accounts (id, public_id, custom_id, display_name, name_skeleton, name_skeleton_folded, name_seq,"
+        " created_at)"
+        " SELECT $1::bigint + n - 1, 'b' || ($1::bigint + n - 2), 'bench-' || ($1::bigint + n - 2),"
+        " 'Player ' || ($1::bigint + n - 2), w, f, 0, 0 FROM unnest($2::text[], $3::text[]) WITH ORDINALITY AS t(w, f, "
+        "n)",
+        {static_cast<std::int64_t>(from + 1), written, folded});
     db.Exec(
         "INSERT INTO scores (stat, account_id, value, seq)"
         " SELECT $1, $2::bigint + n - 1, v, $2::bigint + n - 1 FROM unnest($3::int[]) WITH ORDINALITY AS t(v, n)",
@@ -150,10 +164,11 @@ void Seed(server::DatabaseConnection& db, const std::vector<std::int32_t>& value
     for (std::size_t i = 0; i < values.size() && db.Dialect() == server::SqlDialect::kSqlite; ++i) {
       auto id = static_cast<std::int64_t>(i + 1);
       std::string name = Named("Player ", i);
+      const server::DisplayNameKeys keys = server::DisplayNameKeysOf(name);
       db.Exec(
-          "INSERT INTO accounts (id, public_id, custom_id, display_name, name_key, name_seq, created_at)"
-          " VALUES ($1, $2, $3, $4, $5, 0, 0)",
-          {id, Named("b", i), Named("bench-", i), name, server::DisplayNameKey(name)});
+          "INSERT INTO accounts (id, public_id, custom_id, display_name, name_skeleton, name_skeleton_folded, name_seq,"
+          " created_at) VALUES ($1, $2, $3, $4, $5, $6, 0, 0)",
+          {id, Named("b", i), Named("bench-", i), name, keys.written, keys.folded});
       db.Exec("INSERT INTO scores (stat, account_id, value, seq) VALUES ($1, $2, $3, $4)",
               {kStat, id, static_cast<std::int64_t>(values[i]), id});
     }

@@ -40,8 +40,16 @@ const WriteSql& WriteSqlFor(SqlDialect dialect) {
           ") ON CONFLICT (stat, account_id) DO UPDATE SET value = " + value + ", seq = " + scoreSeq +
           (pg ? ", xid = pg_current_xact_id()" : "") + " WHERE " + value + " <> scores.value";
     }
-    sql.rename = "UPDATE accounts SET display_name = $1, name_key = $2, name_seq = " + nameSeq +
-                 (pg ? ", name_xid = pg_current_xact_id()" : "") + " WHERE id = $3";
+    // A name is free when no other player's name shares a key with it; a
+    // player may set their own name again even where it is an old look-alike
+    // of another's (then it stays marked as one). Two players taking
+    // look-alikes at once meet in the unique indexes.
+    sql.rename =
+        "UPDATE accounts SET display_name = $1, name_skeleton = $2, name_skeleton_folded = $3,"
+        " name_twin = CASE WHEN display_name = $1 THEN name_twin ELSE 0 END, name_seq = " +
+        nameSeq + (pg ? ", name_xid = pg_current_xact_id()" : "") +
+        " WHERE id = $4 AND (display_name = $1 OR NOT EXISTS (SELECT 1 FROM accounts o WHERE o.id <> $4"
+        " AND (o.name_skeleton = $2 OR o.name_skeleton_folded = $3))) RETURNING id";
     return sql;
   };
   static const WriteSql sqlite = make(SqlDialect::kSqlite);
@@ -159,8 +167,15 @@ std::optional<SessionAccount> AccountStore::Authenticate(DatabaseConnection& db,
 }
 
 void AccountStore::SetDisplayName(DatabaseConnection& db, std::int64_t account, const std::string& name) {
+  const DisplayNameKeys keys = DisplayNameKeysOf(name);
+  auto renamed = std::make_shared<bool>(false);
   try {
-    db.Exec(WriteSqlFor(db.Dialect()).rename, {name, DisplayNameKey(name), account});
+    db.ForEachLater(
+        WriteSqlFor(db.Dialect()).rename, {name, keys.written, keys.folded, account},
+        [renamed](const SqlRow&) { *renamed = true; },
+        [renamed] {
+          if (!*renamed) throw ApiError::NameNotAvailable();
+        });
   } catch (const DatabaseError& e) {
     if (e.uniqueViolation()) throw ApiError::NameNotAvailable();
     throw;

@@ -50,7 +50,9 @@ class AccountStore {
   // The same answer from the sessions this copy remembers, without the store;
   // `known` is false when the token is not among them (then ask Authenticate).
   std::optional<SessionAccount> Remembered(const std::string& token, std::int64_t now, bool& known);
-  // Throws ApiError::NameNotAvailable when another player holds the name.
+  // Throws ApiError::NameNotAvailable when another player holds the name or
+  // one that looks the same. `name` is in NFC. The refusal may come as late
+  // as the group's commit, as with Login.
   void SetDisplayName(DatabaseConnection& db, std::int64_t account, const std::string& name);
   void UpdateStatistics(DatabaseConnection& db, std::int64_t account, std::vector<StatisticReport> reports);
   std::optional<std::string> DisplayNameOf(DatabaseConnection& db, std::int64_t account);

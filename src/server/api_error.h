@@ -30,7 +30,7 @@ class ApiError : public std::runtime_error {
   }
   static ApiError InvalidDisplayName(const std::string& message) { return {400, 1030, "InvalidDisplayName", message}; }
   static ApiError NameNotAvailable() {
-    return {409, 1031, "NameNotAvailable", "another player already has this display name (ignoring case)"};
+    return {409, 1031, "NameNotAvailable", "another player already has this display name, or one that looks the same"};
   }
   static ApiError UnknownStatistic(const std::string& name) {
     return {400, 1040, "UnknownStatistic", "statistic \"" + name + "\" is not configured on this server"};

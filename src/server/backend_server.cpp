@@ -15,6 +15,7 @@
 #include "server/descriptor_limit.h"
 #include "server/display_name.h"
 #include "server/error_reply.h"
+#include "server/name_keys.h"
 #include "server/postgres_connection.h"
 #include "server/request_fields.h"
 #include "server/request_target.h"
@@ -184,6 +185,7 @@ bool BackendServer::StartUp() {
       std::vector<std::string> names;
       for (const auto& [name, policy] : options_.statistics) names.push_back(name);
       RefreshPlannerStatistics(*db);
+      MakeNameKeys(*db);
       for (const auto& name : names) cache_->CatchUp(*db, name);
       health_.Reached();
       health_.Started();
@@ -572,7 +574,7 @@ BackendServer::Write BackendServer::Login(const HttpRequest& req) {
 
 BackendServer::Write BackendServer::DisplayName(const HttpRequest& req, const SessionAccount& who) {
   json body = ParseJsonObject(req.body);
-  std::string name = RequireString(body, "displayName");
+  const std::string name = NormalizedDisplayName(RequireString(body, "displayName"));
   if (auto problem = DisplayNameProblem(name)) throw ApiError::InvalidDisplayName(*problem);
   const std::int64_t account = who.account;
   return {static_cast<std::uint64_t>(account),

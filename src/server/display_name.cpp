@@ -1,81 +1,100 @@
 #include "server/display_name.h"
 
-#include <locale.h>
-#include <clocale>
-#include <cwctype>
+#include <unicode/normalizer2.h>
+#include <unicode/uchar.h>
+#include <unicode/unistr.h>
+#include <unicode/uspoof.h>
+#include <unicode/utf8.h>
+#include <unicode/uversion.h>
+
+#include <stdexcept>
 #include <vector>
 
 namespace server {
 namespace {
 
+// Bumped whenever the way the keys are made changes, so that stored keys are
+// made again.
+constexpr const char* kKeysRecipe = "skeletons of NFKC, as written and case folded, 1";
+
 // Decodes UTF-8 that the JSON reader has already validated.
-std::vector<char32_t> Decode(const std::string& utf8) {
-  std::vector<char32_t> out;
-  for (std::size_t i = 0; i < utf8.size();) {
-    unsigned char c = static_cast<unsigned char>(utf8[i]);
-    int extra = c < 0x80 ? 0 : c < 0xE0 ? 1 : c < 0xF0 ? 2 : 3;
-    char32_t cp = extra == 0 ? c : extra == 1 ? (c & 0x1F) : extra == 2 ? (c & 0x0F) : (c & 0x07);
-    for (int k = 1; k <= extra && i + static_cast<std::size_t>(k) < utf8.size(); ++k) {
-      cp = (cp << 6) | (static_cast<unsigned char>(utf8[i + static_cast<std::size_t>(k)]) & 0x3F);
-    }
+std::vector<UChar32> Decode(const std::string& utf8) {
+  std::vector<UChar32> out;
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(utf8.data());
+  const auto length = static_cast<std::int32_t>(utf8.size());
+  for (std::int32_t i = 0; i < length;) {
+    UChar32 cp = 0;
+    U8_NEXT(bytes, i, length, cp);
     out.push_back(cp);
-    i += static_cast<std::size_t>(extra) + 1;
   }
   return out;
 }
 
-void Encode(char32_t cp, std::string& out) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
+void Check(UErrorCode status, const char* what) {
+  if (U_FAILURE(status)) throw std::runtime_error(std::string(what) + ": " + u_errorName(status));
 }
 
-// The C library's Unicode case tables, independent of the process locale.
-locale_t Utf8Locale() {
-  static locale_t locale = [] {
-    locale_t l = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(0));
-    return l;
+const icu::Normalizer2& Normalizer(const icu::Normalizer2* (*instance)(UErrorCode&), const char* name) {
+  UErrorCode status = U_ZERO_ERROR;
+  const icu::Normalizer2* normalizer = instance(status);
+  Check(status, name);
+  return *normalizer;
+}
+
+const icu::Normalizer2& Nfc() {
+  static const icu::Normalizer2& nfc = Normalizer(&icu::Normalizer2::getNFCInstance, "NFC");
+  return nfc;
+}
+const icu::Normalizer2& Nfkc() {
+  static const icu::Normalizer2& nfkc = Normalizer(&icu::Normalizer2::getNFKCInstance, "NFKC");
+  return nfkc;
+}
+// NFKC with full case folding (and without default-ignorables).
+const icu::Normalizer2& NfkcFolded() {
+  static const icu::Normalizer2& folded = Normalizer(&icu::Normalizer2::getNFKCCasefoldInstance, "NFKC_Casefold");
+  return folded;
+}
+
+// Only read once made, which ICU allows from any thread.
+const USpoofChecker& SpoofChecker() {
+  static const USpoofChecker* checker = [] {
+    UErrorCode status = U_ZERO_ERROR;
+    USpoofChecker* made = uspoof_open(&status);
+    Check(status, "spoof checker");
+    return made;
   }();
-  return locale;
+  return *checker;
 }
 
-bool IsControl(char32_t cp) {
-  // C0, DEL and C1 controls, plus the line and paragraph separators.
-  return cp < 0x20 || (cp >= 0x7F && cp <= 0x9F) || cp == 0x2028 || cp == 0x2029;
+icu::UnicodeString Normalized(const icu::Normalizer2& normalizer, const icu::UnicodeString& text) {
+  UErrorCode status = U_ZERO_ERROR;
+  icu::UnicodeString out = normalizer.normalize(text, status);
+  Check(status, "normalize");
+  return out;
 }
 
-// Characters that show nothing or reorder what follows: with them one player
-// can pose as another on a board ("Kenji" and "Ken\u200Bji", or a name
-// reversed by a right-to-left override).
-bool IsInvisible(char32_t cp) {
-  return cp == 0x00AD ||                    // soft hyphen
-         cp == 0x034F ||                    // combining grapheme joiner
-         cp == 0x061C ||                    // Arabic letter mark
-         cp == 0x180E ||                    // Mongolian vowel separator
-         (cp >= 0x200B && cp <= 0x200F) ||  // zero-width space, joiners, direction marks
-         (cp >= 0x202A && cp <= 0x202E) ||  // direction embeddings and overrides
-         (cp >= 0x2060 && cp <= 0x2064) ||  // word joiner, invisible operators
-         (cp >= 0x2066 && cp <= 0x2069) ||  // direction isolates
-         cp == 0xFEFF;                      // byte-order mark
+std::string FoldedSkeleton(const icu::UnicodeString& text) {
+  UErrorCode status = U_ZERO_ERROR;
+  icu::UnicodeString skeleton;
+  uspoof_getSkeletonUnicodeString(&SpoofChecker(), 0, text, skeleton, &status);
+  Check(status, "skeleton");
+  std::string out;
+  Normalized(NfkcFolded(), skeleton).toUTF8String(out);
+  return out;
 }
 
-// White space and the fillers that are drawn as nothing.
-bool IsBlank(char32_t cp) {
-  return cp == 0x20 || cp == 0xA0 || cp == 0x1680 || (cp >= 0x2000 && cp <= 0x200A) || cp == 0x202F || cp == 0x205F ||
-         cp == 0x3000 || cp == 0x115F || cp == 0x1160 || cp == 0x2800 || cp == 0x3164 || cp == 0xFFA0;
+bool IsControl(UChar32 cp) {
+  const std::int8_t type = u_charType(cp);
+  return type == U_CONTROL_CHAR || type == U_LINE_SEPARATOR || type == U_PARAGRAPH_SEPARATOR;
 }
+
+// Characters that show nothing or change what others show: with them one
+// player can pose as another on a board ("Kenji" and "Ken\u200Bji", or a
+// name reversed by a right-to-left override). Unicode's own list of them.
+bool IsInvisible(UChar32 cp) { return u_hasBinaryProperty(cp, UCHAR_DEFAULT_IGNORABLE_CODE_POINT); }
+
+// White space, and the blank Braille pattern that is drawn as nothing too.
+bool IsBlank(UChar32 cp) { return u_isUWhiteSpace(cp) || cp == 0x2800; }
 
 }  // namespace
 
@@ -85,20 +104,31 @@ std::size_t CodePointCount(const std::string& utf8) {
   return count;
 }
 
-std::optional<std::string> DisplayNameProblem(const std::string& utf8) {
-  auto points = Decode(utf8);
+std::string NormalizedDisplayName(const std::string& utf8) {
+  std::string out;
+  Normalized(Nfc(), icu::UnicodeString::fromUTF8(utf8)).toUTF8String(out);
+  return out;
+}
+
+std::optional<std::string> DisplayNameProblem(const std::string& nfc) {
+  auto points = Decode(nfc);
   if (points.size() < 3) return "a display name needs at least 3 characters";
   if (points.size() > 25) return "a display name may have at most 25 characters";
   bool visible = false;
-  for (char32_t cp : points) {
+  bool invisible = false;
+  for (UChar32 cp : points) {
     if (IsControl(cp)) return "a display name may not contain control characters";
-    if (IsInvisible(cp)) {
-      return "a display name may not contain invisible or direction-changing characters (zero-width characters, "
-             "direction marks and overrides, the byte-order mark)";
-    }
-    visible = visible || !IsBlank(cp);
+    invisible = invisible || IsInvisible(cp);
+    visible = visible || !(IsBlank(cp) || IsInvisible(cp));
   }
   if (!visible) return "a display name needs a visible character, not only spaces";
+  if (invisible) {
+    return "a display name may not contain invisible or direction-changing characters (zero-width characters, "
+           "joiners, variation selectors, tags, direction marks and overrides, fillers, the byte-order mark)";
+  }
+  if (IsBlank(points.front()) || IsBlank(points.back())) {
+    return "a display name may not begin or end with a space";
+  }
   return std::nullopt;
 }
 
@@ -138,25 +168,23 @@ bool IsValidUtf8(std::string_view text) {
 }
 
 bool HasControlCharacter(const std::string& utf8) {
-  for (char32_t cp : Decode(utf8)) {
+  for (UChar32 cp : Decode(utf8)) {
     if (IsControl(cp)) return true;
   }
   return false;
 }
 
-std::string DisplayNameKey(const std::string& utf8) {
-  std::string key;
-  locale_t locale = Utf8Locale();
-  for (char32_t cp : Decode(utf8)) {
-    char32_t folded = cp;
-    if (locale != static_cast<locale_t>(0)) {
-      folded = static_cast<char32_t>(towlower_l(static_cast<wint_t>(cp), locale));
-    } else if (cp < 0x80) {
-      folded = static_cast<char32_t>(std::towlower(static_cast<wint_t>(cp)));
-    }
-    Encode(folded, key);
-  }
-  return key;
+DisplayNameKeys DisplayNameKeysOf(const std::string& nfc) {
+  const icu::UnicodeString name = icu::UnicodeString::fromUTF8(nfc);
+  return {FoldedSkeleton(Normalized(Nfkc(), name)), FoldedSkeleton(Normalized(NfkcFolded(), name))};
+}
+
+std::string DisplayNameKeysVersion() {
+  UVersionInfo version;
+  u_getVersion(version);
+  char text[U_MAX_VERSION_STRING_LENGTH];
+  u_versionToString(version, text);
+  return std::string(kKeysRecipe) + ", ICU " + text;
 }
 
 }  // namespace server

@@ -33,6 +33,10 @@ std::variant<HttpRequest, ApiError> ToHttpRequest(HttpMessage& message, const st
   if (hosts > 1 || (hosts == 0 && message.version() >= 11)) {
     return ApiError::InvalidRequest("an HTTP/1.1 request needs exactly one Host header");
   }
+  // Two credentials leave it open whose request this is.
+  if (message.count(http::field::authorization) > 1) {
+    return ApiError::InvalidRequest("a request may carry at most one Authorization header");
+  }
   auto target = SplitRequestTarget(View(message.target()));
   if (!target) return ApiError::InvalidRequest("the request target holds a malformed escape");
   HttpRequest request;

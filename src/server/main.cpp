@@ -1,6 +1,7 @@
 // duel-backend: accounts, display names, statistics and leaderboards over HTTP/JSON.
 #include <malloc.h>
 
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 
@@ -31,6 +32,9 @@ int main(int argc, char** argv) {
 
   // Before any thread starts, so that every one inherits the blocked signals.
   service::StopSignals stopSignals;
+  // A store file at the file-size limit must fail its write (EFBIG, answered
+  // as a full disk), not kill the service and every client with it.
+  std::signal(SIGXFSZ, SIG_IGN);
 
   // Every connection costs a descriptor; the default soft limit is often far
   // below what the system allows.

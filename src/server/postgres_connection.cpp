@@ -17,9 +17,16 @@ struct ResultDeleter {
 using Result = std::unique_ptr<PGresult, ResultDeleter>;
 using Clock = std::chrono::steady_clock;
 
-StoreFault FaultOf(const char* state) {
+StoreFault FaultOf(const char* state, const PGresult* result) {
   if (!state) return StoreFault::kNone;
   if (std::strcmp(state, "53100") == 0) return StoreFault::kDiskFull;  // disk_full
+  // A file at the server's file-size limit is a full disk too, but one that
+  // could not grow by a whole block (EFBIG) comes as internal_error: told by
+  // the system's message, as the server words it in English.
+  if (std::strcmp(state, "XX000") == 0) {
+    const char* message = PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY);
+    if (message && std::strstr(message, ": File too large")) return StoreFault::kDiskFull;
+  }
   if (std::strcmp(state, "25006") == 0) return StoreFault::kReadOnly;  // read_only_sql_transaction
   // Connection failures, the server shutting down or refusing connections,
   // cancelled statements and lock time-outs.
@@ -88,7 +95,7 @@ void PostgresConnection::Fail(const std::string& what, const PGresult* result) {
   const char* state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
   bool unique = state && std::strcmp(state, "23505") == 0;
   std::string message = result ? PQresultErrorMessage(result) : PQerrorMessage(conn_);
-  StoreFault fault = FaultOf(state);
+  StoreFault fault = FaultOf(state, result);
   if (PQstatus(conn_) != CONNECTION_OK) {
     broken_ = true;
     fault = StoreFault::kUnavailable;
@@ -197,7 +204,10 @@ void PostgresConnection::Drain(bool deliver) {
     const ExecStatusType status = PQresultStatus(result.get());
     if (status == PGRES_PIPELINE_SYNC) break;
     if (status == PGRES_FATAL_ERROR) capture([&] { Fail("pipelined statement", result.get()); });
-    if (status != PGRES_TUPLES_OK || !deliver || error || awaited_.empty() || !awaited_.front().onRow) continue;
+    // libpq keeps the single-row mode of the last statement run on its own
+    // (Run) for the first one of the next pipeline: its rows come one by one.
+    const bool rows = status == PGRES_TUPLES_OK || status == PGRES_SINGLE_TUPLE;
+    if (!rows || !deliver || error || awaited_.empty() || !awaited_.front().onRow) continue;
     const int count = PQnfields(result.get());
     for (int r = 0; r < PQntuples(result.get()) && !error; ++r) {
       columns.assign(static_cast<std::size_t>(count), std::nullopt);

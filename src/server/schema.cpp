@@ -70,6 +70,32 @@ const std::vector<std::vector<Statement>>& Migrations() {
           // instead of going unseen.
           {For::kBoth, "DROP TABLE counters"},
       },
+      {
+          // Names are unique by their confusable skeletons (two keys, see
+          // display_name.h), made by the server and filled in for the names
+          // held before at each start. Names that now collide stay: the later
+          // holder's keys are marked with its own id (name_twin), which keeps
+          // both rows within the unique indexes while every new name is
+          // still checked against them.
+          {For::kBoth, "ALTER TABLE accounts ADD COLUMN name_skeleton TEXT"},
+          {For::kBoth, "ALTER TABLE accounts ADD COLUMN name_skeleton_folded TEXT"},
+          {For::kBoth, "ALTER TABLE accounts ADD COLUMN name_twin BIGINT NOT NULL DEFAULT 0"},
+          {For::kBoth, "CREATE UNIQUE INDEX accounts_name_skeleton ON accounts (name_skeleton, name_twin)"},
+          {For::kBoth,
+           "CREATE UNIQUE INDEX accounts_name_skeleton_folded ON accounts (name_skeleton_folded, name_twin)"},
+          // The names whose keys are still to be made, oldest first.
+          {For::kBoth,
+           "CREATE INDEX accounts_name_unkeyed ON accounts (name_seq, id)"
+           " WHERE display_name IS NOT NULL AND name_skeleton IS NULL"},
+          // What made the stored keys (an ICU release may change skeletons).
+          {For::kBoth, "CREATE TABLE name_keys_version (made_by TEXT NOT NULL)"},
+          // The case-folded key gives way. A copy of the earlier version still
+          // running against PostgreSQL then fails its renames instead of
+          // setting names no key guards; SQLite cannot drop a UNIQUE column,
+          // so there it stays, empty.
+          {For::kPostgres, "ALTER TABLE accounts DROP COLUMN name_key"},
+          {For::kSqlite, "UPDATE accounts SET name_key = NULL"},
+      },
   };
   return migrations;
 }

@@ -15,6 +15,6 @@ void MigrateSchema(DatabaseConnection& db);
 // that a store loaded in bulk does not keep plans made for empty tables.
 void RefreshPlannerStatistics(DatabaseConnection& db);
 
-constexpr int kSchemaVersion = 2;
+constexpr int kSchemaVersion = 3;
 
 }  // namespace server

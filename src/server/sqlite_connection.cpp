@@ -28,7 +28,8 @@ StoreFault FaultOf(int rc, int systemError) {
       return StoreFault::kReadOnly;
     case SQLITE_IOERR:
     case SQLITE_CANTOPEN:
-      if (systemError == ENOSPC || systemError == EDQUOT) return StoreFault::kDiskFull;
+      // A file that may not grow (EFBIG: the file-size limit) is a full disk too.
+      if (systemError == ENOSPC || systemError == EDQUOT || systemError == EFBIG) return StoreFault::kDiskFull;
       if (systemError == EROFS) return StoreFault::kReadOnly;
       return StoreFault::kUnavailable;
     case SQLITE_BUSY:
@@ -79,6 +80,25 @@ SqliteConnection::SqliteConnection(const std::string& path, std::chrono::millise
   }
 }
 
+int SqliteConnection::SystemError(int rc) const {
+  const int reported = sqlite3_system_errno(db_);
+  if ((rc & 0xff) != SQLITE_IOERR) return reported;
+  // The connection's error is read from errno once the failed call has been
+  // cleaned up after, and may be gone by then (a write to the log past the
+  // file-size limit shows 0); the file that failed keeps its own.
+  int fileError = 0;
+  sqlite3_file_control(db_, "main", SQLITE_FCNTL_LAST_ERRNO, &fileError);
+  int logError = 0;
+  sqlite3_file* log = nullptr;
+  if (sqlite3_file_control(db_, "main", SQLITE_FCNTL_JOURNAL_POINTER, &log) == SQLITE_OK && log && log->pMethods) {
+    log->pMethods->xFileControl(log, SQLITE_FCNTL_LAST_ERRNO, &logError);
+  }
+  for (int error : {logError, fileError}) {
+    if (error == ENOSPC || error == EDQUOT || error == EFBIG) return error;
+  }
+  return reported;
+}
+
 int SqliteConnection::OnBusy(void* self, int attempts) {
   auto& connection = *static_cast<SqliteConnection*>(self);
   const auto now = std::chrono::steady_clock::now();
@@ -107,7 +127,7 @@ void SqliteConnection::Simple(const char* sql) {
   if (rc != SQLITE_OK) {
     std::string message = error ? error : sqlite3_errstr(rc);
     sqlite3_free(error);
-    const StoreFault fault = FaultOf(rc, sqlite3_system_errno(db_));
+    const StoreFault fault = FaultOf(rc, SystemError(rc));
     if (fault == StoreFault::kReadOnly) readOnly_ = true;
     throw DatabaseError(std::string(sql) + ": " + message, false, fault);
   }
@@ -115,7 +135,7 @@ void SqliteConnection::Simple(const char* sql) {
 
 void SqliteConnection::Fail(const std::string& what, int rc) {
   bool unique = rc == SQLITE_CONSTRAINT_UNIQUE || rc == SQLITE_CONSTRAINT_PRIMARYKEY;
-  const StoreFault fault = FaultOf(rc, sqlite3_system_errno(db_));
+  const StoreFault fault = FaultOf(rc, SystemError(rc));
   if (fault == StoreFault::kReadOnly) readOnly_ = true;
   throw DatabaseError(what + ": " + sqlite3_errmsg(db_), unique, fault);
 }

@@ -71,6 +71,8 @@ class SqliteConnection : public DatabaseConnection {
   sqlite3_stmt* Prepare(const std::string& sql);
   [[noreturn]] void Fail(const std::string& what, int rc);
   void Simple(const char* sql);
+  // The OS error behind the last failure `rc` of this connection.
+  int SystemError(int rc) const;
   // Takes this process's write lock of the file within the timeout.
   bool LockWriters();
   static int OnBusy(void* self, int attempts);

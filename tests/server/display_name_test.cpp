@@ -1,3 +1,7 @@
+#include <atomic>
+#include <thread>
+#include <utility>
+
 #include "server/backend_fixture.h"
 
 namespace server_test {
@@ -34,6 +38,12 @@ TEST_P(DisplayNameTest, LengthAndCharacterRules) {
       {"ab\xC2\x85"
        "cd",
        400, "control"},
+      {"ab\xC2\x9F"
+       "cd",
+       400, "control"},  // the last of C1
+      {"ab\xC2\xA0"
+       "cd",
+       200, ""},  // the first character past it (a no-break space)
       // Names that show as nothing, or as another player's name.
       {"   ", 400, "visible"},
       {"\xE3\x80\x80\xE3\x80\x80\xE3\x80\x80", 400, "visible"},  // ideographic spaces
@@ -44,6 +54,21 @@ TEST_P(DisplayNameTest, LengthAndCharacterRules) {
       {"\xE2\x80\xAEijneK", 400, "invisible"},                   // right-to-left override
       {"\xE2\x81\xA6Kenji", 400, "invisible"},                   // left-to-right isolate
       {"\xEF\xBB\xBFKenji", 400, "invisible"},                   // byte-order mark
+      // What Unicode calls default-ignorable: drawn as nothing, or changing
+      // only how a neighbour is drawn.
+      {"Ab\xF3\xA0\x81\x81"
+       "123",
+       400, "invisible"},                           // tag letter A, U+E0041
+      {"Kenji\xEF\xB8\x8F", 400, "invisible"},      // variation selector 16, U+FE0F
+      {"Ken\xEF\xB8\x80ji", 400, "invisible"},      // variation selector 1, U+FE00
+      {"Ken\xE1\xA0\x8Bji", 400, "invisible"},      // Mongolian free variation selector, U+180B
+      {"Ken\xF0\x9D\x85\xB3ji", 400, "invisible"},  // musical symbol begin beam, U+1D173
+      {"Ken\xE1\x9E\xB4ji", 400, "invisible"},      // Khmer vowel inherent, U+17B4
+      {"Ken\xE2\x81\xAAji", 400, "invisible"},      // inhibit symmetric swapping, U+206A
+      {" Kenji", 400, "begin or end"},
+      {"Kenji ", 400, "begin or end"},
+      {"Kenji\xE3\x80\x80", 400, "begin or end"},  // ideographic space
+      {"\xE2\xA0\x80Kenji", 400, "begin or end"},  // blank Braille pattern
       {"Ken ji", 200, ""},
       {"\xD9\x85\xD8\xB1\xD9\x8A\xD9\x85", 200, ""},  // right-to-left letters need no override
   };
@@ -83,6 +108,117 @@ TEST_P(DisplayNameTest, NamesAreUniqueIgnoringCase) {
   EXPECT_EQ(folded.status, 409);
   // The old name is free again.
   SetName(b, "kenji");
+}
+
+// A name that looks like a taken one is taken: the same refusal as the name
+// itself, on either store. Each case gives the name to one player, then
+// another player asks for the look-alike.
+TEST_P(DisplayNameTest, ALookAlikeOfATakenNameIsTaken) {
+  struct Case {
+    std::string label;
+    std::string held;
+    std::string wanted;
+    int status;
+  };
+  const std::vector<Case> cases = {
+      {"the same name", "Ab123", "Ab123", 409},
+      {"a tag character inside", "Ab123",
+       "Ab\xF3\xA0\x81\x81"
+       "123",
+       400},
+      {"a space after", "Ab123", "Ab123 ", 400},
+      {"a decomposed accent", "Jos\xC3\xA9", "Jose\xCC\x81", 409},
+      {"a precomposed accent", "Jose\xCC\x81", "Jos\xC3\xA9", 409},
+      {"Cyrillic a for Latin a", "Sara", "S\xD0\xB0r\xD0\xB0", 409},
+      {"Cyrillic e, another case", "Kenji", "K\xD0\x95NJI", 409},
+      {"fullwidth forms", "Ab123", "\xEF\xBC\xA1\xEF\xBD\x82\xEF\xBC\x91\xEF\xBC\x92\xEF\xBC\x93", 409},
+      {"mathematical bold", "Abc",
+       "\xF0\x9D\x90\x80"
+       "bc",
+       409},
+      {"Greek capitals", "KENI", "\xCE\x9A\xCE\x95\xCE\x9D\xCE\x99", 409},
+      {"Greek tau and omicron", "Tokyo", "\xCE\xA4\xCE\xBFky\xCE\xBF", 409},
+      {"Cherokee A", "Anna",
+       "\xE1\x8E\xAA"
+       "nna",
+       409},
+      {"Armenian o", "Bob",
+       "B\xD6\x85"
+       "b",
+       409},
+      {"digit zero for O", "BOB", "B0B", 409},
+      {"small L for capital I", "KIM", "KlM", 409},
+      {"r and n for m", "Kim", "Kirn", 409},
+      {"Cyrillic in another case", "\xD0\x92\xD0\xB0\xD1\x81\xD1\x8F", "\xD0\xB2\xD0\x90\xD0\xA1\xD0\xAF", 409},
+      // Names that only look alike to a careless reader stay apart.
+      {"another accent", "Jos\xC3\xA9", "Jos\xC3\xA8", 200},
+      {"no accent", "Jos\xC3\xA9", "Jose", 200},
+      {"another letter", "Kim", "Tim", 200},
+      {"another script", "Sara", "\xD0\xA1\xD0\xB0\xD1\x88\xD0\xB0", 200},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    Player holder = Login("holder-" + std::to_string(n));
+    Player other = Login("other-" + std::to_string(n++));
+    SetName(holder, c.held);
+    Reply reply = api().Post("/v1/display-name", {{"displayName", c.wanted}}, other.token);
+    EXPECT_EQ(reply.status, c.status) << reply.text;
+    if (c.status == 409) {
+      EXPECT_EQ(reply.ErrorName(), "NameNotAvailable");
+      EXPECT_EQ(reply.body["error"].value("code", 0), 1031);
+    }
+    if (c.status == 400) {
+      EXPECT_EQ(reply.ErrorName(), "InvalidDisplayName");
+    }
+    EXPECT_EQ(Login(other.customId).login["profile"].contains("displayName"), c.status == 200);
+    // Once the holder leaves the name, it is free again, look-alikes with it.
+    SetName(holder, "Left by holder " + std::to_string(n));
+    if (c.status == 409) SetName(other, c.wanted);
+    SetName(other, "Left by other " + std::to_string(n));
+  }
+}
+
+// Two players asking at once for two look-alikes: one of them gets a name,
+// whichever committers and transactions the two requests went through.
+TEST_P(DisplayNameTest, LookAlikesAskedForAtOnceGoToOnePlayer) {
+  constexpr int kPairs = 16;
+  std::vector<Player> latin;
+  std::vector<Player> cyrillic;
+  for (int i = 0; i < kPairs; ++i) {
+    latin.push_back(Login("latin-" + std::to_string(i)));
+    cyrillic.push_back(Login("cyrillic-" + std::to_string(i)));
+  }
+  const ApiClient client = api();
+  std::vector<std::atomic<int>> granted(kPairs);
+  std::atomic<bool> go{false};
+  std::vector<std::thread> askers;
+  for (int i = 0; i < kPairs; ++i) {
+    // "Pair N", and the same with a Cyrillic capital Er and small a.
+    for (const auto& [player, name] : {std::pair{&latin[i], "Pair " + std::to_string(i)},
+                                       std::pair{&cyrillic[i], "\xD0\xA0\xD0\xB0ir " + std::to_string(i)}}) {
+      askers.emplace_back([&, i, player = player, name = name] {
+        while (!go) std::this_thread::yield();
+        Reply reply = client.Post("/v1/display-name", {{"displayName", name}}, player->token);
+        EXPECT_TRUE(reply.status == 200 || reply.status == 409) << reply.text;
+        if (reply.status == 200) ++granted[i];
+      });
+    }
+  }
+  go = true;
+  for (auto& asker : askers) asker.join();
+  for (int i = 0; i < kPairs; ++i) EXPECT_EQ(granted[i], 1) << "pair " << i;
+}
+
+// The name is kept, and shown, in its composed form, whatever form was sent.
+TEST_P(DisplayNameTest, NamesAreKeptComposed) {
+  Player a = Login("a");
+  Report(a, "SHIKATSUwins", 1);
+  Reply reply = api().Post("/v1/display-name", {{"displayName", "Jose\xCC\x81"}}, a.token);
+  ASSERT_EQ(reply.status, 200) << reply.text;
+  EXPECT_EQ(reply.body["displayName"], "Jos\xC3\xA9");
+  EXPECT_EQ(Login("a").login["profile"]["displayName"], "Jos\xC3\xA9");
+  EXPECT_EQ(Top(a, "SHIKATSUwins", 0, 1)[0]["displayName"], "Jos\xC3\xA9");
 }
 
 TEST_P(DisplayNameTest, EntriesShowTheCurrentName) {

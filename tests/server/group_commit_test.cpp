@@ -1,8 +1,11 @@
 #include <atomic>
+#include <chrono>
 #include <set>
 #include <thread>
 
+#include "server/api_error.h"
 #include "server/backend_fixture.h"
+#include "server/group_commit.h"
 
 namespace server_test {
 namespace {
@@ -68,6 +71,107 @@ TEST_P(GroupCommitTest, ConcurrentWritesShareCommitsAndStayApart) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, GroupCommitTest, DUEL_ALL_STORES);
+
+using server::DatabaseConnection;
+using server::DatabaseError;
+using GroupRunTest = StoreTest;
+
+// Runs `works` as one group of one committer, in order, and returns each
+// one's outcome: a first write holds the committer until all are queued.
+std::vector<std::exception_ptr> RunAsOneGroup(FreshStore& store, std::vector<server::GroupCommitter::Work> works) {
+  server::ConnectionPool pool([&store] { return store.Connect(); }, 2, std::chrono::seconds(5));
+  server::GroupCommitter committer(pool, 1, 256, nullptr);
+  std::atomic<bool> holding{false};
+  std::atomic<bool> release{false};
+  committer.Submit(
+      0,
+      [&](DatabaseConnection&) {
+        holding = true;
+        while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      },
+      [](std::exception_ptr) {});
+  while (!holding) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  std::vector<std::exception_ptr> outcomes(works.size());
+  std::atomic<std::size_t> done{0};
+  for (std::size_t i = 0; i < works.size(); ++i) {
+    committer.Submit(0, works[i], [&outcomes, &done, i](std::exception_ptr outcome) {
+      outcomes[i] = outcome;
+      ++done;
+    });
+  }
+  release = true;
+  committer.Stop();
+  EXPECT_EQ(done, works.size());
+  return outcomes;
+}
+
+server::GroupCommitter::Work Insert(const std::string& name) {
+  return [name](DatabaseConnection& db) {
+    db.Exec("INSERT INTO accounts (public_id, custom_id, created_at) VALUES ($1, $1, 0)", {name});
+  };
+}
+
+server::GroupCommitter::Work InsertThenFail(const std::string& name, const DatabaseError& failure) {
+  return [name, failure](DatabaseConnection& db) {
+    Insert(name)(db);
+    throw failure;
+  };
+}
+
+// A refused write among others makes the group run with a savepoint per
+// write. Another write there that fails with a store error of its own (no
+// fault of the store: here a duplicate) is rolled back to its savepoint, and
+// the rest commits.
+TEST_P(GroupRunTest, AStoreRefusalInAGroupOfSavepointsIsUndoneAlone) {
+  const auto outcomes = RunAsOneGroup(*store_, {[](DatabaseConnection& db) {
+                                                  Insert("refused")(db);
+                                                  throw server::ApiError::NameNotAvailable();
+                                                },
+                                                [](DatabaseConnection& db) {
+                                                  Insert("before-the-duplicate")(db);
+                                                  Insert("duplicate")(db);
+                                                  Insert("duplicate")(db);
+                                                },
+                                                Insert("kept")});
+  ASSERT_EQ(outcomes.size(), 3u);
+  ASSERT_TRUE(outcomes[0] && outcomes[1]);
+  EXPECT_THROW(std::rethrow_exception(outcomes[0]), server::ApiError);
+  try {
+    std::rethrow_exception(outcomes[1]);
+  } catch (const DatabaseError& e) {
+    EXPECT_TRUE(e.uniqueViolation()) << e.what();
+  } catch (...) {
+    ADD_FAILURE() << "the duplicate's outcome is not its store error";
+  }
+  EXPECT_FALSE(outcomes[2]);
+  std::vector<std::string> stored;
+  for (const auto& row : db_->Query("SELECT public_id FROM accounts ORDER BY public_id")) stored.push_back(row.Text(0));
+  EXPECT_EQ(stored, std::vector<std::string>{"kept"});
+}
+
+// A store failure (the disk, the network) in that group leaves the whole
+// transaction in doubt: none of it commits and every write is told so.
+TEST_P(GroupRunTest, AStoreFailureInAGroupOfSavepointsFailsTheWholeGroup) {
+  const DatabaseError full("the disk is full", false, server::StoreFault::kDiskFull);
+  const auto outcomes = RunAsOneGroup(*store_, {InsertThenFail("refused", DatabaseError("a refusal", false)),
+                                                Insert("would-be-kept"), InsertThenFail("failing", full)});
+  for (const auto& outcome : outcomes) {
+    if (!outcome) {
+      ADD_FAILURE() << "a write of the failed group was told it is durable";
+      continue;
+    }
+    try {
+      std::rethrow_exception(outcome);
+    } catch (const DatabaseError& e) {
+      EXPECT_EQ(e.fault(), server::StoreFault::kDiskFull) << e.what();
+    } catch (...) {
+      ADD_FAILURE() << "a write of the failed group was not told of the failure";
+    }
+  }
+  EXPECT_TRUE(db_->Query("SELECT public_id FROM accounts").empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Stores, GroupRunTest, DUEL_ALL_STORES);
 
 }  // namespace
 }  // namespace server_test

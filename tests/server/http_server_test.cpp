@@ -71,6 +71,8 @@ TEST_P(HttpServerTest, RefusalsOfTheHttpLayerUseTheErrorBodyAndEndTheConnection)
     std::string name;
   };
   const std::string huge(200000, 'x');
+  const Player first = Login("first-credential");
+  const Player second = Login("second-credential");
   const std::vector<Case> cases = {
       // The reply must survive the client still sending the body it announced.
       {"body above the limit",
@@ -86,6 +88,11 @@ TEST_P(HttpServerTest, RefusalsOfTheHttpLayerUseTheErrorBodyAndEndTheConnection)
        "InvalidRequest"},
       {"HTTP/1.1 without Host", "GET /healthz HTTP/1.1\r\n\r\n", 400, "InvalidRequest"},
       {"two Host headers", "GET /healthz HTTP/1.1\r\nHost: a\r\nHost: b\r\n\r\n", 400, "InvalidRequest"},
+      // Two players' valid tokens: served as either, one would act for the other.
+      {"two Authorization headers",
+       "GET /v1/session HTTP/1.1\r\nHost: h\r\nAuthorization: Bearer " + first.token + "\r\nAuthorization: Bearer " +
+           second.token + "\r\n\r\n",
+       400, "InvalidRequest"},
   };
   api();
   net::io_context io;

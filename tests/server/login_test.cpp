@@ -1,4 +1,8 @@
+#include <libpq-fe.h>
 #include <signal.h>
+
+#include <chrono>
+#include <thread>
 
 #include "server/backend_fixture.h"
 #include "server/raw_connection.h"
@@ -102,6 +106,59 @@ TEST_P(LoginTest, StopsCleanlyOnSigterm) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, LoginTest, DUEL_ALL_STORES);
+
+using FirstLoginRaceTest = BackendTest;
+
+// The first value of `sql` on `conn`, or the error.
+std::string Value(PGconn* conn, const std::string& sql) {
+  PGresult* result = PQexec(conn, sql.c_str());
+  std::string value = PQresultStatus(result) == PGRES_TUPLES_OK && PQntuples(result) > 0 ? PQgetvalue(result, 0, 0)
+                      : PQresultStatus(result) == PGRES_COMMAND_OK                       ? ""
+                                                                                         : PQresultErrorMessage(result);
+  PQclear(result);
+  return value;
+}
+
+// Two first logins of one device through two copies: the other copy's
+// insert of the account is held open here, so this copy's login reads no
+// account, waits for that insert, and then cannot see it. Its group is run
+// again as a whole, which finds the account.
+TEST_P(FirstLoginRaceTest, AFirstLoginThatLostTheInsertToAnotherIsRunAgainAndFindsTheAccount) {
+  api();
+  PGconn* other = PQconnectdb(DatabaseArg().c_str());
+  PGconn* watch = PQconnectdb(DatabaseArg().c_str());
+  ASSERT_EQ(PQstatus(other), CONNECTION_OK);
+  ASSERT_EQ(PQstatus(watch), CONNECTION_OK);
+  ASSERT_EQ(Value(other, "BEGIN"), "");
+  ASSERT_EQ(Value(other,
+                  "INSERT INTO accounts (public_id, custom_id, created_at) VALUES ('made-by-the-other', "
+                  "'raced-device', 0)"),
+            "");
+  const std::string otherPid = Value(other, "SELECT pg_backend_pid()");
+  Reply reply;
+  std::thread login([&] { reply = api().Post("/v1/login", {{"customId", "raced-device"}, {"createAccount", true}}); });
+  // Until the server's insert waits on the other one.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  bool waiting = false;
+  while (!waiting && std::chrono::steady_clock::now() < deadline) {
+    waiting = Value(watch,
+                    "SELECT count(*) FROM pg_stat_activity WHERE " + otherPid + " = ANY(pg_blocking_pids(pid))") == "1";
+    if (!waiting) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  EXPECT_TRUE(waiting);
+  EXPECT_EQ(Value(other, "COMMIT"), "");
+  login.join();
+  PQfinish(other);
+  PQfinish(watch);
+  ASSERT_EQ(reply.status, 200) << reply.text;
+  EXPECT_EQ(reply.body["accountId"], "made-by-the-other");
+  EXPECT_FALSE(reply.body["newlyCreated"].get<bool>());
+  Reply session = api().Get("/v1/session", reply.body.value("sessionToken", ""));
+  EXPECT_EQ(session.body.value("accountId", ""), "made-by-the-other") << session.text;
+}
+
+// On SQLite one writer at a time holds the store: no login waits unseen.
+INSTANTIATE_TEST_SUITE_P(Stores, FirstLoginRaceTest, testing::Values(Store::kPostgres), StoreName);
 
 }  // namespace
 }  // namespace server_test
