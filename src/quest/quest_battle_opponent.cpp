@@ -41,10 +41,16 @@ void QuestBattleOpponent::OnEnable() {
   const Node* node = CurrentNode(engine());
   const int style = node ? node->opponentDifficulty : 0;
   tricky = style == 1 || (style == 2 && engine().random().Range(0, 1) == 1);
-  ClearExchangeTriggers(anim.get());
+  RestartAnimator(anim.get());
+  PushParams();
 }
 
-void QuestBattleOpponent::Update() {
+// A change of mind still pending when the battle ended belongs to that battle.
+void QuestBattleOpponent::OnDisable() { CancelInvoke(); }
+
+void QuestBattleOpponent::Update() { PushParams(); }
+
+void QuestBattleOpponent::PushParams() {
   static constexpr const char* kNames[] = {"dead", "idlehigh", "idlemid", "idlelow"};
   const bool values[] = {dead, idleHigh, idleMid, idleLow};
   params_.Push(anim.get(), kNames, values);

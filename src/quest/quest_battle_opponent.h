@@ -23,6 +23,7 @@ class QuestBattleOpponent : public platform::Behaviour<QuestBattleOpponent>, pub
   ~QuestBattleOpponent() override = default;
 
   void OnEnable() override;
+  void OnDisable() override;
   void Update() override;
 
   void SelectAttack();
@@ -74,6 +75,7 @@ class QuestBattleOpponent : public platform::Behaviour<QuestBattleOpponent>, pub
   }
   void SetAttack(duel::Height h);
   void SetIdle(duel::Height h);
+  void PushParams();
   platform::BoolParams params_;
 };
 

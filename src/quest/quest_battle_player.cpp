@@ -41,10 +41,13 @@ void QuestBattlePlayer::OnEnable() {
   attackMid = true;
   criticalHit = critButtonPressed = false;
   if (auto* button = critButton.get()) button->SetActive(false);
-  ClearExchangeTriggers(anim.get());
+  RestartAnimator(anim.get());
+  PushParams();
 }
 
-void QuestBattlePlayer::Update() {
+void QuestBattlePlayer::Update() { PushParams(); }
+
+void QuestBattlePlayer::PushParams() {
   static constexpr const char* kNames[] = {"dead"};
   const bool values[] = {dead};
   params_.Push(anim.get(), kNames, values);

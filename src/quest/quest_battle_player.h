@@ -52,6 +52,7 @@ class QuestBattlePlayer : public platform::Behaviour<QuestBattlePlayer>, public 
 
  private:
   void Attack(duel::Height h);
+  void PushParams();
   platform::BoolParams params_;
 };
 

@@ -18,6 +18,9 @@ void QuestBattleTimer::OnEnable() {
   countdownToCountdown = firstLeadIn_;
   roundResultsTriggered = false;
   opponentAttackSelected = false;
+  // The clock shows the lead-in at once, not the last battle's final band.
+  Bands();
+  PushParams();
   Invoke("SetupTimer", 0.1f);
 }
 
@@ -34,8 +37,17 @@ void QuestBattleTimer::Update() {
     if (QuestBattleOpponent* opponent = controller ? controller->opponent.get() : nullptr) opponent->SelectAttack();
     opponentAttackSelected = true;
   }
-  timer00 = countdownToCountdown > 0;
   if (countdownToCountdown <= 0) countdown -= dt;
+  Bands();
+  if (countdown <= 0 && !roundResultsTriggered) {
+    RoundResults();
+    roundResultsTriggered = true;
+  }
+  PushParams();
+}
+
+void QuestBattleTimer::Bands() {
+  timer00 = countdownToCountdown > 0;
   // The same display bands as the local clock.
   const duel::StageFlags f = duel::StageFor(countdown, countdownToCountdown);
   timer05 = f.timer05;
@@ -44,10 +56,9 @@ void QuestBattleTimer::Update() {
   timer02 = f.timer02;
   timer01 = f.timer01;
   timerGo = f.timerGo;
-  if (countdown <= 0 && !roundResultsTriggered) {
-    RoundResults();
-    roundResultsTriggered = true;
-  }
+}
+
+void QuestBattleTimer::PushParams() {
   static constexpr const char* kNames[] = {"timer00", "timer05", "timer04", "timer03", "timer02", "timer01", "timerGo"};
   const bool values[] = {timer00, timer05, timer04, timer03, timer02, timer01, timerGo};
   params_.Push(anim.get(), kNames, values);

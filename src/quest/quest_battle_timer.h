@@ -39,6 +39,9 @@ class QuestBattleTimer : public platform::Behaviour<QuestBattleTimer> {
   // The first round's values as set on the scene: a battle object that serves
   // many nodes starts every battle from them.
   float firstCountdown_ = 5.9f, firstLeadIn_ = 3.0f;
+  // The display bands of the clock's values, and the bands onto its animator.
+  void Bands();
+  void PushParams();
   platform::BoolParams params_;
 };
 

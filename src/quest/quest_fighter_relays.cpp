@@ -20,10 +20,11 @@ void SetOnly(bool& high, bool& mid, bool& low, Height h) {
   low = h == Height::kLow;
 }
 
-void ClearExchangeTriggers(platform::Animator* a) {
+void RestartAnimator(platform::Animator* a) {
   static constexpr const char* kTriggers[] = {"drawhigh", "drawmid",    "drawlow",   "hithigh",  "hitmid",
                                               "hitlow",   "attackhigh", "attackmid", "attacklow"};
   if (!a) return;
+  a->Rewind();
   for (const char* t : kTriggers) a->ResetTrigger(t);
 }
 

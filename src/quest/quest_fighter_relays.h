@@ -25,7 +25,10 @@ class QuestFighterRelays : public core::SoundCueRelays {
 // Makes the flag of `h` the only one of the three set.
 void SetOnly(bool& high, bool& mid, bool& low, duel::Height h);
 bool FlagAt(bool high, bool mid, bool low, duel::Height h);
-// A fighter shown for a new battle forgets any exchange the last one left pending.
-void ClearExchangeTriggers(platform::Animator* anim);
+// A fighter shown for a new battle starts it from its stance: its animator at
+// its first state with no exchange of the last battle pending. The caller then
+// puts its own (fresh) flags on the animator, so that nothing the last battle
+// left there, a fall above all, is read before the fighter's first frame.
+void RestartAnimator(platform::Animator* anim);
 
 }  // namespace quest

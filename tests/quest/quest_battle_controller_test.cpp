@@ -266,4 +266,132 @@ TEST_F(QuestBattleTest, ABattleServingAnotherNodeStartsClean) {
   EXPECT_TRUE(P().attackMid);
 }
 
+TEST_F(QuestBattleTest, TheSameFightersShownAgainByANodesStepForgetTheLastBattle) {
+  StartBattle(Node::kMajor, 2);
+  // The next battle draws the same two fighters.
+  c->playerCharacters = {&P().gameObject()};
+  c->opponentCharacters = {&O().gameObject()};
+  // The last battle ends with everything a battle can leave behind: the
+  // opponent fallen, a change of mind pending, the clock on its last band,
+  // a critical hit armed and every pop-up shown.
+  O().dead = true;
+  O().idleLow = true;
+  O().attackLow = true;
+  O().justHit = true;
+  O().Invoke("SelectAttack", 1.0f);
+  P().criticalHit = P().critButtonPressed = true;
+  for (const char* shown : {"critButton", "playerCrit", "opponentCrit", "pauseScreen", "gameOverScreen"})
+    Obj(shown).SetActive(true);
+  Frames(3);
+  ASSERT_EQ(O().anim->CurrentStateName(), "Die");
+  c->timer->countdown = 0.5f;
+  c->timer->countdownToCountdown = -1;
+  Frames(1);
+  ASSERT_TRUE(c->timer->anim->GetBool("timerGo"));
+  Obj("battle").SetActive(false);
+
+  // The node's swipe step shows the battle from a scheduled call, after the
+  // frame's every-frame steps: the animators move before the fighters'.
+  Current(*node, {&Obj("swipeStep"), &Obj("battle")});
+  Obj("swipeStep").SetActive(true);
+  for (int i = 0; i < 120 && !Obj("battle").activeInHierarchy(); ++i) Frames(1);
+  ASSERT_TRUE(Obj("battle").activeInHierarchy());
+  EXPECT_EQ(O().anim->CurrentStateName(), "Intro");
+  EXPECT_EQ(P().anim->CurrentStateName(), "Intro");
+  EXPECT_FALSE(O().anim->GetBool("dead"));
+  EXPECT_FALSE(c->timer->anim->GetBool("timerGo"));
+  EXPECT_TRUE(c->timer->anim->GetBool("timer00"));
+  EXPECT_FALSE(O().dead || O().justHit || O().changedAttack);
+  EXPECT_FALSE(O().idleLow || O().attackLow);
+  EXPECT_FALSE(P().criticalHit || P().critButtonPressed);
+  for (const char* hidden : {"critButton", "playerCrit", "opponentCrit", "pauseScreen", "gameOverScreen"})
+    EXPECT_FALSE(Obj(hidden).activeSelf()) << hidden;
+  EXPECT_EQ(c->opponentHealth, node->opponentHealth);
+  // Within the lead-in the opponent stands in its guard and has chosen
+  // nothing: the last battle's change of mind went with it.
+  Run(2.0f);
+  EXPECT_EQ(O().anim->CurrentStateName(), "Ready");
+  EXPECT_FALSE(O().attackHigh || O().attackMid || O().attackLow);
+  EXPECT_FALSE(O().idleHigh || O().idleMid || O().idleLow);
+}
+
+}  // namespace
+
+namespace {
+
+// The height that beats `h`, and the one `h` beats.
+Height Beating(Height h) {
+  for (Height x : kHeights)
+    if (duel::Beats(x, h)) return x;
+  return h;
+}
+Height BeatenBy(Height h) {
+  for (Height x : kHeights)
+    if (duel::Beats(h, x)) return x;
+  return h;
+}
+
+constexpr const char* kAttackOps[3] = {"AttackHigh", "AttackMid", "AttackLow"};
+
+class QuestRunTest : public QuestTest {
+ protected:
+  // Walks the token into `name` as a player would, its content only the
+  // swipe and the battle, and waits until the battle shows.
+  void FightAt(const std::string& name, int health, int power) {
+    quest::Node& n = NodeAt(name);
+    n.customNode = true;
+    n.nodeType = Node::kMinor;
+    n.opponentDifficulty = 0;
+    n.ResetNode();
+    n.opponentHealth = health;
+    n.opponentPower = power;
+    n.steps = {&Obj("swipeStep"), &Obj("battle")};
+    n.numberOfSteps = 2;
+    ASSERT_TRUE(n.selectable) << name;
+    n.UpdatePlayerPosition();
+    for (int i = 0; i < 600 && !Obj("battle").activeInHierarchy(); ++i) Frames(1);
+    ASSERT_TRUE(Obj("battle").activeInHierarchy()) << name;
+    Run(0.2f);
+  }
+  quest::QuestBattleController& C() { return *quest::QuestBattleController::instance.get(E()); }
+  // Plays frames; once the opponent has chosen, the player answers with
+  // `answer` of its attack. Stops when the battle ends or a round resolves
+  // and its exchange is over.
+  void PlayRound(Height (*answer)(Height)) {
+    auto& timer = *Obj("timer").GetComponent<quest::QuestBattleTimer>();
+    for (int i = 0; i < 1200 && Obj("battle").activeInHierarchy(); ++i) {
+      auto* o = C().opponent.get();
+      if (o && timer.opponentAttackSelected && !timer.roundResultsTriggered) {
+        for (Height h : kHeights)
+          if (o->Attacking(h)) E().Call(*C().player.get(), kAttackOps[static_cast<int>(answer(h))]);
+      }
+      const bool resolved = timer.roundResultsTriggered;
+      Frames(1);
+      if (resolved && !timer.roundResultsTriggered) return;  // the next round began
+    }
+  }
+};
+
+TEST_F(QuestRunTest, TheSameOpponentDrawnAgainFightsItsNextBattleFromItsStance) {
+  Open();
+  // Every battle draws the one opponent.
+  Obj("battle").GetComponent<quest::QuestBattleController>()->opponentCharacters.resize(1);
+  const std::string map = ActiveMap();
+  FightAt(map + "Node01", 1, 1);
+  PlayRound(Beating);
+  for (int i = 0; i < 600 && Obj("battle").activeInHierarchy(); ++i) Frames(1);
+  ASSERT_FALSE(Obj("battle").activeInHierarchy());
+  ASSERT_EQ(M().questOpponentsDefeated, 1);
+  quest::Node* next = NodeAt(map + "Node01").nextNodes.front().get();
+  ASSERT_NE(next, nullptr);
+  FightAt(next->gameObject().name(), 50, 2);
+  const int before = M().playerCurrentHealth;
+  PlayRound(BeatenBy);
+  EXPECT_TRUE(Obj("battle").activeInHierarchy());
+  EXPECT_LT(M().playerCurrentHealth, before);
+  EXPECT_EQ(C().opponentHealth, 50);
+  EXPECT_EQ(M().questOpponentsDefeated, 1);
+  EXPECT_FALSE(next->playerWon);
+}
+
 }  // namespace
