@@ -167,13 +167,22 @@ void QuestModeManager::LoadPlayerPosition() {
   if (auto* token = QuestModePlayer::instance.get(engine())) token->PlaceAt(p);
 }
 
+std::array<int, QuestModeManager::kStats> QuestModeManager::Statistics() const {
+  return {playerLevel, playerCurrentHealth, playerMaxHealth, playerPower, currentEXP, expNeeded};
+}
+
 void QuestModeManager::UpdateUI() {
-  ShowNumber(playerLevelText.get(), playerLevel);
-  ShowNumber(playerHealthText.get(), playerCurrentHealth);
-  ShowNumber(playerMaxHealthText.get(), playerMaxHealth);
-  ShowNumber(playerPowerText.get(), playerPower);
-  ShowNumber(currentEXPText.get(), currentEXP);
-  ShowNumber(expNeededText.get(), expNeeded);
+  // The labels in the order of Statistics().
+  platform::TextLabel* const labels[kStats] = {playerLevelText.get(),  playerHealthText.get(),
+                                               playerMaxHealthText.get(), playerPowerText.get(),
+                                               currentEXPText.get(),    expNeededText.get()};
+  shown_ = Statistics();
+  shownOnce_ = true;
+  for (std::size_t i = 0; i < kStats; ++i) ShowNumber(labels[i], shown_[i]);
+}
+
+void QuestModeManager::Update() {
+  if (!shownOnce_ || Statistics() != shown_) UpdateUI();
 }
 
 void QuestModeManager::LevelUpHealth() {

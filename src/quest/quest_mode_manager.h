@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <vector>
 
 #include "platform/engine/component.h"
@@ -28,6 +29,8 @@ class QuestModeManager : public platform::Behaviour<QuestModeManager> {
 
   void Awake() override;
   void Start() override;
+  // Keeps the stat panel a view of the statistics (see UpdateUI).
+  void Update() override;
 
   // Every key of a completed node, then one flush: a crash never pairs a new
   // position with old statistics.
@@ -38,6 +41,10 @@ class QuestModeManager : public platform::Behaviour<QuestModeManager> {
   void SavePlayerStats();
   void LoadPlayerStats();
   void LoadPlayerPosition();
+  // The one place that writes the map's six stat labels, from the six
+  // statistics. The every-frame step calls it whenever a statistic differs
+  // from what the labels show, whoever changed it (a blow in battle, a
+  // reward, a rest), so the panel never shows a stale value.
   void UpdateUI();
   void LevelUpHealth();
   void LevelUpPower();
@@ -70,6 +77,12 @@ class QuestModeManager : public platform::Behaviour<QuestModeManager> {
   int questOpponentsDefeated = 0;
 
  private:
+  static constexpr std::size_t kStats = 6;
+  std::array<int, kStats> Statistics() const;
+  // What the labels show; empty until the first UpdateUI.
+  std::array<int, kStats> shown_{};
+  bool shownOnce_ = false;
+
   void StartFresh();
   // Whether the token overlaps a node or the starting point of the active map.
   bool TokenStandsOnAPlace() const;

@@ -64,6 +64,12 @@ enum Layer {
   kGameOverLayer = 45,
 };
 
+// The map's stat panel stands at the left; what shows over the map (its
+// title, the banners of a node's steps) stands in the room right of it, so
+// that nothing covers the player's statistics.
+constexpr float kStatPanelX = 150, kStatPanelY = 360, kStatPanelWidth = 250, kStatPanelHeight = 470;
+constexpr float kBesidePanelX = (kStatPanelX + kStatPanelWidth / 2 + kScreenWidth) / 2;
+
 // The starting values of a fresh quest, in one place. A new player has the
 // health for seven or eight of a first-map opponent's blows (power 1-3,
 // doubled on a critical hit) and the power to fell one in one to three
@@ -181,7 +187,7 @@ void PlaceMap(platform::Engine& e, quest::QuestModeManager& manager, int id, con
   manager.maps.push_back(&map);
   Panel(e, std::string(spec.name) + "Ground", &map, "quest.map", kScreenWidth / 2, kScreenHeight / 2, kScreenWidth,
         kScreenHeight, {}, kMapLayer);
-  auto& title = Label(e, std::string(spec.name) + "Title", &map, spec.title, 790, 56, 40);
+  auto& title = Label(e, std::string(spec.name) + "Title", &map, spec.title, kBesidePanelX, 56, 40);
   title.color = {70, 44, 30, 255};
   auto& start = Panel(e, std::string(spec.name) + "Start", &map, "quest.start", spec.startX, spec.startY, 56, 56, {},
                       kStartLayer);
@@ -224,7 +230,8 @@ void PlaceMap(platform::Engine& e, quest::QuestModeManager& manager, int id, con
 }
 
 void PlaceMapPanel(platform::Engine& e, quest::QuestModeManager& m, quest::QuestPauseController& pause) {
-  auto& holder = Hidden(Panel(e, "mapUIHolder", nullptr, "panel", 150, 360, 250, 470, {}, kMapPanelLayer));
+  auto& holder = Hidden(Panel(e, "mapUIHolder", nullptr, "panel", kStatPanelX, kStatPanelY, kStatPanelWidth,
+                              kStatPanelHeight, {}, kMapPanelLayer));
   m.mapUIHolder = &holder;
   Label(e, "mapStatsTitle", &holder, "RONIN", 0, -195, 36);
   m.playerLevelText = &Value(e, "playerLevelText", &holder, "LEVEL", 0, -130, 100);
@@ -382,10 +389,10 @@ void PlacePostBattle(platform::Engine& e, GameObject& screen) {
 }
 
 // An animated step: the step itself stands at the origin (a node places its
-// steps there), its ribbon in the middle of the screen.
+// steps there), its ribbon in the middle of the map, clear of the stat panel.
 GameObject& Banner(platform::Engine& e, const char* name, const char* text, const char* clip) {
   auto& step = Hidden(Place(e, name, nullptr));
-  auto& ribbon = Panel(e, std::string(name) + "Ribbon", &step, "quest.banner", kScreenWidth / 2, kScreenHeight / 2, 760,
+  auto& ribbon = Panel(e, std::string(name) + "Ribbon", &step, "quest.banner", kBesidePanelX, kScreenHeight / 2, 760,
                        140, {}, kBannerLayer);
   ribbon.AddComponent<platform::TextLabel>(text, 64, platform::Color{255, 230, 190, 255});
   Animate(step, StepBannerClips(clip, 1.5f));

@@ -1,9 +1,12 @@
 // Quest progress: opening fresh or resumed, saving all or nothing, bad saves.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 
 #include "platform/ui/text_label.h"
+#include "platform/ui/visual.h"
+#include "quest/quest_post_battle_screen_controller.h"
 #include "quest_fixture.h"
 
 namespace {
@@ -139,6 +142,68 @@ TEST_F(QuestModeManagerTest, LevelUpHelpersAndTheTokensGlide) {
   Token().targetPoint = {100, 0, 0};
   Frames(1, 0.1f);
   EXPECT_NEAR(Token().gameObject().localPosition.x, 50, 1e-3);
+}
+
+// The map's stat panel shows the statistics as they are, whoever changed
+// them and however: a driver's or a test's plain write as much as a reward.
+TEST_F(QuestModeManagerTest, TheStatPanelShowsEveryStatisticAsItIs) {
+  Open();
+  struct Row {
+    int quest::QuestModeManager::*value;
+    platform::Ref<platform::TextLabel> quest::QuestModeManager::*label;
+  } rows[] = {
+      {&quest::QuestModeManager::playerLevel, &quest::QuestModeManager::playerLevelText},
+      {&quest::QuestModeManager::playerCurrentHealth, &quest::QuestModeManager::playerHealthText},
+      {&quest::QuestModeManager::playerMaxHealth, &quest::QuestModeManager::playerMaxHealthText},
+      {&quest::QuestModeManager::playerPower, &quest::QuestModeManager::playerPowerText},
+      {&quest::QuestModeManager::currentEXP, &quest::QuestModeManager::currentEXPText},
+      {&quest::QuestModeManager::expNeeded, &quest::QuestModeManager::expNeededText},
+  };
+  int value = 40;
+  for (const Row& r : rows) {
+    M().*r.value = ++value;
+    Frames(1);
+    for (const Row& each : rows)
+      EXPECT_EQ((M().*each.label)->text, std::to_string(M().*each.value)) << "after setting " << value;
+  }
+}
+
+// After a battle the panel comes back with the health the fighter has, not
+// the health it took into the battle.
+TEST_F(QuestModeManagerTest, ThePanelComesBackFromABattleWithTheHealthLeft) {
+  Open();
+  quest::Node& node = NodeAt(ActiveMap() + "Node01");
+  node.nodeType = quest::Node::kMinor;
+  node.expToGive = 3;
+  Current(node, {&Obj("battle"), &Obj("postBattle")});
+  Obj("battle").SetActive(true);
+  Run(0.2f);
+  auto* battle = quest::QuestBattleController::instance.get(E());
+  M().playerCurrentHealth = 15;
+  battle->PlayerTakesDamage(6);
+  Run(0.5f);
+  battle->opponent->EndBattle();
+  Frames(1);
+  ASSERT_TRUE(Obj("postBattle").activeSelf());
+  ASSERT_TRUE(Obj("mapUIHolder").activeSelf());
+  EXPECT_EQ(M().playerHealthText->text, "9");
+}
+
+// No banner of a node's steps lies over the stat panel.
+TEST_F(QuestModeManagerTest, NoBannerCoversTheStatPanel) {
+  Open();
+  auto box = [](const platform::GameObject& o) {
+    const auto* v = o.GetComponent<platform::Visual>();
+    const auto p = o.WorldPosition();
+    return std::array<float, 4>{p.x - v->width / 2, p.y - v->height / 2, p.x + v->width / 2, p.y + v->height / 2};
+  };
+  const auto panel = box(Obj("mapUIHolder"));
+  for (const char* banner : {"bossIntroRibbon", "newMapBannerRibbon"}) {
+    const auto b = box(Obj(banner));
+    const bool apart = b[0] >= panel[2] || b[2] <= panel[0] || b[1] >= panel[3] || b[3] <= panel[1];
+    EXPECT_TRUE(apart) << banner << " from x " << b[0] << " to " << b[2] << " covers the panel, which ends at x "
+                       << panel[2];
+  }
 }
 
 }  // namespace
