@@ -26,6 +26,13 @@ void DrawQuestLook(Painter& painter, PieceCache& pieces, const platform::Engine&
     const quest_look::NodeIcon icon =
         quest_look::IconFromState(item.animator ? item.animator->CurrentStateName() : std::string());
     quest_look::Node(painter, x, y, w, icon, look == "quest.node.boss", clock);
+  } else if (look.rfind("quest.key.", 0) == 0) {
+    // The guide's icons: "quest.key.minor", ".major", ".rest", ".boss" (a major fight under a crown).
+    const std::string kind = look.substr(10);
+    const auto k = kind == "rest"    ? quest_look::NodeIcon::Kind::kRest
+                   : kind == "minor" ? quest_look::NodeIcon::Kind::kMinor
+                                     : quest_look::NodeIcon::Kind::kMajor;
+    quest_look::KeyIcon(painter, x, y, w, k, kind == "boss");
   } else if (look == "quest.start") {
     quest_look::StartingPoint(painter, x, y, w);
   } else if (look == "quest.token") {

@@ -8,6 +8,7 @@
 #include "platform/physics/collider2d.h"
 #include "platform/storage/stored_settings.h"
 #include "platform/ui/text_label.h"
+#include "quest/quest_map_guide.h"
 #include "quest/quest_mode_manager.h"
 #include "quest/quest_mode_player.h"
 
@@ -152,6 +153,7 @@ void Node::Enter() {
   }
   engine().settings().SetInt("SavedNodeComplete", 0);
   manager->savedNodeComplete = false;
+  if (auto* guide = QuestMapGuide::instance.get(engine())) guide->NodeEntered();
   if (nodeType == kMinor || nodeType == kMajor) {
     if (auto* holder = manager->mapUIHolder.get()) holder->SetActive(false);
   }

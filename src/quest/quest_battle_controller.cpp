@@ -184,6 +184,10 @@ void QuestBattleController::EndBattle() {
   s.SetInt("QuestResume", 0);
   s.SetInt("SavedNodeComplete", 0);
   if (auto* manager = QuestModeManager::instance.get(engine())) {
+    // The card tells the run as it stood, before the count goes back to 0.
+    ShowNumber(runMapText.get(), manager->currentMap);
+    ShowNumber(runDefeatedText.get(), manager->questOpponentsDefeated);
+    ShowNumber(runLevelText.get(), manager->playerLevel);
     manager->savedNodeComplete = false;
     manager->loadingIn = false;
     manager->questOpponentsDefeated = 0;

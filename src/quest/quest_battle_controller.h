@@ -57,6 +57,9 @@ class QuestBattleController : public platform::Behaviour<QuestBattleController> 
   platform::Ref<QuestBattleOpponent> opponent;
   platform::Ref<QuestBattleTimer> timer;
   platform::Ref<platform::GameObject> gameOverScreen, playerCrit, opponentCrit, pauseScreen;
+  // The game-over card's account of the run that ended: the map it reached,
+  // the opponents it beat and the level the player had.
+  platform::Ref<platform::TextLabel> runMapText, runDefeatedText, runLevelText;
 
  private:
   static void CountDown(platform::TextLabel* label, int damage, int health);

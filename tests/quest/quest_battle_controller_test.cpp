@@ -395,3 +395,21 @@ TEST_F(QuestRunTest, TheSameOpponentDrawnAgainFightsItsNextBattleFromItsStance) 
 }
 
 }  // namespace
+
+namespace {
+
+// The game-over card tells how far the run went, before the run's count is cleared.
+TEST_F(QuestBattleTest, TheGameOverCardTellsHowFarTheRunWent) {
+  StartBattle(Node::kMinor, 0);
+  M().currentMap = 3;
+  M().questOpponentsDefeated = 11;
+  M().playerLevel = 6;
+  P().EndBattle();
+  EXPECT_TRUE(Obj("gameOverScreen").activeSelf());
+  EXPECT_EQ(Text("runMapText"), "3");
+  EXPECT_EQ(Text("runDefeatedText"), "11");
+  EXPECT_EQ(Text("runLevelText"), "6");
+  EXPECT_EQ(M().questOpponentsDefeated, 0);
+}
+
+}  // namespace
