@@ -16,24 +16,24 @@
 #include "platform/ui/button.h"
 #include "platform/ui/text_label.h"
 #include "platform/ui/visual.h"
-#include "quest/crit_text_behavior.h"
-#include "quest/node.h"
-#include "quest/node_level_up.h"
-#include "quest/node_starting_point.h"
-#include "quest/quest_battle_controller.h"
-#include "quest/quest_battle_opponent.h"
-#include "quest/quest_battle_player.h"
-#include "quest/quest_battle_timer.h"
-#include "quest/quest_map_guide.h"
-#include "quest/quest_mode_manager.h"
-#include "quest/quest_mode_player.h"
-#include "quest/quest_music_manager.h"
-#include "quest/quest_pause_controller.h"
-#include "quest/quest_post_battle_screen_controller.h"
-#include "quest/quest_screen_swipe.h"
-#include "quest/quest_screen_swipe_trigger.h"
-#include "quest/quest_transition_controller.h"
-#include "quest/quest_ui_animation_controller.h"
+#include "quest/battle/crit_text_behavior.h"
+#include "quest/battle/quest_battle_controller.h"
+#include "quest/battle/quest_battle_opponent.h"
+#include "quest/battle/quest_battle_player.h"
+#include "quest/battle/quest_battle_timer.h"
+#include "quest/flow/quest_screen_swipe.h"
+#include "quest/flow/quest_screen_swipe_trigger.h"
+#include "quest/flow/quest_transition_controller.h"
+#include "quest/flow/quest_ui_animation_controller.h"
+#include "quest/map/node.h"
+#include "quest/map/node_starting_point.h"
+#include "quest/map/quest_map_guide.h"
+#include "quest/map/quest_mode_player.h"
+#include "quest/map/quest_pause_controller.h"
+#include "quest/music/quest_music_manager.h"
+#include "quest/progress/quest_mode_manager.h"
+#include "quest/rewards/node_level_up.h"
+#include "quest/rewards/quest_post_battle_screen_controller.h"
 #include "scenes/duel_scene_kit.h"
 #include "scenes/fighter_clips.h"
 #include "scenes/quest_clips.h"
@@ -237,8 +237,8 @@ void PlaceGuide(platform::Engine& e, quest::QuestMapGuide& guide) {
   auto& root = Hidden(Place(e, "questGuide", nullptr));
   guide.guide = &root;
   // On the ground, as the map's title is: drawn after the maps, beneath the nodes it stays clear of.
-  Label(e, "questGuideHint", &root, "Tap a glowing node to walk there. Beat the boss to go on.",
-        kBesidePanelX, 102, 24, {70, 44, 30, 255});
+  Label(e, "questGuideHint", &root, "Tap a glowing node to walk there. Beat the boss to go on.", kBesidePanelX, 102, 24,
+        {70, 44, 30, 255});
   const float left = kStatPanelX + kStatPanelWidth / 2 + 30, right = kScreenWidth - 16;
   auto& key = Panel(e, "questGuideKey", &root, "panel", (left + right) / 2, 683, right - left, 52, {}, kGuideLayer);
   struct Entry {
