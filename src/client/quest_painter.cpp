@@ -117,17 +117,36 @@ void Disc(Painter& p, float x, float y, float r, NodeIcon::Kind kind, bool boss,
 }  // namespace
 
 void Node(Painter& p, float x, float y, float size, const NodeIcon& icon, bool boss, double clock) {
+  if (icon.glowing) NodeGlow(p, x, y, size, clock);
+  NodeDisc(p, x, y, size, icon, boss);
+}
+
+void NodeGlow(Painter& p, float x, float y, float size, double clock) {
   const float r = size / 2;
+  const float pulse = Pulse(clock, 1.1);
+  p.Circle(x, y, r + 16 + 5 * pulse, Rgba(255, 214, 90, static_cast<int>(60 + 60 * pulse)));
+  p.Ring(x, y, r + 9, 5, Rgba(255, 220, 110, 235));
+}
+
+void NodeDisc(Painter& p, float x, float y, float size, const NodeIcon& icon, bool boss) {
   SDL_Color fill = FillOf(icon.kind), mark = Rgba(250, 238, 220);
-  if (icon.glowing) {
-    const float pulse = Pulse(clock, 1.1);
-    p.Circle(x, y, r + 16 + 5 * pulse, Rgba(255, 214, 90, static_cast<int>(60 + 60 * pulse)));
-    p.Ring(x, y, r + 9, 5, Rgba(255, 220, 110, 235));
-  } else {
+  if (!icon.glowing) {
     fill = Mix(fill, Rgba(120, 110, 100), 0.45f);
     mark = Mix(mark, Rgba(170, 160, 150), 0.4f);
   }
-  Disc(p, x, y, r, icon.kind, boss, fill, mark);
+  Disc(p, x, y, size / 2, icon.kind, boss, fill, mark);
+}
+
+SDL_FRect NodeDiscBounds(float x, float y, float size) {
+  const float r = size / 2;
+  // The outline, the shadow below and right, the boss's crown above.
+  return {x - r - 4, y - r * 1.5f - 2, 2 * r + 12, r * 2.5f + 12};
+}
+
+SDL_FRect EdgeBounds(float x, float y, float w, float h, float degrees) {
+  const float a = degrees * kPi / 180;
+  const float ex = std::fabs(std::cos(a)) * w / 2 + h / 2 + 4, ey = std::fabs(std::sin(a)) * w / 2 + h / 2 + 4;
+  return {x - ex, y - ey, 2 * ex, 2 * ey};
 }
 
 void KeyIcon(Painter& p, float x, float y, float size, NodeIcon::Kind kind, bool boss) {
