@@ -13,6 +13,8 @@
 namespace quest {
 
 void NodeLevelUp::OnEnable() {
+  // One rest step serves every rest node: each rest offers its reward afresh.
+  levelUpGiven = false;
   auto* manager = QuestModeManager::instance.get(engine());
   if (!manager) return;
   const int healed = manager->playerMaxHealth - manager->playerCurrentHealth;
