@@ -21,7 +21,9 @@ void NodeLevelUp::OnEnable() {
   manager->playerCurrentHealth = manager->playerMaxHealth;
   manager->UpdateUI();
   if (platform::GameObject* text = healText.get()) {
-    if (auto* label = text->GetComponent<platform::TextLabel>()) label->text = "+" + std::to_string(healed) + " HP";
+    // Built on the number: GCC 12 at -O3 warns falsely of an overlap in `"+" + std::string`.
+    if (auto* label = text->GetComponent<platform::TextLabel>())
+      label->text = std::to_string(healed).insert(0, 1, '+') + " HP";
     text->SetActive(false);
     text->SetActive(true);
   }
