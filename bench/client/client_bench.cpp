@@ -151,7 +151,8 @@ std::unique_ptr<driver::GameHost> QuestBattle() {
 }
 
 // One scene's frame in the real window (arg: window height), as the game's
-// loop runs it: what it costs the whole process.
+// loop runs it: what it costs the whole process, counted once the sounds that
+// the game makes in the background at start-up are all made.
 void WindowFrames(benchmark::State& state, std::unique_ptr<driver::GameHost> host) {
   if (!HaveDisplay(state)) return;
   if (!host) {
