@@ -2,8 +2,10 @@
 // renderer on a surface), the path players get: the real window with its
 // default settings, as the game's loop drives it (frame, sound sync, draw,
 // present). Goals on a machine with no GPU: under 4 ms of CPU per arena frame
-// at 1280x720 and under 6 ms at 2560x1440, no frame of a bot-played match over
-// 16.7 ms, and under 300 ms from exec to the first frame on one core.
+// at 1280x720 and under 6 ms at 2560x1440; under 4 ms per quest map or quest
+// battle frame at 1280x720 and under 6 ms at 1920x1080; no frame of a
+// bot-played match over 16.7 ms, and under 300 ms from exec to the first
+// frame on one core.
 //
 // Run the Release build under a display at least 2560x1440 (Xvfb
 // -screen 0 2560x1440x24), pinned to one core:
@@ -116,17 +118,54 @@ std::unique_ptr<client::GameWindow> OpenWindow(benchmark::State& state, int w, i
   return window;
 }
 
-// The real window with default settings (arg: window height): what one arena
-// frame of the game's loop costs the whole process.
-void BM_WindowArenaFrame(benchmark::State& state) {
+// The quest at a moment reached by the headless driver's script: a quest
+// stored on the first map's start, then `lines`.
+std::unique_ptr<driver::GameHost> QuestAt(std::initializer_list<const char*> lines) {
+  auto host = std::make_unique<driver::GameHost>(driver::GameHost::Options{});
+  std::ostringstream out;
+  driver::ScriptDriver script(*host, out);
+  for (const char* line : {"key QuestResume 1", "key SavedCurrentMapID 0", "key SavedCurrentMap 1",
+                           "key PlayerPositionX 400.0", "key PlayerPositionY 380.0", "key PlayerPositionZ 0.0",
+                           "key PlayerLevel 1", "key PlayerMaxHealth 20", "key PlayerCurrentHealth 20",
+                           "key PlayerPow 2", "key CurrentEXP 0", "key EXPNeeded 4", "scene Quest", "frames 30"})
+    script.RunLine(line);
+  for (const char* line : lines) script.RunLine(line);
+  if (script.AnyError()) return nullptr;
+  return host;
+}
+
+// The quest map as a new player first sees it: the entry nodes glowing, the
+// guide shown, the token bobbing.
+std::unique_ptr<driver::GameHost> QuestMap() { return QuestAt({}); }
+
+// A quest battle that never ends: both fighters with health to spare, the
+// clock counting and the exchanges playing round after round.
+std::unique_ptr<driver::GameHost> QuestBattle() {
+  auto host = QuestAt({"set Node@map1Node01 customNode true", "set Node@map1Node01 nodeType 0",
+                       "call Node@map1Node01 ResetNode", "tap map1Node01", "until active battle 5", "frames 10",
+                       "set QuestModeManager playerCurrentHealth 1000000",
+                       "set QuestBattleController opponentHealth 1000000", "wait 3.5"});
+  const platform::GameObject* battle = host ? host->engine().Find("battle", true) : nullptr;
+  if (!battle || !battle->activeInHierarchy()) return nullptr;
+  return host;
+}
+
+// One scene's frame in the real window (arg: window height), as the game's
+// loop runs it: what it costs the whole process, counted once the sounds that
+// the game makes in the background at start-up are all made.
+void WindowFrames(benchmark::State& state, std::unique_ptr<driver::GameHost> host) {
   if (!HaveDisplay(state)) return;
+  if (!host) {
+    state.SkipWithError("the scene could not be set up");
+    return;
+  }
   const int h = static_cast<int>(state.range(0)), w = h * 16 / 9;
   auto window = OpenWindow(state, w, h);
   if (!window) return;
-  auto host = Arena();
   client::GameAudio audio;
   std::string error;
   audio.Start(&error);
+  audio.WaitUntilAllMade();
   platform::Engine& engine = host->engine();
   for (int i = 0; i < 10; ++i) {
     window->PumpEvents(engine);
@@ -142,11 +181,23 @@ void BM_WindowArenaFrame(benchmark::State& state) {
     ++frames;
   }
   state.counters["cpu_ms"] = (ProcessCpuSeconds() - cpu0) * 1000 / static_cast<double>(std::max(1L, frames));
+  state.counters["items"] = window->renderer().LastItemCount();
+  state.counters["fills"] = window->renderer().pieces().TakeFillCount() / static_cast<double>(std::max(1L, frames));
   SDL_RendererInfo info{};
   SDL_GetRendererInfo(window->renderer().painter().renderer(), &info);
   state.SetLabel(std::string(info.name) + " " + std::to_string(w) + "x" + std::to_string(h));
 }
+
+// The real window with default settings (arg: window height): what one arena
+// frame of the game's loop costs the whole process.
+void BM_WindowArenaFrame(benchmark::State& state) { WindowFrames(state, Arena()); }
 BENCHMARK(BM_WindowArenaFrame)->Arg(720)->Arg(1440)->Unit(benchmark::kMillisecond)->MinTime(2);
+
+void BM_WindowQuestMapFrame(benchmark::State& state) { WindowFrames(state, QuestMap()); }
+BENCHMARK(BM_WindowQuestMapFrame)->Arg(720)->Arg(1080)->Unit(benchmark::kMillisecond)->MinTime(2);
+
+void BM_WindowQuestBattleFrame(benchmark::State& state) { WindowFrames(state, QuestBattle()); }
+BENCHMARK(BM_WindowQuestBattleFrame)->Arg(720)->Arg(1080)->Unit(benchmark::kMillisecond)->MinTime(2);
 
 // The main menu in the real window at 1280x720 (its fighter and petals move
 // every frame).

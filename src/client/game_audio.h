@@ -26,6 +26,9 @@ class GameAudio {
   void Sync(const platform::Engine& engine) { sync_.Sync(engine); }
   bool Playing() const { return output_ != nullptr; }
   sound::Mixer& mixer() { return mixer_; }
+  // Waits until every sound is made (the catalogue makes them in the
+  // background from the start): a measure of frames then counts frames alone.
+  void WaitUntilAllMade() const { catalogue_.WaitUntilAllReady(); }
 
  private:
   sound::Catalogue catalogue_;

@@ -73,24 +73,26 @@ void Edge(Painter& p, float x, float y, float w, float h, float degrees) {
   }
 }
 
-void Node(Painter& p, float x, float y, float size, const NodeIcon& icon, bool boss, double clock) {
-  const float r = size / 2;
-  SDL_Color fill = Rgba(186, 60, 48), mark = Rgba(250, 238, 220);
-  if (icon.kind == NodeIcon::Kind::kMajor) fill = Rgba(96, 24, 40);
-  if (icon.kind == NodeIcon::Kind::kRest) fill = Rgba(52, 128, 78);
-  if (icon.glowing) {
-    const float pulse = Pulse(clock, 1.1);
-    p.Circle(x, y, r + 16 + 5 * pulse, Rgba(255, 214, 90, static_cast<int>(60 + 60 * pulse)));
-    p.Ring(x, y, r + 9, 5, Rgba(255, 220, 110, 235));
-  } else {
-    fill = Mix(fill, Rgba(120, 110, 100), 0.45f);
-    mark = Mix(mark, Rgba(170, 160, 150), 0.4f);
+namespace {
+
+SDL_Color FillOf(NodeIcon::Kind kind) {
+  switch (kind) {
+    case NodeIcon::Kind::kMajor:
+      return Rgba(96, 24, 40);
+    case NodeIcon::Kind::kRest:
+      return Rgba(52, 128, 78);
+    default:
+      return Rgba(186, 60, 48);
   }
+}
+
+// The disc of a node with its kind's mark, and the boss's crown.
+void Disc(Painter& p, float x, float y, float r, NodeIcon::Kind kind, bool boss, SDL_Color fill, SDL_Color mark) {
   p.Circle(x + 3, y + 5, r, Rgba(0, 0, 0, 70));
   p.Circle(x, y, r + 3, Rgba(60, 40, 26));
   p.Circle(x, y, r, fill);
   p.Circle(x - r * 0.25f, y - r * 0.3f, r * 0.45f, Rgba(255, 255, 255, 30));
-  switch (icon.kind) {
+  switch (kind) {
     case NodeIcon::Kind::kMinor:
       p.Line({x - r * 0.5f, y + r * 0.5f}, {x + r * 0.5f, y - r * 0.5f}, r * 0.16f, mark);
       p.Line({x - r * 0.45f, y + r * 0.05f}, {x - r * 0.05f, y + r * 0.45f}, r * 0.14f, mark);
@@ -110,6 +112,47 @@ void Node(Painter& p, float x, float y, float size, const NodeIcon& icon, bool b
                Rgba(232, 190, 96));
     }
   }
+}
+
+}  // namespace
+
+void Node(Painter& p, float x, float y, float size, const NodeIcon& icon, bool boss, double clock) {
+  if (icon.glowing) NodeGlow(p, x, y, size, clock);
+  NodeDisc(p, x, y, size, icon, boss);
+}
+
+void NodeGlow(Painter& p, float x, float y, float size, double clock) {
+  const float r = size / 2;
+  const float pulse = Pulse(clock, 1.1);
+  p.Circle(x, y, r + 16 + 5 * pulse, Rgba(255, 214, 90, static_cast<int>(60 + 60 * pulse)));
+  p.Ring(x, y, r + 9, 5, Rgba(255, 220, 110, 235));
+}
+
+void NodeDisc(Painter& p, float x, float y, float size, const NodeIcon& icon, bool boss) {
+  SDL_Color fill = FillOf(icon.kind), mark = Rgba(250, 238, 220);
+  if (!icon.glowing) {
+    fill = Mix(fill, Rgba(120, 110, 100), 0.45f);
+    mark = Mix(mark, Rgba(170, 160, 150), 0.4f);
+  }
+  Disc(p, x, y, size / 2, icon.kind, boss, fill, mark);
+}
+
+SDL_FRect NodeDiscBounds(float x, float y, float size) {
+  const float r = size / 2;
+  // The outline, the shadow below and right, the boss's crown above.
+  return {x - r - 4, y - r * 1.5f - 2, 2 * r + 12, r * 2.5f + 12};
+}
+
+SDL_FRect EdgeBounds(float x, float y, float w, float h, float degrees) {
+  const float a = degrees * kPi / 180;
+  const float ex = std::fabs(std::cos(a)) * w / 2 + h / 2 + 4, ey = std::fabs(std::sin(a)) * w / 2 + h / 2 + 4;
+  return {x - ex, y - ey, 2 * ex, 2 * ey};
+}
+
+void KeyIcon(Painter& p, float x, float y, float size, NodeIcon::Kind kind, bool boss) {
+  // The crown stands above the disc: a boss's key is drawn a little lower and smaller.
+  const float r = boss ? size * 0.4f : size / 2;
+  Disc(p, x, boss ? y + r * 0.3f : y, r, kind, boss, FillOf(kind), Rgba(250, 238, 220));
 }
 
 void StartingPoint(Painter& p, float x, float y, float size) {

@@ -42,6 +42,15 @@ float EaseOut(double k) {
 
 bool StartsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
 
+// A look that paints the whole logical screen opaque: a full-screen backdrop
+// (copied without blending) or a quest map's ground.
+bool CoversScreen(const SceneItem& i) {
+  if (!i.visual || !(StartsWith(i.visual->look, "backdrop.") || i.visual->look == "quest.map")) return false;
+  const float w = i.visual->width / 2, h = i.visual->height / 2;
+  return i.position.x - w <= 0 && i.position.x + w >= kLogicalWidth && i.position.y - h <= 0 &&
+         i.position.y + h >= kLogicalHeight;
+}
+
 int StageOf(const platform::Animator& a) {
   static const char* kNumbers[5] = {"timer01", "timer02", "timer03", "timer04", "timer05"};
   for (int i = 4; i >= 0; --i) {
@@ -365,12 +374,14 @@ void SceneRenderer::Draw(const platform::Engine& engine, int outputWidth, int ou
   view_ = LetterboxFor(outputWidth, outputHeight);
   CollectSceneItems(engine, items_);
   // The screen behind everything: a deep ink wash rather than flat black,
-  // unless a backdrop covers it (filling the screen twice costs a frame's time
-  // on a software renderer).
-  const bool covered = std::any_of(items_.begin(), items_.end(), [](const SceneItem& i) {
-    return i.visual && i.visual->look.rfind("backdrop.", 0) == 0 && i.visual->width >= kLogicalWidth &&
-           i.visual->height >= kLogicalHeight;
-  });
+  // unless an opaque full-screen look covers it (filling the screen twice
+  // costs a frame's time on a software renderer). Nor is anything drawn that
+  // the last such look covers: a quest battle's backdrop hides the map.
+  std::size_t firstSeen = 0;
+  for (std::size_t i = 0; i < items_.size(); ++i) {
+    if (CoversScreen(items_[i])) firstSeen = i;
+  }
+  const bool covered = !items_.empty() && CoversScreen(items_[firstSeen]);
   SDL_RenderSetClipRect(renderer_, nullptr);
   // A covering backdrop is copied opaque over the whole output unless the
   // output is letterboxed; then clearing first would only cost time.
@@ -387,7 +398,8 @@ void SceneRenderer::Draw(const platform::Engine& engine, int outputWidth, int ou
 
   const platform::Vec3 shake = ShakeOffset(engine);
   sweep_.seenThisFrame = false;
-  for (const SceneItem& item : items_) {
+  for (std::size_t i = firstSeen; i < items_.size(); ++i) {
+    const SceneItem& item = items_[i];
     const bool world = item.visual && LookFor(item.visual->look).world;
     painter_.SetWorldOffset(world ? shake.x : 0, world ? shake.y : 0);
     DrawItem(engine, item, hover);

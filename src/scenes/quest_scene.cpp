@@ -16,23 +16,24 @@
 #include "platform/ui/button.h"
 #include "platform/ui/text_label.h"
 #include "platform/ui/visual.h"
-#include "quest/crit_text_behavior.h"
-#include "quest/node.h"
-#include "quest/node_level_up.h"
-#include "quest/node_starting_point.h"
-#include "quest/quest_battle_controller.h"
-#include "quest/quest_battle_opponent.h"
-#include "quest/quest_battle_player.h"
-#include "quest/quest_battle_timer.h"
-#include "quest/quest_mode_manager.h"
-#include "quest/quest_mode_player.h"
-#include "quest/quest_music_manager.h"
-#include "quest/quest_pause_controller.h"
-#include "quest/quest_post_battle_screen_controller.h"
-#include "quest/quest_screen_swipe.h"
-#include "quest/quest_screen_swipe_trigger.h"
-#include "quest/quest_transition_controller.h"
-#include "quest/quest_ui_animation_controller.h"
+#include "quest/battle/crit_text_behavior.h"
+#include "quest/battle/quest_battle_controller.h"
+#include "quest/battle/quest_battle_opponent.h"
+#include "quest/battle/quest_battle_player.h"
+#include "quest/battle/quest_battle_timer.h"
+#include "quest/flow/quest_screen_swipe.h"
+#include "quest/flow/quest_screen_swipe_trigger.h"
+#include "quest/flow/quest_transition_controller.h"
+#include "quest/flow/quest_ui_animation_controller.h"
+#include "quest/map/node.h"
+#include "quest/map/node_starting_point.h"
+#include "quest/map/quest_map_guide.h"
+#include "quest/map/quest_mode_player.h"
+#include "quest/map/quest_pause_controller.h"
+#include "quest/music/quest_music_manager.h"
+#include "quest/progress/quest_mode_manager.h"
+#include "quest/rewards/node_level_up.h"
+#include "quest/rewards/quest_post_battle_screen_controller.h"
 #include "scenes/duel_scene_kit.h"
 #include "scenes/fighter_clips.h"
 #include "scenes/quest_clips.h"
@@ -52,6 +53,7 @@ enum Layer {
   kStartLayer = 2,
   kNodeLayer = 3,
   kTokenLayer = 4,
+  kGuideLayer = 5,
   kMapPanelLayer = 6,
   kClimateLayer = 20,
   kFighterLayer = 21,
@@ -63,6 +65,12 @@ enum Layer {
   kPauseLayer = 40,
   kGameOverLayer = 45,
 };
+
+// The map's stat panel stands at the left; what shows over the map (its
+// title, the banners of a node's steps) stands in the room right of it, so
+// that nothing covers the player's statistics.
+constexpr float kStatPanelX = 150, kStatPanelY = 360, kStatPanelWidth = 250, kStatPanelHeight = 470;
+constexpr float kBesidePanelX = (kStatPanelX + kStatPanelWidth / 2 + kScreenWidth) / 2;
 
 // The starting values of a fresh quest, in one place. A new player has the
 // health for seven or eight of a first-map opponent's blows (power 1-3,
@@ -181,7 +189,7 @@ void PlaceMap(platform::Engine& e, quest::QuestModeManager& manager, int id, con
   manager.maps.push_back(&map);
   Panel(e, std::string(spec.name) + "Ground", &map, "quest.map", kScreenWidth / 2, kScreenHeight / 2, kScreenWidth,
         kScreenHeight, {}, kMapLayer);
-  auto& title = Label(e, std::string(spec.name) + "Title", &map, spec.title, 790, 56, 40);
+  auto& title = Label(e, std::string(spec.name) + "Title", &map, spec.title, kBesidePanelX, 56, 40);
   title.color = {70, 44, 30, 255};
   auto& start = Panel(e, std::string(spec.name) + "Start", &map, "quest.start", spec.startX, spec.startY, 56, 56, {},
                       kStartLayer);
@@ -223,8 +231,38 @@ void PlaceMap(platform::Engine& e, quest::QuestModeManager& manager, int id, con
   }
 }
 
-void PlaceMapPanel(platform::Engine& e, quest::QuestModeManager& m, quest::QuestPauseController& pause) {
-  auto& holder = Hidden(Panel(e, "mapUIHolder", nullptr, "panel", 150, 360, 250, 470, {}, kMapPanelLayer));
+// The map's guide for a new player: what to do, above the nodes, and what
+// each icon means, along the foot of the map below the lowest nodes.
+void PlaceGuide(platform::Engine& e, quest::QuestMapGuide& guide) {
+  auto& root = Hidden(Place(e, "questGuide", nullptr));
+  guide.guide = &root;
+  // On the ground, as the map's title is: drawn after the maps, beneath the nodes it stays clear of.
+  Label(e, "questGuideHint", &root, "Tap a glowing node to walk there. Beat the boss to go on.", kBesidePanelX, 102, 24,
+        {70, 44, 30, 255});
+  const float left = kStatPanelX + kStatPanelWidth / 2 + 30, right = kScreenWidth - 16;
+  auto& key = Panel(e, "questGuideKey", &root, "panel", (left + right) / 2, 683, right - left, 52, {}, kGuideLayer);
+  struct Entry {
+    const char* name;
+    const char* look;
+    const char* caption;
+  };
+  const Entry entries[] = {{"questKeyFight", "quest.key.minor", "FIGHT"},
+                           {"questKeyHardFight", "quest.key.major", "HARD FIGHT"},
+                           {"questKeyRest", "quest.key.rest", "REST: HEAL"},
+                           {"questKeyBoss", "quest.key.boss", "BOSS"}};
+  const float cell = (right - left) / 4;
+  for (int i = 0; i < 4; ++i) {
+    const float x = -(right - left) / 2 + cell * static_cast<float>(i) + 34;
+    Panel(e, entries[i].name, &key, entries[i].look, x, 0, 38, 38, {}, kGuideLayer + 1);
+    auto& caption = Label(e, std::string(entries[i].name) + "Caption", &key, entries[i].caption, x + 28, 0, 19);
+    caption.align = platform::TextLabel::Align::kLeft;
+  }
+}
+
+void PlaceMapPanel(platform::Engine& e, quest::QuestModeManager& m, quest::QuestPauseController& pause,
+                   quest::QuestMapGuide& guide) {
+  auto& holder = Hidden(Panel(e, "mapUIHolder", nullptr, "panel", kStatPanelX, kStatPanelY, kStatPanelWidth,
+                              kStatPanelHeight, {}, kMapPanelLayer));
   m.mapUIHolder = &holder;
   Label(e, "mapStatsTitle", &holder, "RONIN", 0, -195, 36);
   m.playerLevelText = &Value(e, "playerLevelText", &holder, "LEVEL", 0, -130, 100);
@@ -235,12 +273,15 @@ void PlaceMapPanel(platform::Engine& e, quest::QuestModeManager& m, quest::Quest
   m.expNeededText = &Value(e, "expNeededText", &holder, "NEXT LEVEL", 0, 120, 100);
   ButtonFor(e, "mapPauseButton", &holder, pause, "PauseButton", "PAUSE", 0, 190, 180, 60);
 
-  auto& screen = Hidden(Panel(e, "pauseScreen", &holder, "popup", 640 - 150, 0, 560, 380, {}, kPauseLayer));
+  auto& screen = Hidden(Panel(e, "pauseScreen", &holder, "popup", 640 - kStatPanelX, kScreenHeight / 2 - kStatPanelY,
+                              560, 470, {}, kPauseLayer));
   pause.pauseScreen = &screen;
-  Label(e, "mapPauseTitle", &screen, "PAUSED", 0, -120, 44);
-  Label(e, "mapPauseNote", &screen, "The road waits; time does not.", 0, -60, 26);
-  ButtonFor(e, "mapResumeButton", &screen, pause, "ResumeButton", "RESUME", 0, 20);
-  ButtonFor(e, "mapExitButton", &screen, pause, "ExitButton", "MAIN MENU", 0, 120);
+  Label(e, "mapPauseTitle", &screen, "PAUSED", 0, -170, 44);
+  Label(e, "mapPauseNote", &screen, "The road waits; time does not.", 0, -112, 26);
+  ButtonFor(e, "mapResumeButton", &screen, pause, "ResumeButton", "RESUME", 0, -35);
+  // The guide again, with the pause panel out of its way.
+  ButtonFor(e, "mapGuideButton", &screen, guide, "ShowGuide", "MAP GUIDE", 0, 55).OnClick(pause, "ResumeButton");
+  ButtonFor(e, "mapExitButton", &screen, pause, "ExitButton", "MAIN MENU", 0, 145);
 }
 
 template <class Fighter>
@@ -356,11 +397,15 @@ void PlaceBattle(platform::Engine& e, GameObject& battle) {
   ButtonFor(e, "resumeButton", &pause, c, "ResumeButton", "RESUME", 0, 20);
   ButtonFor(e, "exitButton", &pause, c, "ExitButton", "MAIN MENU", 0, 120);
 
-  auto& over = Hidden(Panel(e, "gameOverScreen", &battle, "popup", kScreenWidth / 2, kScreenHeight / 2, 820, 340,
+  auto& over = Hidden(Panel(e, "gameOverScreen", &battle, "popup", kScreenWidth / 2, kScreenHeight / 2, 820, 400,
                             {90, 24, 24, 240}, kGameOverLayer));
   c.gameOverScreen = &over;
-  Label(e, "gameOverTitle", &over, "DEFEATED", 0, -60, 72).color = {255, 226, 200, 255};
-  Label(e, "gameOverText", &over, "Your road ends here. The next begins anew.", 0, 40, 30);
+  Label(e, "gameOverTitle", &over, "DEFEATED", 0, -122, 72).color = {255, 226, 200, 255};
+  Label(e, "gameOverText", &over, "Your road ends here. The next begins anew.", 0, -48, 30);
+  // How far the run went.
+  c.runMapText = &Value(e, "runMapText", &over, "MAP REACHED", 0, 20, 230, 36);
+  c.runDefeatedText = &Value(e, "runDefeatedText", &over, "OPPONENTS DEFEATED", 0, 72, 230, 36);
+  c.runLevelText = &Value(e, "runLevelText", &over, "LEVEL REACHED", 0, 124, 230, 36);
 }
 
 void PlacePostBattle(platform::Engine& e, GameObject& screen) {
@@ -382,10 +427,10 @@ void PlacePostBattle(platform::Engine& e, GameObject& screen) {
 }
 
 // An animated step: the step itself stands at the origin (a node places its
-// steps there), its ribbon in the middle of the screen.
+// steps there), its ribbon in the middle of the map, clear of the stat panel.
 GameObject& Banner(platform::Engine& e, const char* name, const char* text, const char* clip) {
   auto& step = Hidden(Place(e, name, nullptr));
-  auto& ribbon = Panel(e, std::string(name) + "Ribbon", &step, "quest.banner", kScreenWidth / 2, kScreenHeight / 2, 760,
+  auto& ribbon = Panel(e, std::string(name) + "Ribbon", &step, "quest.banner", kBesidePanelX, kScreenHeight / 2, 760,
                        140, {}, kBannerLayer);
   ribbon.AddComponent<platform::TextLabel>(text, 64, platform::Color{255, 230, 190, 255});
   Animate(step, StepBannerClips(clip, 1.5f));
@@ -443,7 +488,9 @@ void BuildQuest(platform::Engine& e) {
   token.AddComponent<platform::Collider2D>(platform::Collider2D::Circle(10));
 
   auto& pause = Place(e, "QuestPauseController", nullptr).AddComponent<quest::QuestPauseController>();
-  PlaceMapPanel(e, manager, pause);
+  auto& guide = Place(e, "QuestMapGuide", nullptr).AddComponent<quest::QuestMapGuide>();
+  PlaceGuide(e, guide);
+  PlaceMapPanel(e, manager, pause, guide);
   rest.healText = &CritText(e, "healText", *manager.mapUIHolder.get(), "+0 HP", 0, -80, {140, 255, 150, 255});
 
   auto& transition = Place(e, "QuestTransitionController", nullptr).AddComponent<quest::QuestTransitionController>();

@@ -10,6 +10,8 @@
 #include "platform/ui/button.h"
 #include "platform/ui/text_label.h"
 #include "platform/ui/visual.h"
+#include "quest/map/node.h"
+#include "quest/progress/quest_mode_manager.h"
 #include "scenes/scene_kit.h"
 #include "support/game_test.h"
 
@@ -61,7 +63,7 @@ TEST_F(SceneRendererTest, ArenaShowsBothFightersAndTheCountdownOverItsBackdrop) 
 }
 
 TEST_F(SceneRendererTest, TheSpanFillerAndItsCachesDrawTheScenesAsSdlsTrianglesDo) {
-  for (const char* scene : {"Arena", "MainMenu", "ModeSelect", "Credits"}) {
+  for (const char* scene : {"Arena", "MainMenu", "ModeSelect", "Credits", "Quest"}) {
     Load(scene);
     if (auto* gm = E().FindFirst<core::GameManager>()) gm->selectedHitori = true;
     Run(1.5f);
@@ -157,6 +159,38 @@ TEST_F(SceneRendererTest, ALabelIsDrawnWhereItsObjectIs) {
   const client::Image without = screen.Draw(E());
   EXPECT_GT(DifferentShare(with, without, 230, 180, 140, 40), 0.1);
   EXPECT_LT(DifferentShare(with, without, 800, 180, 140, 40), 0.001);
+}
+
+// A look that covers the whole screen opaque stands for what is under it:
+// nothing beneath is drawn, and nothing is cleared or washed first. The
+// quest's map ground covers the screen to its corners, and a battle's
+// backdrop hides the map just as if the map were gone.
+TEST_F(SceneRendererTest, AFullScreenLookHidesWhatIsBeneathIt) {
+  Load("Quest");
+  Run(1.0f);
+  Offscreen screen;
+  for (int frame = 0; frame < 2; ++frame) {
+    const client::Image map = screen.Draw(E());
+    for (int y : {0, 719}) {
+      for (int x : {0, 1279}) {
+        const std::size_t i = (static_cast<std::size_t>(y) * 1280 + static_cast<std::size_t>(x)) * 4;
+        EXPECT_GT(map.rgba[i] + map.rgba[i + 1] + map.rgba[i + 2], 3 * 40) << "the map's frame at " << x << "," << y;
+      }
+    }
+  }
+  auto* manager = E().FindFirst<quest::QuestModeManager>();
+  ASSERT_NE(manager, nullptr);
+  manager->currentNode = E().Find("map1Node01", true)->GetComponent<quest::Node>();
+  E().Find("battle", true)->SetActive(true);
+  Run(0.5f);
+  const client::Image battle = screen.Draw(E());
+  for (auto& map : manager->maps) map->SetActive(false);
+  const client::Image alone = screen.Draw(E());
+  EXPECT_LT(DifferentShare(battle, alone, 0, 0, 1280, 720, 0), 0.0001);
+  // The backdrop itself is drawn: without it the screen is another.
+  E().Find("climateWoods", true)->SetActive(false);
+  const client::Image bare = screen.Draw(E());
+  EXPECT_GT(DifferentShare(battle, bare, 0, 0, 1280, 720, 20), 0.5);
 }
 
 }  // namespace

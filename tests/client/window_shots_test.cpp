@@ -130,10 +130,11 @@ std::string QuestStoredAt(float x, float y, int health) {
 }
 
 // Every screen of the quest, each shot at its moment: the map with its
-// choices lit, the token on its way, the battle with both stat sets and the
-// opponent's stance, the crit button in its window, the rising labels, both
-// pauses, the payout with its banner, the rewards, the rest's heal, the boss,
-// the new map after it and the defeat.
+// choices lit and the first visit's guide, the token on its way, the battle
+// with both stat sets and the opponent's stance, the crit button in its
+// window, the rising labels, both pauses, the payout with its banner, the
+// rewards, the rest's heal, the boss, the new map after it, the defeat with
+// how far the run went, and the guide again from the map's pause panel.
 TEST_F(WindowShotsTest, EveryQuestScreenHasItsShot) {
   testing_support::TempDir temp;
   const auto dir = ShotsDir(temp);
@@ -157,7 +158,8 @@ TEST_F(WindowShotsTest, EveryQuestScreenHasItsShot) {
                            "until active postBattle 5\nwait 1.45\n" +
                            shot("07_payout") + "wait 2.5\n" + shot("08_rewards") +
                            "tap plusPowButton\nwait 0.5\ntap mapPauseButton\nframes 2\n" + shot("09_mappause") +
-                           "tap mapResumeButton\nset Node@map1Node03 customNode true\nset Node@map1Node03 nodeType 2\n"
+                           "tap mapGuideButton\nframes 2\n" + shot("15_guideagain") +
+                           "set Node@map1Node03 customNode true\nset Node@map1Node03 nodeType 2\n"
                            "call Node@map1Node03 ResetNode\nset QuestModeManager playerCurrentHealth 5\n"
                            "tap map1Node03\nwait 0.6\n" +
                            shot("10_rest") + "quit\n";

@@ -6,14 +6,14 @@
 
 #include "platform/anim/animator.h"
 #include "platform/engine/game_object.h"
-#include "quest/node.h"
-#include "quest/node_level_up.h"
-#include "quest/node_starting_point.h"
-#include "quest/quest_battle_controller.h"
-#include "quest/quest_battle_opponent.h"
-#include "quest/quest_battle_player.h"
-#include "quest/quest_mode_manager.h"
-#include "quest/quest_mode_player.h"
+#include "quest/battle/quest_battle_controller.h"
+#include "quest/battle/quest_battle_opponent.h"
+#include "quest/battle/quest_battle_player.h"
+#include "quest/map/node.h"
+#include "quest/map/node_starting_point.h"
+#include "quest/map/quest_mode_player.h"
+#include "quest/progress/quest_mode_manager.h"
+#include "quest/rewards/node_level_up.h"
 #include "support/game_test.h"
 
 namespace quest_test {

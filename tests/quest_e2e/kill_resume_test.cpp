@@ -23,8 +23,8 @@
 #include "platform/device/local_device.h"
 #include "platform/engine/engine.h"
 #include "platform/storage/memory_settings.h"
-#include "quest/node.h"
-#include "quest/node_starting_point.h"
+#include "quest/map/node.h"
+#include "quest/map/node_starting_point.h"
 #include "quest_e2e_support.h"
 
 namespace {

@@ -281,6 +281,17 @@ TEST_F(QuestE2E, TheBotPlaysAFreshQuest) {
   EXPECT_EQ(a[1], "1");
 }
 
+// The map's guide comes on the first visit only, across runs of the game.
+TEST_F(QuestE2E, TheMapGuideComesOnTheFirstVisitOnly) {
+  auto a = Answers(Play(StoredOnFirstMap() +
+                        "scene Quest\nframes 20\nprint active questGuide\nset Node@map1Node01 customNode true\n"
+                        "set Node@map1Node01 nodeType 2\ncall Node@map1Node01 ResetNode\ntap map1Node01\n"
+                        "until field Node@map1Node01 completed true 5\nprint active questGuide\n"));
+  EXPECT_EQ(a, (std::vector<std::string>{"true", "false"})) << Joined(a);
+  a = Answers(Play("scene Quest\nframes 20\nprint active questGuide\n"));
+  EXPECT_EQ(a, (std::vector<std::string>{"false"})) << Joined(a);
+}
+
 // A node completed, the game ended, and opened again on the same data folder.
 TEST_F(QuestE2E, ResumesFromAFightARestAndABoss) {
   // A fight: won, paid, then the second run stands on it with its successors open.

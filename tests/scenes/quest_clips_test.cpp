@@ -12,13 +12,13 @@
 #include <string>
 #include <vector>
 
-#include "quest/quest_battle_opponent.h"
-#include "quest/quest_battle_player.h"
-#include "quest/quest_pause_controller.h"
-#include "quest/quest_screen_swipe.h"
-#include "quest/quest_screen_swipe_trigger.h"
-#include "quest/quest_transition_controller.h"
-#include "quest/quest_ui_animation_controller.h"
+#include "quest/battle/quest_battle_opponent.h"
+#include "quest/battle/quest_battle_player.h"
+#include "quest/flow/quest_screen_swipe.h"
+#include "quest/flow/quest_screen_swipe_trigger.h"
+#include "quest/flow/quest_transition_controller.h"
+#include "quest/flow/quest_ui_animation_controller.h"
+#include "quest/map/quest_pause_controller.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include "driver/bot/player_bot.h"
 #include "platform/engine/engine.h"
-#include "quest/node.h"
-#include "quest/quest_mode_manager.h"
+#include "quest/map/node.h"
+#include "quest/progress/quest_mode_manager.h"
 
 namespace driver::bot {
 
