@@ -5,6 +5,8 @@
 // (DUEL_ALLOC_TRACE=1 prints the call stacks of the first ones).
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 
 #include "core/game_manager.h"
@@ -15,6 +17,12 @@
 #include "platform/storage/memory_settings.h"
 #include "support/counting_allocator.h"
 #include "support/steady_scenes.h"
+#ifdef DUEL_STEADY_ONLINE
+#include <chrono>
+#include <filesystem>
+
+#include "support/online_steady.h"
+#endif
 
 namespace {
 
@@ -115,5 +123,48 @@ void BM_SteadyFrame(benchmark::State& state) {
   if (!scene.engine().Errors().empty()) state.SkipWithError(scene.engine().Errors().front().c_str());
 }
 BENCHMARK(BM_SteadyFrame)->DenseRange(0, static_cast<int>(bench_support::SteadySceneNames().size()) - 1)->MinTime(1.0);
+
+#ifdef DUEL_STEADY_ONLINE
+// Both devices of an online match through a real relay and backend, paced as
+// the online tests are: the engine's frame time and the allocations of the
+// frames that met no network (see online_steady.h). One run of a minute of
+// game time, two devices' frames each.
+void BM_OnlineSteadyFrame(benchmark::State& state) {
+  const auto folder = std::filesystem::temp_directory_path() / ("engine_bench_online." + std::to_string(getpid()));
+  std::filesystem::create_directories(folder);
+  std::uint64_t allocations = 0, bytes = 0, steady = 0, frames = 0;
+  double seconds = 0;
+  for (auto _ : state) {
+    bench_support::OnlineSteadyPair pair(folder);
+    seconds = 0;
+    for (int i = 0; i < 60 * 60; ++i) {
+      pair.Frame(
+          [&](int, bool, auto&& frame) {
+            const auto start = std::chrono::steady_clock::now();
+            alloc_count::Start();
+            frame();
+            alloc_count::Stop();
+            seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            ++frames;
+          },
+          [&](int, bool counted) {
+            if (!counted) return;
+            ++steady;
+            allocations += alloc_count::Current().allocations;
+            bytes += alloc_count::Current().bytes;
+          });
+    }
+    state.SetIterationTime(seconds);
+  }
+  std::filesystem::remove_all(folder);
+  const double n = steady ? static_cast<double>(steady) : 1;
+  state.counters["allocs/frame"] = static_cast<double>(allocations) / n;
+  state.counters["bytes/frame"] = static_cast<double>(bytes) / n;
+  state.counters["steady"] = static_cast<double>(steady);
+  state.counters["us/frame"] = seconds * 1e6 / static_cast<double>(frames ? frames : 1);
+  state.SetLabel("OnlineArena");
+}
+BENCHMARK(BM_OnlineSteadyFrame)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+#endif
 
 }  // namespace

@@ -44,6 +44,7 @@ Engine::Engine(Config config)
   laterScratch_.reserve(kListRoom);
   routines_.reserve(kListRoom);
   overlaps_.reserve(kListRoom);
+  GiveRoutineBlock(TakeRoutineBlock(1), 1);  // fills the routine blocks before any frame
 }
 
 Engine::~Engine() {
@@ -344,7 +345,19 @@ class RoutineBlocks {
 
 RoutineBlocks& Blocks() {
   // Never freed: a routine may outlive every engine until the process ends.
-  static auto* blocks = new RoutineBlocks();
+  static auto* blocks = [] {
+    auto* b = new RoutineBlocks();
+    // A few blocks of each common size before the first engine runs a frame,
+    // so that the first routines of a match (a shake on the first hit) find
+    // them waiting.
+    constexpr int kEach = 8;
+    for (std::size_t size = RoutineBlocks::kStep; size <= 16 * RoutineBlocks::kStep; size += RoutineBlocks::kStep) {
+      void* taken[kEach];
+      for (auto& t : taken) t = b->Take(size);
+      for (auto* t : taken) b->Give(t, size);
+    }
+    return b;
+  }();
   return *blocks;
 }
 
