@@ -48,16 +48,17 @@ void RoundClock::PushStageFlags() {
   stageParams_.Push(anim.get(), kStageParams, values);
 }
 
-void RoundClock::Resolve(FighterFlags* one, FighterFlags* two, const std::function<void(const Exchange&)>& after) {
+std::span<const RoundClock::Exchange> RoundClock::Resolve(FighterFlags* one, FighterFlags* two) {
   resultCode01Done = true;
-  if (!one || !two) return;
+  std::size_t taken = 0;
+  if (!one || !two) return {};
   for (Height mine : kHeights) {
     for (Height theirs : kHeights) {
       if (!one->Selected(mine) || !two->Selected(theirs)) continue;
       if (mine == theirs) {
         one->Flag(FlagKind::kDraw, mine) = true;
         two->Flag(FlagKind::kDraw, theirs) = true;
-        if (after) after({mine, theirs, true, false, 0});
+        exchanges_[taken++] = {mine, theirs, true, false, 0};
         continue;
       }
       const bool oneWins = Beats(mine, theirs);
@@ -76,9 +77,10 @@ void RoundClock::Resolve(FighterFlags* one, FighterFlags* two, const std::functi
         winner.Flag(FlagKind::kAttackWin, winnerAt) = true;
         winner.Flag(FlagKind::kAttackWon, winnerAt) = true;
       }
-      if (after) after({mine, theirs, false, !oneWins, loserHealth});
+      exchanges_[taken++] = {mine, theirs, false, !oneWins, loserHealth};
     }
   }
+  return {exchanges_.data(), taken};
 }
 
 }  // namespace duel

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <functional>
+#include <array>
+#include <span>
 
 #include "duel/fighter_flags.h"
 #include "duel/vocabulary.h"
@@ -61,12 +62,16 @@ class RoundClock {
   // Marks the round resolved and compares the two selected attacks: a draw,
   // or a point taken with the hit and attack flags (death and win flags at
   // 0). A side without a selected attack, or a missing fighter, resolves
-  // nothing.
-  void Resolve(FighterFlags* one, FighterFlags* two, const std::function<void(const Exchange&)>& after = {});
+  // nothing. Returns the exchanges in the order they were taken (valid until
+  // the next call).
+  std::span<const Exchange> Resolve(FighterFlags* one, FighterFlags* two);
 
  private:
   void PushStageFlags();
   platform::BoolParams stageParams_;
+  // One exchange at most for each pair of heights; kept here so that a round
+  // resolves without the heap.
+  std::array<Exchange, 9> exchanges_{};
 };
 
 // The stage flags as a function of both countdowns (windows with 0.1 s gaps).

@@ -51,17 +51,17 @@ void Timer::RoundResults() {
   const bool chaos = core::IsShikatsuRun(engine());
   auto& settings = engine().settings();
   PlayerTwoController* p2 = P2.get();
-  Resolve(P1.get(), p2, [&](const Exchange& x) {
+  for (const Exchange& x : Resolve(P1.get(), p2)) {
     if (x.draw) {
       if (chaos) {
         p2->lastRoundDraw = true;
         p2->*kLastRoundDrawAt[static_cast<int>(x.one)] = true;
       }
-      return;
+      continue;
     }
     settings.SetInt(x.playerOneLost ? "resumeP1Health" : "resumeP2Health", x.loserHealth);
     if (chaos) ForgetDraw(*p2);
-  });
+  }
 }
 
 }  // namespace duel

@@ -76,6 +76,10 @@ void PlaceCoach(platform::Engine& e, tutorial::TutorialMaster& master, GameObjec
   for (int i = 0; i < 3; ++i) {
     coach.toggles[0][i] = attacks[i]->get();
     coach.toggles[1][i] = taunts[i]->get();
+    // The ring moves under each of them in turn.
+    for (GameObject* toggle : {attacks[i]->get(), taunts[i]->get()}) {
+      if (toggle) toggle->ReserveChildren(toggle->children().size() + 1);
+    }
   }
   coach.completeCard =
       &duel_kit::Notice(e, "trainingComplete", nullptr, "TRAINING COMPLETE", kScreenWidth / 2, 300, 620, 130);

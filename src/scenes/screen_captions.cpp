@@ -29,6 +29,16 @@ std::string Word(Height h) {
   return w;
 }
 
+// Captions are built into kept buffers, which stop growing after the first
+// lines: a caption written in a frame takes nothing from the heap.
+void Append(std::string& out, std::initializer_list<std::string_view> parts) {
+  for (std::string_view p : parts) out += p;
+}
+void Compose(std::string& out, std::initializer_list<std::string_view> parts) {
+  out.clear();
+  Append(out, parts);
+}
+
 std::optional<Height> HeightOf(const FighterFlags& f, FlagKind kind) {
   for (Height h : duel::kHeights) {
     if (f.Flag(kind, h)) return h;
@@ -88,6 +98,16 @@ void ExchangeReadout::Update() {
   if (boss && opponentName) Write(bossText, "BOSS MATCH: " + opponentName->text);
 }
 
+void DojoCoach::Awake() {
+  // Room for the longest command and verdict, in the buffers and the labels.
+  constexpr std::size_t kLongestLine = 64;
+  said_.reserve(kLongestLine);
+  verdict_.reserve(kLongestLine);
+  for (const auto* label : {&command, &verdict}) {
+    if (*label) (*label)->text.reserve(kLongestLine);
+  }
+}
+
 void DojoCoach::Update() {
   tutorial::TutorialMaster* m = master.get();
   if (!m) return;
@@ -96,14 +116,16 @@ void DojoCoach::Update() {
   if (completeCard && completeCard->activeSelf() != done) completeCard->SetActive(done);
 
   // The command: lessons 1-3 attack, 4-6 taunt, at the heights high, mid, low.
-  std::string said;
+  // Written into a kept buffer: the caption is set every frame.
+  std::string& said = said_;
+  said.clear();
   platform::GameObject* wanted = nullptr;
   if (!done && lesson == 0) {
     said = "SPAR: STRIKE THE DUMMY";
   } else if (!done) {
     const int bar = lesson <= 3 ? 0 : 1;
     const Height h = duel::kHeights[(lesson - 1) % 3];
-    said = (bar == 0 ? "ATTACK " : "TAUNT ") + Word(h);
+    Compose(said, {bar == 0 ? "ATTACK " : "TAUNT ", Word(h)});
     wanted = toggles[bar][static_cast<std::size_t>(h)].get();
   }
   Write(command, said);
@@ -127,27 +149,28 @@ void DojoCoach::Update() {
     judged_ = true;
     auto height = [](int h) { return h < 0 ? std::nullopt : std::optional<Height>(duel::kHeights[h]); };
     const auto attack = height(attack_), tauntThen = height(taunt_), theirs = height(theirs_);
-    const std::string good = m->sayGood ? "GOOD! " : "WRONG! ";
-    std::string why;
+    const std::string_view good = m->sayGood ? "GOOD! " : "WRONG! ";
+    std::string& line = verdict_;
+    Compose(line, {good});
     if (lesson_ >= 1 && lesson_ <= 6) {
       const Height want = duel::kHeights[(lesson_ - 1) % 3];
       const auto chose = lesson_ <= 3 ? attack : tauntThen;
-      const std::string verb = lesson_ <= 3 ? "ATTACKED " : "TAUNTED ";
+      const std::string_view verb = lesson_ <= 3 ? "ATTACKED " : "TAUNTED ";
       if (m->sayGood && lesson_ <= 3 && theirs)
-        why = Word(want) + " BEATS " + Word(*theirs);
+        Append(line, {Word(want), " BEATS ", Word(*theirs)});
       else if (m->sayGood)
-        why = "YOU " + verb + Word(want);
+        Append(line, {"YOU ", verb, Word(want)});
       else
-        why = "YOU " + verb + (chose ? Word(*chose) : "NOTHING") + ", NOT " + Word(want);
+        Append(line, {"YOU ", verb, chose ? Word(*chose) : "NOTHING", ", NOT ", Word(want)});
     } else if (attack && theirs) {
       if (m->sayGood)
-        why = Word(*attack) + " BEATS " + Word(*theirs);
+        Append(line, {Word(*attack), " BEATS ", Word(*theirs)});
       else if (*attack == *theirs)
-        why = "BOTH " + Word(*attack) + ": THE BLADES CLASH";
+        Append(line, {"BOTH ", Word(*attack), ": THE BLADES CLASH"});
       else
-        why = "HIS " + Word(*theirs) + " BEATS YOUR " + Word(*attack);
+        Append(line, {"HIS ", Word(*theirs), " BEATS YOUR ", Word(*attack)});
     }
-    Write(verdict, good + why);
+    Write(verdict, line);
   }
   auto index = [](std::optional<Height> h) { return h ? static_cast<int>(*h) : -1; };
   attack_ = p ? index(HeightOf(*p, FlagKind::kAttackSelected)) : -1;

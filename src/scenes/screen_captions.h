@@ -55,6 +55,7 @@ class DojoCoach : public platform::Behaviour<DojoCoach> {
  public:
   static constexpr const char* kTypeName = "DojoCoach";
 
+  void Awake() override;
   void Update() override;
 
   platform::Ref<tutorial::TutorialMaster> master;
@@ -72,6 +73,7 @@ class DojoCoach : public platform::Behaviour<DojoCoach> {
   int lesson_ = -1;
   int attack_ = -1, taunt_ = -1, theirs_ = -1;  // heights 0-2, -1 none
   bool judged_ = false;
+  std::string said_, verdict_;
 };
 
 // The results screen's notices name what a completed run unlocked.

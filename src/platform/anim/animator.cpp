@@ -3,6 +3,8 @@
 #include <cmath>
 #include <optional>
 
+#include <boost/container/small_vector.hpp>
+
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 
@@ -49,6 +51,15 @@ void Animator::ResolveParams() {
   }
 }
 
+void Animator::Awake() {
+  awake_ = true;
+  if (eventsResolved_ && gameObject().components().size() == componentsSeen_) {
+    ReportEventsWithoutTargets();
+  } else {
+    ResolveEvents(true);
+  }
+}
+
 void Animator::ResolveEvents(bool report) {
   eventTargets_.clear();
   eventsResolved_ = true;
@@ -61,10 +72,20 @@ void Animator::ResolveEvents(bool report) {
       for (const auto& c : gameObject().components()) {
         if (const auto* op = c->Type().FindOperation(event.op)) targets.push_back({Ref<Component>(c.get()), op});
       }
-      if (report && targets.empty()) {
-        engine().ReportError("animation event " + event.op + " of state " + state.name + " on " + gameObject().name() +
-                             ": no component has that operation");
-      }
+    }
+  }
+  if (report) ReportEventsWithoutTargets();
+}
+
+void Animator::ReportEventsWithoutTargets() {
+  if (!controller_) return;
+  const auto& states = controller_->States();
+  for (std::size_t s = 0; s < states.size() && s < eventTargets_.size(); ++s) {
+    const auto& events = states[s].clip.events;
+    for (std::size_t e = 0; e < events.size() && e < eventTargets_[s].size(); ++e) {
+      if (!eventTargets_[s][e].empty()) continue;
+      engine().ReportError("animation event " + events[e].op + " of state " + states[s].name + " on " +
+                           gameObject().name() + ": no component has that operation");
     }
   }
 }
@@ -243,8 +264,10 @@ void Animator::Fire(std::size_t event) {
       event >= eventTargets_[s].size()) {
     ResolveEvents(!eventsResolved_);
   }
-  // A copy: an operation may add components to this object or change the controller.
-  const std::vector<Target> targets = eventTargets_[s][event];
+  // A copy: an operation may add components to this object or change the
+  // controller. An event has a target or two, so the copy stays off the heap.
+  const auto& found = eventTargets_[s][event];
+  const boost::container::small_vector<Target, 4> targets(found.begin(), found.end());
   for (const auto& t : targets) {
     if (Component* c = t.component.get()) (*t.op)(*c);
   }

@@ -58,10 +58,15 @@ class Animator : public Behaviour<Animator> {
   // Back to the default state at time 0 (an object shown again starts over).
   void Rewind();
 
-  void Awake() override {
-    awake_ = true;
-    ResolveEvents(true);
+  // Finds the clip events' operations before the first activation (the
+  // engine does this for the hidden objects of a scene it loads), so that
+  // showing the object in a frame looks nothing up. Nothing is reported
+  // until it wakes.
+  void FindEventTargets() {
+    if (!eventsResolved_) ResolveEvents(false);
   }
+
+  void Awake() override;
   void OnEnable() override { Rewind(); }
 
  private:
@@ -89,6 +94,7 @@ class Animator : public Behaviour<Animator> {
   // Finds, for every clip event, the components of this object that have its
   // operation; `report` names the events that none has.
   void ResolveEvents(bool report);
+  void ReportEventsWithoutTargets();
   bool ConditionsHold(std::size_t transition) const;
   void ConsumeTriggers(std::size_t transition);
   void Enter(int state);

@@ -1,7 +1,8 @@
 #pragma once
 
 #include <span>
-#include <vector>
+
+#include <boost/container/small_vector.hpp>
 
 #include "platform/engine/ref.h"
 
@@ -19,7 +20,9 @@ class BoolParams {
 
  private:
   Ref<Animator> resolvedFor_;
-  std::vector<int> index_;
+  // A component sets a handful: resolving them for a new animator (a fighter
+  // of the next battle) stays off the heap.
+  boost::container::small_vector<int, 16> index_;
 };
 
 }  // namespace platform

@@ -1,6 +1,11 @@
 #include "platform/engine/engine.h"
 
 #include <algorithm>
+#include <array>
+#include <mutex>
+#include <new>
+
+#include <boost/container/small_vector.hpp>
 
 #include "platform/anim/animator.h"
 #include "platform/audio/audio_source.h"
@@ -16,8 +21,9 @@ namespace {
 // Scheduled times are sums of frame times; allow for rounding.
 constexpr double kTimeEpsilon = 1e-9;
 
-void Traverse(const std::vector<std::unique_ptr<GameObject>>& objects, bool includeInactive,
-              const std::function<void(GameObject&)>& f) {
+// A template, not a std::function: a walk in a frame must not allocate.
+template <class F>
+void Traverse(const std::vector<std::unique_ptr<GameObject>>& objects, bool includeInactive, const F& f) {
   for (const auto& o : objects) {
     if (o->PendingDestroy()) continue;
     if (!includeInactive && !o->activeSelf()) continue;
@@ -29,7 +35,17 @@ void Traverse(const std::vector<std::unique_ptr<GameObject>>& objects, bool incl
 }  // namespace
 
 Engine::Engine(Config config)
-    : settings_(config.settings), device_(config.device), strict_(config.strictNames), random_(config.seed) {}
+    : settings_(config.settings), device_(config.device), strict_(config.strictNames), random_(config.seed) {
+  // Room for the calls, routines and touches a scene keeps going, so that
+  // starting one in a frame does not grow the lists.
+  constexpr std::size_t kListRoom = 64;
+  scheduled_.reserve(kListRoom);
+  dueScratch_.reserve(kListRoom);
+  laterScratch_.reserve(kListRoom);
+  routines_.reserve(kListRoom);
+  overlaps_.reserve(kListRoom);
+  GiveRoutineBlock(TakeRoutineBlock(1), 1);  // fills the routine blocks before any frame
+}
 
 Engine::~Engine() {
   routines_.clear();
@@ -150,7 +166,17 @@ void Engine::RefreshFrameLists() {
   listedVersion_ = sceneVersion_;
   activeComponents_.clear();
   activeAnimators_.clear();
+  // Room for every component, shown or hidden: showing an object later in
+  // the scene then never grows the frame's lists.
   const TypeInfo& animatorType = TypeInfoOf<Animator>();
+  std::size_t all = 0, animators = 0;
+  Traverse(roots_, true, [&](GameObject& o) {
+    all += o.components_.size();
+    for (const auto& c : o.components_) animators += &c->Type() == &animatorType;
+  });
+  activeComponents_.reserve(all);
+  frameScratch_.reserve(all);
+  activeAnimators_.reserve(animators);
   Traverse(roots_, false, [&](GameObject& o) {
     for (const auto& c : o.components_) {
       activeComponents_.push_back(c.get());
@@ -168,11 +194,10 @@ void Engine::Frame(float unscaledDt) {
   unscaledTime_ += unscaledDt;
 
   // 1. Outside services deliver replies and events on the frame loop.
-  {
-    auto polled = polled_;
-    for (OutsideService* s : polled) {
-      if (std::find(polled_.begin(), polled_.end(), s) != polled_.end()) s->Poll();
-    }
+  // A service may remove itself (or another) while polled: walk a copy.
+  polledScratch_ = polled_;
+  for (OutsideService* s : polledScratch_) {
+    if (std::find(polled_.begin(), polled_.end(), s) != polled_.end()) s->Poll();
   }
 
   // Callbacks may change the hierarchy: each step works on a copy of the
@@ -238,14 +263,18 @@ void Engine::CancelInvokes(Component& target) {
 void Engine::RunScheduled() {
   // Frozen time holds every scheduled call, those asked for with no delay too.
   if (scheduled_.empty() || (timeScale_ == 0 && deltaTime_ == 0)) return;
-  std::vector<Scheduled> due;
-  std::vector<Scheduled> later;
+  // Both lists keep their room from frame to frame.
+  std::vector<Scheduled>& due = dueScratch_;
+  std::vector<Scheduled>& later = laterScratch_;
+  due.clear();
+  later.clear();
   for (auto& s : scheduled_) {
     if (!s.target) continue;  // its component is gone
-    (s.due <= time_ + kTimeEpsilon ? due : later).push_back(s);
+    (s.due <= time_ + kTimeEpsilon ? due : later).push_back(std::move(s));
   }
-  scheduled_ = std::move(later);
-  std::stable_sort(due.begin(), due.end(), [](const Scheduled& a, const Scheduled& b) {
+  scheduled_.swap(later);
+  // The order breaks every tie, so a plain sort keeps the order of asking.
+  std::sort(due.begin(), due.end(), [](const Scheduled& a, const Scheduled& b) {
     return a.due != b.due ? a.due < b.due : a.order < b.order;
   });
   runningScheduled_ = true;
@@ -270,8 +299,75 @@ bool Engine::ResumeRoutine(Running& r) {
   return true;
 }
 
+namespace {
+
+// Free lists of routine blocks by size, in steps of kStep bytes: a block
+// given back waits for the next routine of its size, so that routines started
+// in steady frames (a camera shake, a fade) stop reaching the heap once the
+// first of each have run. Larger blocks come from the heap every time.
+class RoutineBlocks {
+ public:
+  static constexpr std::size_t kStep = 64;
+  static constexpr std::size_t kClasses = 64;
+
+  void* Take(std::size_t size) {
+    const std::size_t c = ClassOf(size);
+    if (c >= kClasses) return ::operator new(size);
+    {
+      std::lock_guard lock(mutex_);
+      if (Free* f = free_[c]) {
+        free_[c] = f->next;
+        return f;
+      }
+    }
+    return ::operator new((c + 1) * kStep);
+  }
+
+  void Give(void* block, std::size_t size) {
+    const std::size_t c = ClassOf(size);
+    if (c >= kClasses) {
+      ::operator delete(block);
+      return;
+    }
+    std::lock_guard lock(mutex_);
+    free_[c] = new (block) Free{free_[c]};
+  }
+
+ private:
+  struct Free {
+    Free* next;
+  };
+  static std::size_t ClassOf(std::size_t size) { return size == 0 ? 0 : (size - 1) / kStep; }
+
+  std::mutex mutex_;
+  std::array<Free*, kClasses> free_{};
+};
+
+RoutineBlocks& Blocks() {
+  // Never freed: a routine may outlive every engine until the process ends.
+  static auto* blocks = [] {
+    auto* b = new RoutineBlocks();
+    // A few blocks of each common size before the first engine runs a frame,
+    // so that the first routines of a match (a shake on the first hit) find
+    // them waiting.
+    constexpr int kEach = 8;
+    for (std::size_t size = RoutineBlocks::kStep; size <= 16 * RoutineBlocks::kStep; size += RoutineBlocks::kStep) {
+      void* taken[kEach];
+      for (auto& t : taken) t = b->Take(size);
+      for (auto* t : taken) b->Give(t, size);
+    }
+    return b;
+  }();
+  return *blocks;
+}
+
+}  // namespace
+
+void* TakeRoutineBlock(std::size_t size) { return Blocks().Take(size); }
+void GiveRoutineBlock(void* block, std::size_t size) { Blocks().Give(block, size); }
+
 RoutineHandle Engine::StartRoutine(Component& owner, Routine routine) {
-  auto alive = std::make_shared<bool>(true);
+  auto alive = std::allocate_shared<bool>(RoutineAllocator<bool>(), true);
   RoutineHandle handle(alive);
   if (!routine.Valid() || !owner.IsActiveAndEnabled()) return handle;
   Running r{Ref<Component>(owner), std::move(routine), alive, frameCount_, 0};
@@ -339,8 +435,11 @@ void Engine::RunTriggers() {
   struct Enter {
     Ref<Collider2D> a, b;
   };
-  std::vector<Enter> entered;
-  auto colliders = colliders_;
+  // A touch is rare and a scene has a handful of colliders: neither list
+  // needs the heap in a frame.
+  boost::container::small_vector<Enter, 4> entered;
+  collidersScratch_ = colliders_;
+  const auto& colliders = collidersScratch_;
   for (std::size_t i = 0; i < colliders.size(); ++i) {
     for (std::size_t j = i + 1; j < colliders.size(); ++j) {
       Collider2D* a = colliders[i];
@@ -363,7 +462,7 @@ void Engine::RunTriggers() {
     }
   }
   auto notify = [](Collider2D* self, Collider2D* other) {
-    std::vector<Ref<Component>> comps;
+    boost::container::small_vector<Ref<Component>, 8> comps;
     for (const auto& c : self->gameObject().components()) comps.emplace_back(c.get());
     for (auto& ref : comps) {
       if (Component* c = ref.get(); c && c->IsActiveAndEnabled()) c->OnTriggerEnter2D(*other);
@@ -388,18 +487,18 @@ void Engine::RemoveDestroyed() {
   anyDestroyed_ = false;
   SceneChanged();
   std::erase_if(audioSources_, [](const Ref<AudioSource>& s) { return !s || s->gameObject().PendingDestroy(); });
-  std::function<void(std::vector<std::unique_ptr<GameObject>>&)> prune =
-      [&](std::vector<std::unique_ptr<GameObject>>& objects) {
-        // Moved out before deletion: destructors may look at the hierarchy.
-        std::vector<std::unique_ptr<GameObject>> doomed;
-        for (auto& o : objects) {
-          if (o->PendingDestroy()) doomed.push_back(std::move(o));
-        }
-        std::erase_if(objects, [](const auto& o) { return !o; });
-        for (auto& o : objects) prune(o->children_);
-        doomed.clear();
-      };
-  prune(roots_);
+  PruneDestroyed(roots_);
+}
+
+void Engine::PruneDestroyed(std::vector<std::unique_ptr<GameObject>>& objects) {
+  // Moved out before deletion: destructors may look at the hierarchy.
+  boost::container::small_vector<std::unique_ptr<GameObject>, 8> doomed;
+  for (auto& o : objects) {
+    if (o->PendingDestroy()) doomed.push_back(std::move(o));
+  }
+  std::erase_if(objects, [](const auto& o) { return !o; });
+  for (auto& o : objects) PruneDestroyed(o->children_);
+  doomed.clear();
 }
 
 // ---------------------------------------------------------------- scenes
@@ -457,6 +556,15 @@ void Engine::DoSceneLoad(const std::string& name) {
   std::vector<GameObject*> fresh;
   for (std::size_t i = firstNew; i < roots_.size(); ++i) fresh.push_back(roots_[i].get());
   for (GameObject* o : fresh) WakeSubtree(*o);
+  // Hidden objects wake when first shown; their animators look up their
+  // events now, so that a show in a frame looks nothing up.
+  const TypeInfo& animatorType = TypeInfoOf<Animator>();
+  ForEachObject([&animatorType](GameObject& o) {
+    if (o.activeInHierarchy()) return;
+    for (const auto& c : o.components()) {
+      if (&c->Type() == &animatorType) static_cast<Animator*>(c.get())->FindEventTargets();
+    }
+  });
 }
 
 // ---------------------------------------------------------------- services

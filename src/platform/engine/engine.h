@@ -177,6 +177,7 @@ class Engine {
   void RunTriggers();
   void AdvanceAudio();
   void RemoveDestroyed();
+  void PruneDestroyed(std::vector<std::unique_ptr<GameObject>>& objects);
   void DoSceneLoad(const std::string& name);
   bool ResumeRoutine(Running& r);
   // Deactivation stops a component's routines at once, so showing the object
@@ -192,6 +193,7 @@ class Engine {
 
   std::vector<std::unique_ptr<GameObject>> roots_;
   std::vector<Scheduled> scheduled_;
+  std::vector<Scheduled> dueScratch_, laterScratch_;
   std::uint64_t scheduleOrder_ = 0;
   // Targets whose calls were cancelled while the due calls run: their calls
   // due in the same step are skipped too.
@@ -199,8 +201,10 @@ class Engine {
   std::vector<const Component*> cancelledWhileRunning_;
   std::vector<Running> routines_;
   std::vector<OutsideService*> polled_;
+  std::vector<OutsideService*> polledScratch_;
   std::unordered_map<std::type_index, void*> services_;
   std::vector<Collider2D*> colliders_;
+  std::vector<Collider2D*> collidersScratch_;
   std::vector<std::pair<std::weak_ptr<char>, std::weak_ptr<char>>> overlaps_;
   std::vector<std::string> errors_;
   std::uint64_t sceneVersion_ = 1;

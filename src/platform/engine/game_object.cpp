@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <boost/container/small_vector.hpp>
+
 #include "platform/engine/engine.h"
 
 namespace platform {
@@ -32,7 +34,9 @@ void GameObject::SetActive(bool active) {
 
 void GameObject::PropagateActivation(bool nowActive) {
   if (engine_->Building()) return;  // the engine wakes a built scene in one pass
-  std::vector<Component*> comps;
+  // Callbacks may add components or children: walk copies, off the heap for
+  // the usual handful.
+  boost::container::small_vector<Component*, 16> comps;
   for (auto& c : components_) comps.push_back(c.get());
   for (Component* c : comps) {
     if (nowActive) {
@@ -53,7 +57,7 @@ void GameObject::PropagateActivation(bool nowActive) {
       }
     }
   }
-  std::vector<GameObject*> kids;
+  boost::container::small_vector<GameObject*, 64> kids;
   for (auto& child : children_) kids.push_back(child.get());
   for (GameObject* child : kids) {
     if (child->parent_ != this || !child->activeSelf_) continue;

@@ -40,6 +40,9 @@ class GameObject : public Tracked {
   const std::vector<std::unique_ptr<GameObject>>& children() const { return children_; }
   // Moves this object under `parent` (nullptr: a root), keeping scene order last.
   void SetParent(GameObject* parent);
+  // Room for children that will move here later (a marker that follows the
+  // control it marks), so that the move in a frame does not grow the list.
+  void ReserveChildren(std::size_t count) { children_.reserve(count); }
 
   Vec3 localPosition;
   float rotationZ = 0;  // degrees about the axis pointing into the screen

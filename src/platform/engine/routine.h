@@ -7,11 +7,32 @@
 // deactivated or destroyed.
 
 #include <coroutine>
+#include <cstddef>
 #include <exception>
 #include <memory>
 #include <utility>
 
 namespace platform {
+
+// Where routine frames and their running flags live: blocks of ended
+// routines are kept for the next ones, so that a routine started in a steady
+// frame (a camera shake, a fade) takes nothing from the heap.
+void* TakeRoutineBlock(std::size_t size);
+void GiveRoutineBlock(void* block, std::size_t size);
+
+template <class T>
+struct RoutineAllocator {
+  using value_type = T;
+  RoutineAllocator() = default;
+  template <class U>
+  RoutineAllocator(const RoutineAllocator<U>&) {}  // NOLINT: rebinding is implicit
+  T* allocate(std::size_t n) { return static_cast<T*>(TakeRoutineBlock(n * sizeof(T))); }
+  void deallocate(T* p, std::size_t n) { GiveRoutineBlock(p, n * sizeof(T)); }
+  template <class U>
+  bool operator==(const RoutineAllocator<U>&) const {
+    return true;
+  }
+};
 
 struct NextFrame {};
 struct Seconds {
@@ -26,6 +47,8 @@ class Routine {
   };
 
   struct promise_type {
+    static void* operator new(std::size_t size) { return TakeRoutineBlock(size); }
+    static void operator delete(void* frame, std::size_t size) { GiveRoutineBlock(frame, size); }
     Wait wait;
     Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }

@@ -68,14 +68,14 @@ bool RoomClient::Connect() {
   if (state_ != State::kDisconnected) return Refuse("Connect");
   state_ = State::kConnecting;
   connectNickName_ = nickName_;
-  Send(request::Connect{nickName_});
+  Post(request::Connect{nickName_});
   return true;
 }
 
 void RoomClient::Disconnect() {
   if (state_ == State::kDisconnected || state_ == State::kDisconnecting) return;
   state_ = State::kDisconnecting;
-  Send(request::Disconnect{});
+  Post(request::Disconnect{});
 }
 
 bool RoomClient::IsConnected() const {
@@ -85,14 +85,14 @@ bool RoomClient::IsConnected() const {
 bool RoomClient::JoinLobby() {
   if (state_ != State::kConnected) return Refuse("JoinLobby");
   state_ = State::kJoiningLobby;
-  Send(request::JoinLobby{});
+  Post(request::JoinLobby{});
   return true;
 }
 
 void RoomClient::SetNickName(const std::string& nickName) {
   if (nickName == nickName_) return;
   nickName_ = nickName;
-  if (IsConnected()) Send(request::SetNickName{nickName_});
+  if (IsConnected()) Post(request::SetNickName{nickName_});
 }
 
 bool RoomClient::BeginRoomRequest(const char* request) {
@@ -104,38 +104,38 @@ bool RoomClient::BeginRoomRequest(const char* request) {
 
 bool RoomClient::CreateRoom(const std::optional<std::string>& name, const RoomOptions& options) {
   if (!BeginRoomRequest("CreateRoom")) return false;
-  Send(request::CreateRoom{name, options});
+  Post(request::CreateRoom{name, options});
   return true;
 }
 
 bool RoomClient::JoinRoom(const std::string& name) {
   if (!BeginRoomRequest("JoinRoom")) return false;
-  Send(request::JoinRoom{name, false});
+  Post(request::JoinRoom{name, false});
   return true;
 }
 
 bool RoomClient::RejoinRoom(const std::string& name) {
   if (!BeginRoomRequest("RejoinRoom")) return false;
-  Send(request::JoinRoom{name, true});
+  Post(request::JoinRoom{name, true});
   return true;
 }
 
 bool RoomClient::JoinRandomRoom() {
   if (!BeginRoomRequest("JoinRandomRoom")) return false;
-  Send(request::JoinRandomRoom{0});
+  Post(request::JoinRandomRoom{0});
   return true;
 }
 
 bool RoomClient::JoinRandomOrCreateRoom(const JoinOrCreateOptions& options) {
   if (!BeginRoomRequest("JoinRandomOrCreateRoom")) return false;
-  Send(request::JoinRandomOrCreate{options});
+  Post(request::JoinRandomOrCreate{options});
   return true;
 }
 
 bool RoomClient::LeaveRoom(bool becomeInactive) {
   if (state_ != State::kInRoom) return Refuse("LeaveRoom");
   state_ = State::kLeavingRoom;
-  Send(request::LeaveRoom{becomeInactive});
+  Post(request::LeaveRoom{becomeInactive});
   return true;
 }
 
@@ -145,7 +145,7 @@ bool RoomClient::SetRoomFlags(bool isOpen, bool isVisible) {
   // knows it changes now.
   room_->isOpen = isOpen;
   room_->isVisible = isVisible;
-  Send(request::SetRoomFlags{isOpen, isVisible});
+  Post(request::SetRoomFlags{isOpen, isVisible});
   return true;
 }
 
@@ -170,7 +170,7 @@ void RoomClient::LoadLevel(const std::string& scene) {
     }
     room_->scene = scene;
     ++ownLoadsWaiting_;
-    Send(request::LoadScene{scene});
+    Post(request::LoadScene{scene});
   }
   engine_.LoadScene(scene);
 }
@@ -216,7 +216,7 @@ GameObject* RoomClient::Instantiate(const std::string& templateName, Vec3 positi
   // Copied here at once; numbered (and streamed) once the service answers.
   std::uint32_t tag = ++nextTag_;
   numbering_.emplace_back(tag, *created->GetComponent<NetworkView>());
-  Send(request::CreateObject{tag, info});
+  Post(request::CreateObject{tag, info});
   return created;
 }
 
@@ -231,7 +231,7 @@ bool RoomClient::Destroy(GameObject& networked) {
     destroyedUnnumbered_[it->first] = true;
     numbering_.erase(it);
   } else {
-    Send(request::DestroyObject{view->ViewId()});
+    Post(request::DestroyObject{view->ViewId()});
   }
   views_.erase(ViewKey{false, view->ViewId()});
   engine_.Destroy(networked);
@@ -240,7 +240,7 @@ bool RoomClient::Destroy(GameObject& networked) {
 
 bool RoomClient::DestroyAll() {
   if (state_ != State::kInRoom || !IsMasterClient()) return Refuse("DestroyAll");
-  Send(request::DestroyAll{});
+  Post(request::DestroyAll{});
   DestroyCreated(std::nullopt);
   DestroyUnnumbered();
   return true;
@@ -321,6 +321,7 @@ void RoomClient::Warn(ViewKey key, const std::string& what) {
 
 void RoomClient::Poll() {
   for (auto& e : TakeEvents()) pending_.push_back(std::move(e));
+  const bool events = !pending_.empty();
   while (!pending_.empty()) {
     MultiplayerEvent e = std::move(pending_.front());
     pending_.pop_front();
@@ -328,7 +329,13 @@ void RoomClient::Poll() {
     // The new scene is built at the end of this frame; what follows is for it.
     if (engine_.PendingSceneLoad()) break;
   }
-  SendStreams();
+  const bool ticked = SendStreams();
+  if (events || ticked) ++networkActivity_;
+}
+
+void RoomClient::Post(MultiplayerRequest request) {
+  ++networkActivity_;
+  Send(std::move(request));
 }
 
 void RoomClient::Apply(const MultiplayerEvent& event) {
@@ -343,7 +350,7 @@ void RoomClient::Apply(const event::ConnectedToMaster& e) {
   if (nickName_ == connectNickName_) {
     nickName_ = e.nickName;
   } else {
-    Send(request::SetNickName{nickName_});
+    Post(request::SetNickName{nickName_});
   }
   Notify([](MultiplayerListener& l) { l.OnConnectedToMaster(); });
 }
@@ -502,7 +509,7 @@ void RoomClient::Apply(const event::ObjectCreated& e) {
       }
     }
     if (auto gone = destroyedUnnumbered_.find(e.tag); gone != destroyedUnnumbered_.end()) {
-      if (gone->second) Send(request::DestroyObject{e.object.id});
+      if (gone->second) Post(request::DestroyObject{e.object.id});
       destroyedUnnumbered_.erase(gone);
       return;
     }
@@ -547,10 +554,10 @@ void RoomClient::Apply(const event::StreamReceived& e) {
 
 // ---- streams ----
 
-void RoomClient::SendStreams() {
-  if (state_ != State::kInRoom) return;
+bool RoomClient::SendStreams() {
+  if (state_ != State::kInRoom) return false;
   double now = engine_.unscaledTime();
-  if (now < nextSend_) return;
+  if (now < nextSend_) return false;
   double interval = 1.0 / options_.sendRate;
   // Steady ticks; a long frame does not make a burst of catching up.
   nextSend_ = std::max(nextSend_ + interval, now);
@@ -581,7 +588,8 @@ void RoomClient::SendStreams() {
     }
     batch.entries.push_back({key, stream.TakeItems()});
   }
-  if (!batch.entries.empty()) Send(std::move(batch));
+  if (!batch.entries.empty()) Post(std::move(batch));
+  return true;
 }
 
 }  // namespace platform

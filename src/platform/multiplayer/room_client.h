@@ -86,6 +86,9 @@ class RoomClient : public MultiplayerService {
 
   State state() const { return state_; }
   const Options& options() const { return options_; }
+  // Grows with every request sent and every poll that applied an event or ran
+  // a tick of the streams: a frame in which it stays put met no network.
+  std::uint64_t NetworkActivity() const { return networkActivity_; }
   // The view of a networked object on this engine, if it is still there.
   NetworkView* FindView(ViewKey key) const;
 
@@ -137,7 +140,10 @@ class RoomClient : public MultiplayerService {
   void DestroyUnnumbered();
   void LeaveRoomLocally();
   void RefreshOwnership();
-  void SendStreams();
+  // True when a tick of the streams ran (whether or not it sent anything).
+  bool SendStreams();
+  // Every request goes out through here, counted as network activity.
+  void Post(MultiplayerRequest request);
   void Warn(ViewKey key, const std::string& what);
 
   Engine& engine_;
@@ -170,6 +176,7 @@ class RoomClient : public MultiplayerService {
   std::map<ViewKey, Sent> sent_;
   std::set<ViewKey> warned_;
   double nextSend_ = 0;
+  std::uint64_t networkActivity_ = 0;
 };
 
 }  // namespace platform
