@@ -16,8 +16,8 @@
 #include "duel/player_one_controller.h"
 #include "duel/timer.h"
 #include "platform/engine/engine.h"
-#include "quest/node.h"
-#include "quest/quest_mode_manager.h"
+#include "quest/map/node.h"
+#include "quest/progress/quest_mode_manager.h"
 #include "support/headless_game.h"
 #include "tutorial/tutorial_master.h"
 
