@@ -73,7 +73,9 @@ enum class DisconnectCause {
   kTimeout,          // the service stopped answering
   kServerClosed,     // the service ended the connection
   kVersionMismatch,  // the service speaks another protocol version
-  kRefused,          // the service refused this peer (its token, its limits)
+  kRefused,          // the service refused this peer (its limits, its messages)
+  kNotAuthenticated,    // the service wants a login this device has not shown
+  kBackendUnavailable,  // the service could not check this device's login
 };
 const char* DisconnectCauseName(DisconnectCause cause);
 
