@@ -98,23 +98,24 @@ namespace {
 // What a player is told when the service turned the connection down or lost it.
 std::string ConnectionFailureText(platform::DisconnectCause cause) {
   using platform::DisconnectCause;
+  // One line each: the error panel's label does not wrap.
   switch (cause) {
     case DisconnectCause::kNotAuthenticated:
-      return "YOUR SIGN-IN WAS NOT ACCEPTED FOR ONLINE PLAY.\nSIGN IN AGAIN WITH TRY AGAIN.";
+      return "YOUR SIGN-IN WAS NOT ACCEPTED. PLEASE TRY AGAIN.";
     case DisconnectCause::kBackendUnavailable:
-      return "ONLINE SIGN-IN IS NOT ANSWERING RIGHT NOW.\nPLEASE TRY AGAIN IN A MOMENT.";
+      return "ONLINE SIGN-IN IS NOT ANSWERING. TRY AGAIN SOON.";
     case DisconnectCause::kVersionMismatch:
-      return "THIS VERSION OF THE GAME CANNOT PLAY ON THIS SERVER.\nPLEASE UPDATE THE GAME.";
+      return "PLEASE UPDATE THE GAME TO PLAY ONLINE.";
     case DisconnectCause::kRefused:
-      return "THE GAME SERVER TURNED THIS DEVICE AWAY.\nPLEASE TRY AGAIN LATER.";
+      return "THE GAME SERVER TURNED THIS DEVICE AWAY.";
     case DisconnectCause::kTimeout:
     case DisconnectCause::kServerClosed:
-      return "THE CONNECTION TO THE GAME SERVER WAS LOST.\nCHECK YOUR CONNECTION AND TRY AGAIN.";
+      return "LOST THE CONNECTION TO THE GAME SERVER.";
     case DisconnectCause::kConnectFailed:
     case DisconnectCause::kClientRequest:
       break;
   }
-  return "COULD NOT REACH THE GAME SERVER.\nCHECK YOUR CONNECTION AND TRY AGAIN.";
+  return "COULD NOT REACH THE GAME SERVER. CHECK YOUR CONNECTION.";
 }
 
 }  // namespace

@@ -166,8 +166,8 @@ TEST_F(OnlineLauncherTest, ARefusedOrLostConnectionSaysWhyAndOffersToTryAgain) {
       {DisconnectCause::kConnectFailed, false, "COULD NOT REACH THE GAME SERVER"},
       {DisconnectCause::kVersionMismatch, false, "PLEASE UPDATE THE GAME"},
       {DisconnectCause::kRefused, false, "TURNED THIS DEVICE AWAY"},
-      {DisconnectCause::kTimeout, true, "THE CONNECTION TO THE GAME SERVER WAS LOST"},
-      {DisconnectCause::kServerClosed, true, "THE CONNECTION TO THE GAME SERVER WAS LOST"},
+      {DisconnectCause::kTimeout, true, "LOST THE CONNECTION TO THE GAME SERVER"},
+      {DisconnectCause::kServerClosed, true, "LOST THE CONNECTION TO THE GAME SERVER"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(platform::DisconnectCauseName(c.cause));
