@@ -70,8 +70,8 @@ RelayTicketKey RelayTicketKey::FromFile(const std::string& path) {
   std::string key((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (in.bad()) throw std::runtime_error("cannot read the relay ticket key file " + path);
   if (key.size() < kMinKeyBytes) {
-    throw std::runtime_error("the relay ticket key file " + path + " holds fewer than " +
-                             std::to_string(kMinKeyBytes) + " bytes");
+    throw std::runtime_error("the relay ticket key file " + path + " holds fewer than " + std::to_string(kMinKeyBytes) +
+                             " bytes");
   }
   return RelayTicketKey(std::move(key));
 }

@@ -61,8 +61,8 @@ class OnlineE2E : public ::testing::Test {
   std::string KeyPath() const { return (folder_.path() / "ticket.key").string(); }
   // A backend copy over the test's store, signing with the test's key.
   std::vector<std::string> BackendArgs(const std::vector<std::string>& more) const {
-    std::vector<std::string> args = {"--database", (folder_.path() / "db.sqlite3").string(),
-                                     "--relay-ticket-key-file", KeyPath()};
+    std::vector<std::string> args = {"--database", (folder_.path() / "db.sqlite3").string(), "--relay-ticket-key-file",
+                                     KeyPath()};
     args.insert(args.end(), more.begin(), more.end());
     return args;
   }
@@ -213,12 +213,18 @@ TEST_F(OnlineE2E, ARefusedLoginReachesTheLobbysErrorPanelInWords) {
   const std::string url = "http://127.0.0.1:";
   const Case cases[] = {
       {"no ticket", {"--backend", url + "1"}, "YOUR SIGN-IN WAS NOT ACCEPTED", "NotAuthenticated"},
-      {"forged", {"--backend", url + std::to_string(otherDeployment.port())}, "YOUR SIGN-IN WAS NOT ACCEPTED",
+      {"forged",
+       {"--backend", url + std::to_string(otherDeployment.port())},
+       "YOUR SIGN-IN WAS NOT ACCEPTED",
        "NotAuthenticated"},
-      {"expired", {"--backend", url + std::to_string(shortLived.port()), "--netsim", "latency=700"},
-       "YOUR SIGN-IN WAS NOT ACCEPTED", "NotAuthenticated"},
-      {"backend unavailable", {"--relay", "127.0.0.1:" + std::to_string(blindRelay.port())},
-       "ONLINE SIGN-IN IS NOT ANSWERING", "BackendUnavailable"},
+      {"expired",
+       {"--backend", url + std::to_string(shortLived.port()), "--netsim", "latency=700"},
+       "YOUR SIGN-IN WAS NOT ACCEPTED",
+       "NotAuthenticated"},
+      {"backend unavailable",
+       {"--relay", "127.0.0.1:" + std::to_string(blindRelay.port())},
+       "ONLINE SIGN-IN IS NOT ANSWERING",
+       "BackendUnavailable"},
   };
   std::vector<std::future<ScriptResult>> runs;
   int seed = 10;

@@ -102,12 +102,11 @@ TEST_P(RelayTicketTest, ATicketIssuedByOneCopyChecksOnAnotherWithTheSameKey) {
   SetName(player, "Ronin");
   const std::string ticket = Ticket(api(), player);
 
-  BackendProcess other(
-      [&] {
-        std::vector<std::string> a = {"--database", DatabaseArg()};
-        for (const auto& arg : Args({"--relay-ticket-key-file", key_.path()})) a.push_back(arg);
-        return a;
-      }());
+  BackendProcess other([&] {
+    std::vector<std::string> a = {"--database", DatabaseArg()};
+    for (const auto& arg : Args({"--relay-ticket-key-file", key_.path()})) a.push_back(arg);
+    return a;
+  }());
   ApiClient second(other.port());
   for (const ApiClient* copy : {&api(), static_cast<const ApiClient*>(&second)}) {
     Reply checked = Check(*copy, ticket);

@@ -93,8 +93,8 @@ std::string HttpBackendService::Token() const {
 bool HttpBackendService::HasSession() const { return !Token().empty(); }
 
 void HttpBackendService::Send(std::string requestName, std::string method, std::string path, std::string body,
-                              std::function<std::function<void()>(const std::string& body)> onReply,
-                              ErrorReply onError, bool login) {
+                              std::function<std::function<void()>(const std::string& body)> onReply, ErrorReply onError,
+                              bool login) {
   auto job = [this, requestName = std::move(requestName), method = std::move(method), path = pathPrefix_ + path,
               body = std::move(body), onReply = std::move(onReply), onError = std::move(onError),
               login](httplib::Client& client) {

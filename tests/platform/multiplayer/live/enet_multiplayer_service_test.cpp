@@ -442,16 +442,19 @@ TEST(EnetMultiplayerService, TheConnectionShowsTheRelayATicketOfTheLoginInFlight
   HttpBackendService backendA(url), backendB(url), nobody(url);
   Device a(address, std::nullopt, 5000ms, &backendA), b(address, std::nullopt, 5000ms, &backendB);
   bool named = false;
-  backendA.Login({"device-a", true, std::nullopt}, [&](const LoginResult&) {
-    backendA.UpdateDisplayName("Aki", [&](const UpdateDisplayNameResult&) { named = true; }, nullptr);
-  }, nullptr);
+  backendA.Login(
+      {"device-a", true, std::nullopt},
+      [&](const LoginResult&) {
+        backendA.UpdateDisplayName(
+            "Aki", [&](const UpdateDisplayNameResult&) { named = true; }, nullptr);
+      },
+      nullptr);
   ASSERT_TRUE(PumpUntil({&a}, [&] { return named; }));
   backendA.Login({"device-a", true, std::nullopt}, nullptr, nullptr);
   ASSERT_TRUE(a.mp->Connect());  // the same frame as the login
   backendB.Login({"device-b", true, std::nullopt}, nullptr, nullptr);
   ASSERT_TRUE(b.mp->Connect());
-  ASSERT_TRUE(PumpUntil({&a, &b}, [&] { return a.mp->IsConnected() && b.mp->IsConnected(); }))
-      << relay->Log();
+  ASSERT_TRUE(PumpUntil({&a, &b}, [&] { return a.mp->IsConnected() && b.mp->IsConnected(); })) << relay->Log();
   EXPECT_EQ(a.mp->NickName(), "Aki") << "the relay's name for the account";
   ASSERT_TRUE(a.mp->JoinLobby());
   ASSERT_TRUE(b.mp->JoinLobby());
@@ -473,7 +476,8 @@ TEST(EnetMultiplayerService, TheConnectionShowsTheRelayATicketOfTheLoginInFlight
   stranger.mp->Disconnect();
   ASSERT_TRUE(PumpUntil({&stranger}, [&] { return stranger.Heard().size() == 2; }));
   EXPECT_EQ(stranger.Heard().back(), "disconnected ClientRequest");
-  PumpUntil({&stranger}, [] { return false; }, 500ms);
+  PumpUntil(
+      {&stranger}, [] { return false; }, 500ms);
   EXPECT_EQ(relay->Metric("duel_relay_connections"), connections) << "a connection was opened after all";
   EXPECT_FALSE(stranger.mp->IsConnected());
 }
