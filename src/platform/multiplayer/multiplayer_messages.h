@@ -27,8 +27,6 @@ struct ViewKey {
 namespace request {
 struct Connect {
   std::string nickName;
-  // Filled by the live client from its ticket source; see EnetMultiplayerService.
-  std::string relayTicket;
 };
 struct Disconnect {};
 struct JoinLobby {};

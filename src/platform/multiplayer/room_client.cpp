@@ -68,7 +68,7 @@ bool RoomClient::Connect() {
   if (state_ != State::kDisconnected) return Refuse("Connect");
   state_ = State::kConnecting;
   connectNickName_ = nickName_;
-  Send(request::Connect{nickName_, {}});
+  Send(request::Connect{nickName_});
   return true;
 }
 

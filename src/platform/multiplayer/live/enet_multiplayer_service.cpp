@@ -287,7 +287,6 @@ class EnetMultiplayerService::Link {
 
   void Do(request::Connect& r) {
     nickName_ = r.nickName;
-    relayTicket_ = r.relayTicket;
     disconnectRequested_ = false;
     refusal_.reset();
     ENetAddress relay{};
@@ -425,7 +424,7 @@ class EnetMultiplayerService::Link {
       case ENET_EVENT_TYPE_CONNECT:
         if (c) {
           c->phase = Connection::Phase::kWelcoming;
-          SendTo(*c, net::Hello{relayTicket_, nickName_});
+          SendTo(*c, net::Hello{owner_.Ticket(), nickName_});
         }
         break;
       case ENET_EVENT_TYPE_RECEIVE: {
@@ -608,8 +607,6 @@ class EnetMultiplayerService::Link {
   std::vector<std::unique_ptr<Connection>> retiring_;
   std::optional<Redirect> redirecting_;
   std::string nickName_;
-  // Shown again to the host a redirect leads to.
-  std::string relayTicket_;
   bool disconnectRequested_ = false;
   std::optional<DisconnectCause> refusal_;
   bool inLobby_ = false;
@@ -667,7 +664,11 @@ void EnetMultiplayerService::Send(MultiplayerRequest request) {
     settings_.ticketSource([this, alive = std::weak_ptr<char>(alive_), round](std::string ticket) {
       if (alive.expired() || round != ticketRound_ || !awaitingTicket_) return;
       awaitingTicket_ = false;
-      std::get<request::Connect>(held_.front()).relayTicket = std::move(ticket);
+      ticketAt_ = Clock::now();
+      {
+        std::lock_guard lock(mutex_);
+        ticket_ = std::move(ticket);
+      }
       Post(std::exchange(held_, {}));
     });
     return;
@@ -687,7 +688,30 @@ void EnetMultiplayerService::Send(MultiplayerRequest request) {
   Post(std::move(one));
 }
 
+std::string EnetMultiplayerService::Ticket() const {
+  std::lock_guard lock(mutex_);
+  return ticket_;
+}
+
+void EnetMultiplayerService::RenewTicket() {
+  if (!settings_.ticketSource || awaitingTicket_ || renewingTicket_ || !IsConnected() ||
+      Clock::now() - ticketAt_ < settings_.ticketRenewal) {
+    return;
+  }
+  renewingTicket_ = true;
+  settings_.ticketSource([this, alive = std::weak_ptr<char>(alive_)](std::string ticket) {
+    if (alive.expired()) return;
+    renewingTicket_ = false;
+    ticketAt_ = Clock::now();
+    // None to be had now (the backend away): the old one may still serve.
+    if (ticket.empty()) return;
+    std::lock_guard lock(mutex_);
+    ticket_ = std::move(ticket);
+  });
+}
+
 std::vector<MultiplayerEvent> EnetMultiplayerService::TakeEvents() {
+  RenewTicket();  // on the frame loop, like the source's answers
   std::lock_guard lock(mutex_);
   return std::exchange(inbox_, {});
 }

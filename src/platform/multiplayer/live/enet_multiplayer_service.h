@@ -30,6 +30,9 @@ class EnetMultiplayerService : public RoomClient {
     // answers on the frame loop, with an empty ticket when it has none. The
     // connection waits for the answer. None: Hello carries no ticket.
     std::function<void(std::function<void(std::string ticket)> answer)> ticketSource;
+    // While connected the ticket is renewed this often, so that the Hello a
+    // redirect leads to (maybe long after the first) shows one still valid.
+    std::chrono::milliseconds ticketRenewal{60000};
     // Every datagram passes through the network simulator with these
     // settings (inactive ones pass them on as they are, and let the
     // connection be cut); none: the ENet host talks to the relay directly.
@@ -63,11 +66,15 @@ class EnetMultiplayerService : public RoomClient {
 
   // Hands requests to the socket thread.
   void Post(std::vector<MultiplayerRequest> requests);
+  void RenewTicket();
+  std::string Ticket() const;
 
   Settings settings_;
   // Frame loop only: a connect waiting for its relay ticket, and the requests
   // made meanwhile, which must follow it in order.
   bool awaitingTicket_ = false;
+  bool renewingTicket_ = false;
+  Clock::time_point ticketAt_{};
   std::uint64_t ticketRound_ = 0;
   std::vector<MultiplayerRequest> held_;
   std::shared_ptr<char> alive_ = std::make_shared<char>(0);
@@ -77,6 +84,8 @@ class EnetMultiplayerService : public RoomClient {
   std::atomic<Clock::rep> cutUntil_{0};
 
   mutable std::mutex mutex_;
+  // The relay ticket every Hello shows (the socket thread reads it).
+  std::string ticket_;
   std::vector<MultiplayerRequest> outbox_;
   std::vector<MultiplayerEvent> inbox_;
 

@@ -47,7 +47,8 @@ const bool kArena =
 // One device: an engine, its client of the relay and a listener.
 struct Device {
   explicit Device(const std::string& address, std::optional<NetSimSettings> netsim = std::nullopt,
-                  std::chrono::milliseconds peerTimeout = 5000ms, HttpBackendService* backend = nullptr) {
+                  std::chrono::milliseconds peerTimeout = 5000ms, HttpBackendService* backend = nullptr,
+                  std::chrono::milliseconds ticketRenewal = 60s) {
     Engine::Config config;
     config.settings = &settings;
     config.device = &device;
@@ -57,6 +58,7 @@ struct Device {
     s.netsim = netsim;
     s.peerTimeout = peerTimeout;
     s.connectTimeout = 10s;
+    s.ticketRenewal = ticketRenewal;
     if (backend) {
       s.ticketSource = [backend](std::function<void(std::string)> answer) {
         backend->GetRelayTicket(std::move(answer));
@@ -480,6 +482,29 @@ TEST(EnetMultiplayerService, TheConnectionShowsTheRelayATicketOfTheLoginInFlight
       {&stranger}, [] { return false; }, 500ms);
   EXPECT_EQ(relay->Metric("duel_relay_connections"), connections) << "a connection was opened after all";
   EXPECT_FALSE(stranger.mp->IsConnected());
+}
+
+// A room made long after the connection, on the node's other host: the
+// Hello there shows a ticket renewed meanwhile, not the one the connection
+// began with, which has expired.
+TEST(EnetMultiplayerService, ARedirectLongAfterConnectingShowsARenewedTicket) {
+  testing_support::TempDir folder;
+  server_test::BackendProcess backend(
+      {"--database", (folder.path() / "db.sqlite3").string(), "--relay-ticket-seconds", "3"});
+  const std::string url = "http://127.0.0.1:" + std::to_string(backend.port());
+  auto relay = StartRelay({"--threads", "2", "--backend", url});
+  std::string address = "127.0.0.1:" + std::to_string(relay->port());
+  HttpBackendService backendA(url), backendB(url);
+  Device a(address, std::nullopt, 5000ms, &backendA, 300ms), b(address, std::nullopt, 5000ms, &backendB, 300ms);
+  backendA.Login({"device-a", true, std::nullopt}, nullptr, nullptr);
+  backendB.Login({"device-b", true, std::nullopt}, nullptr, nullptr);
+  EnterLobby({&a, &b});
+  // Past the first ticket's life; a renewed one has 2 s left at least (seconds round down).
+  PumpUntil(
+      {&a, &b}, [] { return false; }, 4500ms);
+  ASSERT_TRUE(a.mp->CreateRoom(std::optional<std::string>("far"), RoomOptions{2, true, true}));
+  ASSERT_TRUE(PumpUntil({&a, &b}, [&] { return a.mp->InRoom() || a.HeardLast("create failed"); })) << relay->Log();
+  EXPECT_TRUE(a.mp->InRoom()) << a.Heard().back();
 }
 
 }  // namespace
