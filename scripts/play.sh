@@ -86,14 +86,19 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 130' INT TERM
 
+# The relay lets in only players this backend signed in, when there is one.
+relay_checks=()
 if backend_healthy 2>/dev/null; then
   echo "play: using the duel-backend already running at $url"
+  relay_checks=(--backend "$url")
 elif port_taken; then
   echo "play: port $port is taken by something that is not duel-backend; leaderboards will be unavailable" >&2
 elif [ -x "$backend_bin" ]; then
   "$backend_bin" --listen "$host:$port" --database "$data/backend.sqlite3" >>"$data/backend.log" 2>&1 &
   started+=("$!")
-  if ! await_start "$!" backend_healthy; then
+  if await_start "$!" backend_healthy; then
+    relay_checks=(--backend "$url")
+  else
     echo "play: duel-backend did not start (see $data/backend.log); playing without leaderboards" >&2
   fi
 else
@@ -106,11 +111,13 @@ relay_port=8450
 if [ -x "$relay_bin" ]; then
   relay_log="$data/relay.log"
   log_start=$(($(stat -c %s "$relay_log" 2>/dev/null || echo 0) + 1))
-  "$relay_bin" --listen "$host:$relay_port" >>"$relay_log" 2>&1 &
+  "$relay_bin" --listen "$host:$relay_port" "${relay_checks[@]}" >>"$relay_log" 2>&1 &
   started+=("$!")
   relay_ready() { tail -c +"$log_start" "$relay_log" | grep -q "duel-relay ready"; }
   if ! await_start "$!" relay_ready; then
     echo "play: duel-relay did not start (see $relay_log); online play uses whatever serves udp://$host:$relay_port" >&2
+  elif [ ${#relay_checks[@]} -eq 0 ]; then
+    echo "play: no duel-backend, so the local relay lets in anyone on this machine" >&2
   fi
 else
   echo "play: duel-relay is not built; playing without online duels" >&2

@@ -70,6 +70,10 @@ void GameHost::InstallServices() {
     if (relay.netsim && relay.netsim->loss > 0) relay.peerTimeout = std::chrono::seconds(30);
   }
   if (!relay.netsim && options_.simulatedLink) relay.netsim = platform::NetSimSettings{};
+  // Each connection shows the relay a fresh ticket of the backend session.
+  relay.ticketSource = [&backend](std::function<void(std::string)> answer) {
+    backend.GetRelayTicket(std::move(answer));
+  };
   auto& multiplayer = Own(std::make_unique<platform::EnetMultiplayerService>(*engine_, relay));
   engine_->Provide<platform::MultiplayerService>(&multiplayer);
   engine_->AddPolledService(&multiplayer);

@@ -23,15 +23,17 @@ using Ticket = std::array<std::uint8_t, kTicketBytes>;
 
 // ---- Client to relay -------------------------------------------------------
 
-// First message on every connection. `token` is a duel-backend session token
-// (empty when the relay runs without a backend); `nickname` the first nickname.
+// First message on every connection. `relayTicket` is the short-lived proof of
+// a duel-backend login that the backend issued for the game's session (never
+// the session token itself: datagrams are read by anyone on the path); a relay
+// without a backend ignores it. `nickname` is the first nickname.
 struct Hello {
   DUEL_NET_MESSAGE(Hello);
-  std::string token;
+  std::string relayTicket;
   std::string nickname;
   template <class Io>
   void Fields(Io& io) {
-    io.Text(token, kMaxTokenBytes);
+    io.Text(relayTicket, kMaxRelayTicketBytes);
     io.Text(nickname, kMaxNicknameBytes);
   }
 };

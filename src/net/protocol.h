@@ -110,7 +110,7 @@ constexpr std::uint32_t kClientLeavingData = 1;
 // Limits every message is checked against.
 constexpr std::size_t kHeaderBytes = 2;
 constexpr std::size_t kMaxMessageBytes = 1200;
-constexpr std::size_t kMaxTokenBytes = 128;
+constexpr std::size_t kMaxRelayTicketBytes = 128;
 constexpr std::size_t kMaxNicknameBytes = 128;
 constexpr std::size_t kMaxNicknameCodePoints = 32;
 constexpr std::size_t kMaxRoomNameBytes = 64;

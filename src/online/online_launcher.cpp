@@ -31,7 +31,10 @@ void Show(const platform::Ref<platform::GameObject>& o, bool shown) {
 }  // namespace
 
 Online_Launcher::Online_Launcher(const Online_Launcher& other)
-    : Behaviour(other), platform::MultiplayerListener(other), levelToPlay(other.levelToPlay) {}
+    : Behaviour(other),
+      platform::MultiplayerListener(other),
+      levelToPlay(other.levelToPlay),
+      connectWaitSeconds(other.connectWaitSeconds) {}
 
 const leaderboard::FlowSettings& Online_Launcher::Settings() const {
   static const leaderboard::FlowSettings kFlow{.loginAt = leaderboard::LoginAt::kFirstFrame, .askProfile = true};
@@ -53,18 +56,94 @@ void Online_Launcher::OnDisable() {
 }
 
 void Online_Launcher::Start() {
-  BackendClientFlow::Start();  // sign-in runs beside the connection
+  // Sign-in starts first: the service's connection shows the relay a ticket
+  // of this sign-in, and waits for it.
+  BackendClientFlow::Start();
   CloseMenus();
   Show(loadingScreen, true);
   SetLoading("CONNECTING TO NETWORK...");
-  if (auto* service = Service(engine())) connectAsked_ = service->Connect();
+  Connect();
 }
 
-void Online_Launcher::OnDisconnected(platform::DisconnectCause /*cause*/) {
+void Online_Launcher::Connect() {
+  auto* service = Service(engine());
+  if (!service) return;
+  connecting_ = true;
+  connectingSince_ = engine().unscaledTime();
+  connectAsked_ = service->Connect();
+}
+
+void Online_Launcher::Update() {
+  BackendClientFlow::Update();
+  if (!connecting_ || engine().unscaledTime() - connectingSince_ < connectWaitSeconds) return;
+  // Nothing came of it: no screen waits for ever.
+  if (auto* service = Service(engine())) service->Disconnect();
+  ConnectionFailed(platform::DisconnectCause::kConnectFailed);
+}
+
+void Online_Launcher::OnDisconnected(platform::DisconnectCause cause) {
   // The match left the service just before this screen opened and the
   // client was still saying goodbye: connect now that it has.
-  if (connectAsked_) return;
-  if (auto* service = Service(engine())) connectAsked_ = service->Connect();
+  if (!connectAsked_) {
+    if (connecting_) connectAsked_ = Service(engine()) && Service(engine())->Connect();
+    return;
+  }
+  // This device's own leaving (the way back to the main menu, a given-up wait).
+  if (cause == platform::DisconnectCause::kClientRequest) return;
+  ConnectionFailed(cause);
+}
+
+namespace {
+
+// What a player is told when the service turned the connection down or lost it.
+std::string ConnectionFailureText(platform::DisconnectCause cause) {
+  using platform::DisconnectCause;
+  // One line each: the error panel's label does not wrap.
+  switch (cause) {
+    case DisconnectCause::kNotAuthenticated:
+      return "YOUR SIGN-IN WAS NOT ACCEPTED. PLEASE TRY AGAIN.";
+    case DisconnectCause::kBackendUnavailable:
+      return "ONLINE SIGN-IN IS NOT ANSWERING. TRY AGAIN SOON.";
+    case DisconnectCause::kVersionMismatch:
+      return "PLEASE UPDATE THE GAME TO PLAY ONLINE.";
+    case DisconnectCause::kRefused:
+      return "THE GAME SERVER TURNED THIS DEVICE AWAY.";
+    case DisconnectCause::kTimeout:
+    case DisconnectCause::kServerClosed:
+      return "LOST THE CONNECTION TO THE GAME SERVER.";
+    case DisconnectCause::kConnectFailed:
+    case DisconnectCause::kClientRequest:
+      break;
+  }
+  return "COULD NOT REACH THE GAME SERVER. CHECK YOUR CONNECTION.";
+}
+
+}  // namespace
+
+void Online_Launcher::ConnectionFailed(platform::DisconnectCause cause) {
+  connecting_ = false;
+  engine().Log(std::string("Online: could not connect (") + platform::DisconnectCauseName(cause) + ")");
+  ShowError(ConnectionFailureText(cause), true);
+}
+
+void Online_Launcher::ShowError(const std::string& text, bool connectionFailed) {
+  if (auto* label = errorText.get()) label->text = text;
+  CloseMenus();
+  Show(errorScreen, true);
+  Show(closeErrorButton, !connectionFailed);
+  Show(retryButton, connectionFailed);
+}
+
+void Online_Launcher::Reconnect() {
+  CloseMenus();
+  Show(loadingScreen, true);
+  SetLoading("CONNECTING TO NETWORK...");
+  // A sign-in that failed (or a session the backend has since dropped) is
+  // what a refused ticket usually comes from.
+  Login();
+  // Still connected, say to a lobby that no longer answers: start afresh.
+  if (auto* service = Service(engine()); service && service->IsConnected()) service->Disconnect();
+  Connect();
 }
 
 void Online_Launcher::SetLoading(const std::string& text) {
@@ -220,6 +299,7 @@ void Online_Launcher::OnConnectedToMaster() {
 }
 
 void Online_Launcher::OnJoinedLobby() {
+  connecting_ = false;
   rooms_.clear();
   CloseMenus();
   Show(menuButtons, true);
@@ -269,9 +349,7 @@ void Online_Launcher::OnJoinedRoom() {
 }
 
 void Online_Launcher::OnCreateRoomFailed(platform::RoomFailure /*code*/, const std::string& message) {
-  if (auto* label = errorText.get()) label->text = "Failed to Create Room: " + message;
-  CloseMenus();
-  Show(errorScreen, true);
+  ShowError("Failed to Create Room: " + message, false);
 }
 
 void Online_Launcher::OnJoinRandomFailed(platform::RoomFailure /*code*/, const std::string& /*message*/) {
@@ -331,11 +409,13 @@ void Online_Launcher::Bind(platform::Binder<Online_Launcher>& b) {
       .Op("ActivateMenuCharacter", &L::ActivateMenuCharacter)
       .Op("CloseMenus", &L::CloseMenus)
       .Op("ListAllPlayers", &L::ListAllPlayers)
+      .Op("Reconnect", &L::Reconnect)
       .Op("Login", &L::Login);
   BindFlowFields(b);
   b.Field("loggedInScorelyId", &L::loggedInScorelyId)
       .Field("nameToDisplay", &L::nameToDisplay)
-      .Field("levelToPlay", &L::levelToPlay);
+      .Field("levelToPlay", &L::levelToPlay)
+      .Field("connectWaitSeconds", &L::connectWaitSeconds);
 }
 
 }  // namespace online

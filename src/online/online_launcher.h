@@ -40,6 +40,7 @@ class Online_Launcher : public platform::Behaviour<Online_Launcher, leaderboard:
   void OnEnable() override;
   void OnDisable() override;
   void Start() override;
+  void Update() override;
 
   void QuickMatch();
   void CreateRoom();
@@ -56,6 +57,9 @@ class Online_Launcher : public platform::Behaviour<Online_Launcher, leaderboard:
   void ActivateMenuCharacter();
   void CloseMenus();
   void ListAllPlayers();
+  // The error panel's way to try again after the connection failed: signs in
+  // anew and connects again.
+  void Reconnect();
 
   std::weak_ptr<char> ListenerLifetime() const override { return alive_; }
   void OnConnectedToMaster() override;
@@ -90,6 +94,12 @@ class Online_Launcher : public platform::Behaviour<Online_Launcher, leaderboard:
   std::string levelToPlay;
   platform::Ref<platform::GameObject> startButton;
   platform::Ref<platform::GameObject> katana, daggers, longsword, staff, dummy;
+  // The error panel's two controls: the one back to the menu (a room that
+  // failed) and the one that connects again (a connection that failed).
+  platform::Ref<platform::GameObject> closeErrorButton, retryButton;
+  // The longest the lobby waits, in unscaled seconds, from asking to connect
+  // to being in the service's lobby; then it gives up and says so.
+  float connectWaitSeconds = 20;
 
  protected:
   const leaderboard::FlowSettings& Settings() const override;
@@ -105,10 +115,16 @@ class Online_Launcher : public platform::Behaviour<Online_Launcher, leaderboard:
   void SetLoading(const std::string& text);
   void ShowNameWindow(bool shown);
   void RebuildRoomButtons();
+  void Connect();
+  void ShowError(const std::string& text, bool connectionFailed);
+  void ConnectionFailed(platform::DisconnectCause cause);
 
   std::shared_ptr<char> alive_ = std::make_shared<char>(0);
   bool listening_ = false;
   bool connectAsked_ = false;  // the service took the connect request
+  // Asked to connect and not in the service's lobby yet, since this unscaled time.
+  bool connecting_ = false;
+  double connectingSince_ = 0;
   // The lobby's rooms as the updates built them up: the service sends only
   // what changed, the browser shows them all.
   std::vector<platform::RoomInfo> rooms_;

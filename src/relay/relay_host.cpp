@@ -149,11 +149,11 @@ void RelayHost::ApplyVerdicts(std::int64_t) {
       // The display name is the nickname; one the rules refuse is left out.
       Welcome(p, net::NicknameProblem(v.displayName) ? std::string() : v.displayName);
     } else if (v.code == ResultCode::kNotAuthenticated) {
-      CountDrop(p, Drop::kNotAuthenticated, "session token refused by the backend");
+      CountDrop(p, Drop::kNotAuthenticated, "relay ticket refused by the backend");
       Close(p, v.code, net::DisconnectReason::kNotAuthenticated,
-            "the session token is not valid or has expired; log in again");
+            "the relay ticket is missing, not valid or has expired; log in again");
     } else {
-      Close(p, v.code, net::DisconnectReason::kNotAuthenticated, "the backend could not check the session token");
+      Close(p, v.code, net::DisconnectReason::kNotAuthenticated, "the backend could not check the relay ticket");
     }
   }
 }
@@ -335,7 +335,7 @@ void RelayHost::OnHello(PeerState& p, net::Hello& hello) {
   }
   if (options_.backendUrl.empty()) return Welcome(p, std::move(hello.nickname));
   p.phase = PeerState::Phase::kAuthenticating;
-  node_.CheckSession(index_, p.id, std::move(hello.token));
+  node_.CheckSession(index_, p.id, std::move(hello.relayTicket));
 }
 
 void RelayHost::Welcome(PeerState& p, std::string nickname) {

@@ -5,6 +5,8 @@
 #include <map>
 #include <stdexcept>
 
+#include "relay/backend_endpoint.h"
+
 namespace relay {
 namespace {
 
@@ -49,11 +51,8 @@ RelayOptions ParseRelayOptions(const std::vector<std::string>& args) {
        [&](auto& opt, auto& v) { o.maxPeersPerHost = static_cast<int>(Number(opt, v, 1, 4095)); }},
       {"--metrics-listen", [&](auto& opt, auto& v) { HostPort(opt, v, o.metricsHost, o.metricsPort); }},
       {"--backend",
-       [&](auto& opt, auto& v) {
-         // No user part: it could only carry a secret, which would end up in logs.
-         if (v.rfind("http://", 0) != 0 || v.find('@') != std::string::npos) {
-           throw std::invalid_argument(opt + " needs http://HOST:PORT");
-         }
+       [&](auto&, auto& v) {
+         BackendEndpoint::Parse(v);
          o.backendUrl = v;
        }},
       {"--directory",

@@ -6,15 +6,7 @@
 
 namespace relay {
 
-SessionChecker::SessionChecker(std::string backendUrl) {
-  // http://HOST[:PORT][/]; the options checked the scheme.
-  std::string rest = backendUrl.substr(std::string("http://").size());
-  if (auto slash = rest.find('/'); slash != std::string::npos) rest.resize(slash);
-  if (auto colon = rest.rfind(':'); colon != std::string::npos) {
-    port_ = std::stoi(rest.substr(colon + 1));
-    rest.resize(colon);
-  }
-  host_ = rest;
+SessionChecker::SessionChecker(const std::string& backendUrl) : backend_(BackendEndpoint::Parse(backendUrl)) {
   for (int i = 0; i < kThreads; ++i) threads_.emplace_back([this] { Run(); });
 }
 
@@ -27,10 +19,10 @@ SessionChecker::~SessionChecker() {
   for (std::thread& t : threads_) t.join();
 }
 
-void SessionChecker::Check(std::string token, Reply reply) {
+void SessionChecker::Check(std::string ticket, Reply reply) {
   {
     std::lock_guard lock(mutex_);
-    queue_.emplace_back(std::move(token), std::move(reply));
+    queue_.emplace_back(std::move(ticket), std::move(reply));
   }
   wake_.notify_one();
 }
@@ -49,17 +41,17 @@ void SessionChecker::Run() {
   }
 }
 
-SessionChecker::Answer SessionChecker::Ask(const std::string& token) {
+SessionChecker::Answer SessionChecker::Ask(const std::string& ticket) {
   Answer answer;
-  // A token is 64 hex digits; anything else is refused without asking.
-  if (token.empty() || token.size() > 128 || token.find_first_of("\r\n") != std::string::npos) {
+  // No ticket (a game that could not sign in, or one older than tickets):
+  // nothing to ask.
+  if (ticket.empty()) {
     answer.code = net::ResultCode::kNotAuthenticated;
     return answer;
   }
-  httplib::Client client(host_, port_);
-  client.set_connection_timeout(2, 0);
-  client.set_read_timeout(3, 0);
-  auto result = client.Get("/v1/session", {{"Authorization", "Bearer " + token}});
+  auto client = backend_.OpenClient();
+  auto result = client->Post(backend_.pathPrefix + "/v1/relay-ticket/check", nlohmann::json{{"ticket", ticket}}.dump(),
+                             "application/json");
   if (!result) {
     answer.code = net::ResultCode::kBackendUnavailable;
     return answer;

@@ -10,12 +10,14 @@
 #include <vector>
 
 #include "net/protocol.h"
+#include "relay/backend_endpoint.h"
 
 namespace relay {
 
-// Asks duel-backend whether a session token is live, on threads of its own
-// so that no host thread ever waits on HTTP; a few at once, so that one slow
-// answer does not hold up every login behind it.
+// Asks duel-backend whether the relay ticket a Hello carries is one it
+// issued and still honours, on threads of its own so that no host thread
+// ever waits on HTTP; a few at once, so that one slow answer does not hold
+// up every login behind it.
 class SessionChecker {
  public:
   struct Answer {
@@ -26,18 +28,17 @@ class SessionChecker {
 
   static constexpr int kThreads = 4;
 
-  explicit SessionChecker(std::string backendUrl);
+  explicit SessionChecker(const std::string& backendUrl);
   ~SessionChecker();
 
   // `reply` runs on one of the checker's threads.
-  void Check(std::string token, Reply reply);
+  void Check(std::string ticket, Reply reply);
 
  private:
   void Run();
-  Answer Ask(const std::string& token);
+  Answer Ask(const std::string& ticket);
 
-  std::string host_;
-  int port_ = 80;
+  BackendEndpoint backend_;
   std::mutex mutex_;
   std::condition_variable wake_;
   std::deque<std::pair<std::string, Reply>> queue_;

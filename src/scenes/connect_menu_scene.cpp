@@ -110,7 +110,11 @@ void BuildConnectMenu(platform::Engine& e) {
   auto& error = LobbyPanel(e, "errorScreen", "SOMETHING WENT WRONG", 320, 900);
   lobby.errorScreen = leave.errorPanel = &error;
   lobby.errorText = &Label(e, "errorText", &error, "", 0, -20, 26);
-  ButtonFor(e, "closeErrorButton", &error, lobby, "CloseErrorScreen", "OK", 0, 90, 300);
+  lobby.closeErrorButton =
+      &ButtonFor(e, "closeErrorButton", &error, lobby, "CloseErrorScreen", "OK", 0, 90, 300).gameObject();
+  // In the same place: a failed connection has no menu to go back to.
+  lobby.retryButton =
+      &Hidden(ButtonFor(e, "retryButton", &error, lobby, "Reconnect", "TRY AGAIN", 0, 90, 300).gameObject());
 
   const NamePrompt prompt = PlaceNamePrompt(e, nullptr, lobby);
   lobby.nameWindow = prompt.nameWindow;

@@ -71,6 +71,8 @@ LeaderboardCache::Visitor Into(ListJson& entries) {
 
 BackendServer::BackendServer(const ServerOptions& options, const Clock& clock)
     : options_(options),
+      ticketKey_(options.relayTicketKeyFile.empty() ? RelayTicketKey::Random()
+                                                    : RelayTicketKey::FromFile(options.relayTicketKeyFile)),
       clock_(clock),
       logins_(options.loginsPerMinute),
       storeThreads_(static_cast<std::size_t>(options.threads)) {
@@ -347,6 +349,12 @@ void BackendServer::Register() {
   // For duel-relay: whose session a token is, and the display name it starts with.
   Api("GET", "/v1/session", false, "", "session", true, Runs::kOnStoreThread,
       [this](const Call& call) { return Session(*call.who).dump(); });
+  // A relay ticket for the caller's session, and its check for duel-relay.
+  // The check needs no session: the ticket is all a relay is shown.
+  Api("POST", "/v1/relay-ticket", false, "", "relay-ticket", true, Runs::kOnStoreThread,
+      [this](const Call& call) { return IssueRelayTicket(*call.who).dump(); });
+  Api("POST", "/v1/relay-ticket/check", false, "", "relay-ticket-check", false, Runs::kOnStoreThread,
+      [this](const Call& call) { return CheckRelayTicket(call.req).dump(); });
   Api("GET", "/v1/leaderboards/", true, "", "leaderboard", true, Runs::kAfterFreshnessCheck,
       [this](const Call& call) { return TopList(call); });
   Api("GET", "/v1/leaderboards/", true, "/around-me", "around-me", true, Runs::kAfterFreshnessCheck,
@@ -588,6 +596,23 @@ json BackendServer::Session(const SessionAccount& who) {
   auto db = pool_->Acquire();
   json out = {{"accountId", who.publicId}};
   if (auto name = store_->DisplayNameOf(*db, who.account)) out["displayName"] = *name;
+  return out;
+}
+
+json BackendServer::IssueRelayTicket(const SessionAccount& who) {
+  const std::int64_t expiresAt = clock_.NowSeconds() + options_.relayTicketSeconds;
+  return {{"ticket", ticketKey_.Issue(who.account, who.publicId, expiresAt)},
+          {"expiresInSeconds", options_.relayTicketSeconds}};
+}
+
+json BackendServer::CheckRelayTicket(const HttpRequest& req) {
+  json body = ParseJsonObject(req.body);
+  auto holder = ticketKey_.Check(RequireString(body, "ticket"), clock_.NowSeconds());
+  if (!holder) throw ApiError::NotAuthenticated("the relay ticket is not valid or has expired");
+  if (health_.Away()) throw ApiError::StoreUnavailable();
+  auto db = pool_->Acquire();
+  json out = {{"accountId", holder->publicId}};
+  if (auto name = store_->DisplayNameOf(*db, holder->account)) out["displayName"] = *name;
   return out;
 }
 

@@ -21,6 +21,7 @@
 #include "server/leaderboard_cache.h"
 #include "server/metrics.h"
 #include "server/rate_limiter.h"
+#include "server/relay_ticket.h"
 #include "server/server_options.h"
 #include "server/sqlite_checkpointer.h"
 #include "server/store_health.h"
@@ -130,6 +131,8 @@ class BackendServer {
   Write Login(const HttpRequest& req);
   Write DisplayName(const HttpRequest& req, const SessionAccount& who);
   nlohmann::json Session(const SessionAccount& who);
+  nlohmann::json IssueRelayTicket(const SessionAccount& who);
+  nlohmann::json CheckRelayTicket(const HttpRequest& req);
   Write Statistics(const HttpRequest& req, const SessionAccount& who);
   std::string TopList(const Call& call);
   std::string AroundMe(const Call& call);
@@ -144,6 +147,7 @@ class BackendServer {
   HttpReply MetricsText();
 
   ServerOptions options_;
+  RelayTicketKey ticketKey_;
   const Clock& clock_;
   ConnectionPool::Factory factory_;
   StoreHealth health_;

@@ -8,6 +8,7 @@
 #include "server/backend_server.h"
 #include "server/clock.h"
 #include "server/descriptor_limit.h"
+#include "server/relay_ticket.h"
 #include "server/server_options.h"
 #include "service/service_main.h"
 
@@ -40,6 +41,18 @@ int main(int argc, char** argv) {
   // below what the system allows.
   server::RaiseDescriptorLimit();
   server::SystemClock clock;
+  if (options.relayTicketKeyFile.empty()) {
+    std::fprintf(stderr,
+                 "duel-backend: no --relay-ticket-key-file: relay tickets are signed with a key made for this run "
+                 "and check on this copy only\n");
+  } else {
+    try {
+      server::RelayTicketKey::FromFile(options.relayTicketKeyFile);
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "duel-backend: %s\n", e.what());
+      return 1;
+    }
+  }
   std::unique_ptr<server::BackendServer> backend;
   try {
     backend = std::make_unique<server::BackendServer>(options, clock);

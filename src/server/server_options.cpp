@@ -30,7 +30,8 @@ const char* const kServerUsage =
     "                    [--threads N] [--statistic NAME=best|latest|sum]...\n"
     "                    [--session-seconds N] [--logins-per-minute N] [--max-body-bytes N]\n"
     "                    [--max-connections N] [--max-connections-per-address N]\n"
-    "                    [--store-timeout-ms N]\n";
+    "                    [--store-timeout-ms N] [--relay-ticket-key-file PATH]\n"
+    "                    [--relay-ticket-seconds N]\n";
 
 std::map<std::string, StatisticPolicy> DefaultStatistics() {
   std::map<std::string, StatisticPolicy> stats;
@@ -100,6 +101,10 @@ ServerOptions ParseServerOptions(const std::vector<std::string>& args) {
       options.maxConnections = static_cast<std::size_t>(ParseNumber(option, value(), 1, 1 << 24));
     } else if (option == "--max-connections-per-address") {
       options.maxConnectionsPerAddress = static_cast<std::size_t>(ParseNumber(option, value(), 1, 1 << 24));
+    } else if (option == "--relay-ticket-key-file") {
+      options.relayTicketKeyFile = value();
+    } else if (option == "--relay-ticket-seconds") {
+      options.relayTicketSeconds = ParseNumber(option, value(), 1, 3600);
     } else if (option == "--store-timeout-ms") {
       options.storeTimeoutMs = static_cast<int>(ParseNumber(option, value(), 50, 600000));
     } else {

@@ -25,6 +25,11 @@ struct ServerOptions {
   // The longest any store call may wait: to connect, for an answer, for a
   // lock or a free connection. Past it the request gets 503.
   int storeTimeoutMs = 2000;
+  // The key that signs relay tickets (the whole file); every copy behind one
+  // load balancer is given the same file. Empty: a random key for this run,
+  // so tickets check only on this copy.
+  std::string relayTicketKeyFile;
+  std::int64_t relayTicketSeconds = 300;
 };
 
 // The five statistics the game reports, each keeping its best by default.

@@ -355,7 +355,8 @@ TEST_F(WindowShotsTest, TheOnlineScreensThroughARelay) {
   testing_support::TempDir temp;
   const auto dir = ShotsDir(temp);
   server_test::BackendProcess backend({"--database", (temp.path() / "db.sqlite3").string()});
-  relay_test::RelayProcess relay({"--player-ttl-ms", "2000"});
+  relay_test::RelayProcess relay(
+      {"--player-ttl-ms", "2000", "--backend", "http://127.0.0.1:" + std::to_string(backend.port())});
   auto args = [&](const char* device, const char* seed, bool window) {
     std::vector<std::string> a = {"--seed",    seed,
                                   "--data",    (temp.path() / device).string(),
@@ -416,6 +417,29 @@ TEST_F(WindowShotsTest, TheOnlineScreensThroughARelay) {
   }
   EXPECT_GT(DifferentShare(images["room_browser"], images["round_player_two"], 340, 200, 600, 400, 12), 0.02)
       << "device b never reached the round";
+}
+
+// A relay that checks logins turns away a device that could not sign in (its
+// backend is not there): the lobby's error panel says so in words and offers
+// TRY AGAIN.
+TEST_F(WindowShotsTest, ARefusedLoginShowsTheLobbysErrorPanel) {
+  testing_support::TempDir temp;
+  const auto dir = ShotsDir(temp);
+  server_test::BackendProcess backend({"--database", (temp.path() / "db.sqlite3").string()});
+  relay_test::RelayProcess relay({"--backend", "http://127.0.0.1:" + std::to_string(backend.port())});
+  const std::string path = (dir / "online_login_refused.png").string();
+  const auto r = testing_support::RunScript(
+      "realtime on 1\nscene OnlinePlayerSelect\nframes 2\ntap hitoriButton\nuntil scene ConnectMenu 5\n"
+      "until active retryButton 60\nwait 0.5\nprint text errorText\nshot " +
+          path + "\nquit\n",
+      {"--script", "--seed", "3", "--data", (temp.path() / "device").string(), "--relay",
+       "127.0.0.1:" + std::to_string(relay.port()), "--backend", "http://127.0.0.1:1"});
+  EXPECT_EQ(r.exitCode, 0) << r.out;
+  EXPECT_NE(r.AnswerTo("print text errorText").find("YOUR SIGN-IN WAS NOT ACCEPTED"), std::string::npos) << r.out;
+  client::Image image;
+  std::string error;
+  ASSERT_TRUE(client::ReadPng(path, image, &error)) << error << "\n" << r.out;
+  EXPECT_GT(client_test::DistinctColours(image), 40) << "looks blank";
 }
 #endif
 

@@ -151,6 +151,100 @@ TEST_F(OnlineLauncherTest, ACreateFailureShowsTheServicesMessage) {
   EXPECT_TRUE(Shown("menuButtons"));
 }
 
+// A connection the service turns down or loses reaches the error panel in
+// words, with TRY AGAIN instead of OK: that signs in anew and connects again.
+TEST_F(OnlineLauncherTest, ARefusedOrLostConnectionSaysWhyAndOffersToTryAgain) {
+  using platform::DisconnectCause;
+  struct Case {
+    DisconnectCause cause;
+    bool inLobby;  // lost from the lobby's menu, not while connecting
+    const char* words;
+  };
+  const Case cases[] = {
+      {DisconnectCause::kNotAuthenticated, false, "YOUR SIGN-IN WAS NOT ACCEPTED"},
+      {DisconnectCause::kBackendUnavailable, false, "ONLINE SIGN-IN IS NOT ANSWERING"},
+      {DisconnectCause::kConnectFailed, false, "COULD NOT REACH THE GAME SERVER"},
+      {DisconnectCause::kVersionMismatch, false, "PLEASE UPDATE THE GAME"},
+      {DisconnectCause::kRefused, false, "TURNED THIS DEVICE AWAY"},
+      {DisconnectCause::kTimeout, true, "LOST THE CONNECTION TO THE GAME SERVER"},
+      {DisconnectCause::kServerClosed, true, "LOST THE CONNECTION TO THE GAME SERVER"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(platform::DisconnectCauseName(c.cause));
+    if (c.inLobby) {
+      EnterLobby();
+    } else {
+      PlaceManagers();
+      Load("ConnectMenu");
+      Frames(1);
+    }
+    ASSERT_EQ(fake.Count<request::Connect>(), 1u);
+    fake.Disconnect();
+    fake.Push(event::Disconnected{c.cause});
+    Frames(1);
+    EXPECT_TRUE(Shown("errorScreen"));
+    EXPECT_FALSE(Shown("loadingScreen"));
+    EXPECT_FALSE(Shown("menuButtons"));
+    EXPECT_NE(Lobby().errorText->text.find(c.words), std::string::npos) << Lobby().errorText->text;
+    EXPECT_TRUE(Shown("retryButton"));
+    EXPECT_FALSE(Shown("closeErrorButton"));
+
+    const std::size_t logins = backend.calls().size();
+    fake.ClearRequests();
+    ASSERT_TRUE(E().Find("retryButton", true)->GetComponent<platform::Button>()->Press());
+    EXPECT_EQ(fake.Count<request::Connect>(), 1u);
+    EXPECT_EQ(backend.calls().size(), logins + 1);
+    EXPECT_EQ(backend.calls().back().kind, platform::FakeBackendService::Kind::kLogin);
+    EXPECT_TRUE(Shown("loadingScreen"));
+    EXPECT_EQ(Loading(), "CONNECTING TO NETWORK...");
+    EXPECT_FALSE(Shown("errorScreen"));
+    fake.Push(event::ConnectedToMaster{});
+    Frames(1);
+    fake.Push(event::JoinedLobby{});
+    Frames(1);
+    EXPECT_TRUE(Shown("menuButtons"));
+    fake.Disconnect();
+    fake.Push(event::Disconnected{DisconnectCause::kClientRequest});
+    Frames(1);
+    fake.ClearRequests();
+  }
+}
+
+// A connection that never comes to anything is given up after the lobby's
+// wait, and said so; a room failure keeps its OK.
+TEST_F(OnlineLauncherTest, NoConnectWaitsForEver) {
+  PlaceManagers();
+  Load("ConnectMenu");
+  Frames(1);
+  const float wait = Lobby().connectWaitSeconds;
+  EXPECT_GT(wait, 5.0f);
+  fake.Push(event::ConnectedToMaster{});  // and then no lobby
+  Frames(static_cast<int>(wait * 60) - 10);
+  EXPECT_EQ(Loading(), "JOINING LOBBY...");
+  EXPECT_FALSE(Shown("errorScreen"));
+  Frames(20);
+  EXPECT_TRUE(Shown("errorScreen"));
+  EXPECT_NE(Lobby().errorText->text.find("COULD NOT REACH THE GAME SERVER"), std::string::npos);
+  EXPECT_EQ(fake.Count<request::Disconnect>(), 1u) << "the half-made connection is let go";
+  // Its end is this device's own doing: the panel stays as it is.
+  fake.Push(event::Disconnected{platform::DisconnectCause::kClientRequest});
+  Frames(1);
+  EXPECT_TRUE(Shown("errorScreen"));
+  EXPECT_TRUE(Shown("retryButton"));
+
+  ASSERT_TRUE(E().Find("retryButton", true)->GetComponent<platform::Button>()->Press());
+  fake.Push(event::ConnectedToMaster{});
+  Frames(1);
+  fake.Push(event::JoinedLobby{});
+  Frames(static_cast<int>(wait * 60) + 60);
+  EXPECT_TRUE(Shown("menuButtons")) << "in the lobby, the wait is over";
+  Lobby().CreateRoom();
+  fake.Push(event::RoomRequestFailed{event::RequestKind::kCreate, platform::RoomFailure::kNameTaken, "taken"});
+  Frames(1);
+  EXPECT_TRUE(Shown("closeErrorButton"));
+  EXPECT_FALSE(Shown("retryButton"));
+}
+
 // Only the master starts the match, and only when the room is full; it
 // closes and hides the room first, so that nobody new lands in the match.
 TEST_F(OnlineLauncherTest, TheMasterStartsTheMatchWhenTheRoomFills) {

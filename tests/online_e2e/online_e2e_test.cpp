@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <future>
 #include <memory>
 #include <mutex>
@@ -54,22 +55,35 @@ std::string ToLobby(const std::string& name) {
 class OnlineE2E : public ::testing::Test {
  protected:
   void SetUp() override {
-    backend_ = std::make_unique<server_test::BackendProcess>(
-        std::vector<std::string>{"--database", (folder_.path() / "db.sqlite3").string()});
+    std::ofstream(KeyPath(), std::ios::binary) << "the relay ticket key of this test's deployment";
+    backend_ = std::make_unique<server_test::BackendProcess>(BackendArgs({}));
+  }
+  std::string KeyPath() const { return (folder_.path() / "ticket.key").string(); }
+  // A backend copy over the test's store, signing with the test's key.
+  std::vector<std::string> BackendArgs(const std::vector<std::string>& more) const {
+    std::vector<std::string> args = {"--database", (folder_.path() / "db.sqlite3").string(), "--relay-ticket-key-file",
+                                     KeyPath()};
+    args.insert(args.end(), more.begin(), more.end());
+    return args;
   }
 
-  // The relay, started with `args` on the first call or by a test beforehand.
+  // The relay, started with `args` on the first call or by a test beforehand;
+  // it checks logins with the test's backend, as the shipped relay does.
   relay_test::RelayProcess& Relay(std::vector<std::string> args = {"--player-ttl-ms", "3000", "--empty-room-ttl-ms",
                                                                    "500"}) {
     // Devices start in threads of their own.
     std::lock_guard lock(relayMutex_);
-    if (!relay_) relay_ = std::make_unique<relay_test::RelayProcess>(args);
+    if (!relay_) {
+      args.insert(args.end(), {"--backend", BackendUrl()});
+      relay_ = std::make_unique<relay_test::RelayProcess>(args);
+    }
     return *relay_;
   }
+  std::string BackendUrl() const { return "http://127.0.0.1:" + std::to_string(backend_->port()); }
 
   std::vector<std::string> Args(const std::string& device, int seed, const std::vector<std::string>& more = {}) {
     std::vector<std::string> args = {"--data",    (folder_.path() / device).string(),
-                                     "--backend", "http://127.0.0.1:" + std::to_string(backend_->port()),
+                                     "--backend", BackendUrl(),
                                      "--relay",   "127.0.0.1:" + std::to_string(Relay().port()),
                                      "--seed",    std::to_string(seed)};
     args.insert(args.end(), more.begin(), more.end());
@@ -163,6 +177,76 @@ TEST_F(OnlineE2E, QuickMatchPlaysAWholeDuelWithOneWinAndOneLossRecorded) {
       Args("c", 5));
   EXPECT_TRUE(Contains(board.AnswerTo("print log", 0), " 1\n")) << board.AnswerTo("print log", 0);
   EXPECT_TRUE(Contains(board.AnswerTo("print log", 1), " 1\n")) << board.AnswerTo("print log", 1);
+}
+
+// The relay lets in only devices that signed in with its backend. A device
+// that shows no ticket (its backend could not be reached), one whose ticket
+// another deployment signed, one whose ticket expired on the way, and one
+// whose relay cannot reach its own backend are each refused, and each lobby
+// says why on its error panel, with TRY AGAIN, which tries again and says so
+// again: no screen waits for ever.
+TEST_F(OnlineE2E, ARefusedLoginReachesTheLobbysErrorPanelInWords) {
+  server_test::BackendProcess otherDeployment({"--database", (folder_.path() / "other.sqlite3").string()});
+  server_test::BackendProcess shortLived(BackendArgs({"--relay-ticket-seconds", "1"}));
+  relay_test::RelayProcess blindRelay({"--backend", "http://127.0.0.1:1"});
+  // At the wall clock's pace: the lobby's bounded wait is in game time.
+  const std::string refused =
+      "realtime on 1\n"
+      "scene OnlinePlayerSelect\n"
+      "frames 2\n"
+      "tap hitoriButton\n"
+      "until scene ConnectMenu 5\n"
+      "until active retryButton 60\n"
+      "print text errorText\n"
+      "tap retryButton\n"
+      "print active loadingScreen\n"
+      "until active retryButton 60\n"
+      "print text errorText\n"
+      "print log\n"
+      "quit\n";
+  struct Case {
+    const char* what;
+    std::vector<std::string> args;  // after the usual ones: the later --backend and --relay win
+    const char* words;
+    const char* cause;
+  };
+  const std::string url = "http://127.0.0.1:";
+  const Case cases[] = {
+      {"no ticket", {"--backend", url + "1"}, "YOUR SIGN-IN WAS NOT ACCEPTED", "NotAuthenticated"},
+      {"forged",
+       {"--backend", url + std::to_string(otherDeployment.port())},
+       "YOUR SIGN-IN WAS NOT ACCEPTED",
+       "NotAuthenticated"},
+      {"expired",
+       {"--backend", url + std::to_string(shortLived.port()), "--netsim", "latency=700"},
+       "YOUR SIGN-IN WAS NOT ACCEPTED",
+       "NotAuthenticated"},
+      {"backend unavailable",
+       {"--relay", "127.0.0.1:" + std::to_string(blindRelay.port())},
+       "ONLINE SIGN-IN IS NOT ANSWERING",
+       "BackendUnavailable"},
+  };
+  std::vector<std::future<ScriptResult>> runs;
+  int seed = 10;
+  for (const Case& c : cases) {
+    runs.push_back(std::async(std::launch::async, [&, device = std::string("r") + std::to_string(seed), seed] {
+      return RunScript(refused, Args(device, seed, c.args));
+    }));
+    ++seed;
+  }
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(c.what);
+    ScriptResult r = runs[i].get();
+    EXPECT_EQ(r.exitCode, 0) << Joined(r);
+    EXPECT_TRUE(Contains(r.AnswerTo("print text errorText", 0), c.words)) << Joined(r);
+    EXPECT_EQ(r.AnswerTo("print active loadingScreen"), "true") << "TRY AGAIN tries again";
+    EXPECT_TRUE(Contains(r.AnswerTo("print text errorText", 1), c.words)) << Joined(r);
+    EXPECT_TRUE(Contains(r.AnswerTo("print log"), std::string("Online: could not connect (") + c.cause + ")"))
+        << Joined(r);
+  }
+  // Three refused twice at the relay that checks with the test's backend.
+  EXPECT_EQ(Relay().Metric("duel_relay_drops_total{cause=\"not_authenticated\"}"), 6) << Relay().Log();
 }
 
 // A scripted duel. Player one (a) strikes high every round. Player two (b),

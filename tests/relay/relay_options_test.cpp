@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "relay/backend_endpoint.h"
+
 namespace relay {
 namespace {
 
@@ -67,6 +69,9 @@ TEST(RelayOptions, RefusesWhatItCannotUse) {
       {"--max-peers-per-host", "4096"},
       {"--backend", "https://127.0.0.1:8440"},
       {"--backend", "http://user:secret@127.0.0.1:8440"},
+      {"--backend", "http://127.0.0.1:0"},
+      {"--backend", "http://127.0.0.1:port"},
+      {"--backend", "http://:8440"},
       {"--directory", "127.0.0.1:6379"},
       {"--directory", "redis://:secret@127.0.0.1:6379"},
       {"--max-messages-per-second", "70000"},
@@ -75,6 +80,26 @@ TEST(RelayOptions, RefusesWhatItCannotUse) {
   };
   for (const auto& args : bad) {
     EXPECT_THROW(ParseRelayOptions(args), std::invalid_argument) << args[0] << (args.size() > 1 ? " " + args[1] : "");
+  }
+}
+
+// Where the ticket checks go: the one reading of --backend.
+TEST(RelayOptions, TheBackendUrlNamesHostPortAndPath) {
+  struct Case {
+    const char* url;
+    const char* host;
+    int port;
+    const char* prefix;
+  };
+  const Case cases[] = {{"http://127.0.0.1:8440", "127.0.0.1", 8440, ""},
+                        {"http://backend.local", "backend.local", 80, ""},
+                        {"http://backend.local:8080/duel/", "backend.local", 8080, "/duel"},
+                        {"http://[::1]:8440", "::1", 8440, ""}};
+  for (const Case& c : cases) {
+    const BackendEndpoint e = BackendEndpoint::Parse(c.url);
+    EXPECT_EQ(e.host, c.host) << c.url;
+    EXPECT_EQ(e.port, c.port) << c.url;
+    EXPECT_EQ(e.pathPrefix, c.prefix) << c.url;
   }
 }
 

@@ -41,9 +41,9 @@ bool TestClient::Connect(const std::string& address) {
   return connected_;
 }
 
-net::Welcome TestClient::Join(int port, const std::string& nickname, const std::string& token) {
+net::Welcome TestClient::Join(int port, const std::string& nickname, const std::string& ticket) {
   if (!Connect(port)) throw std::runtime_error("cannot connect to the relay");
-  Send(net::Hello{token, nickname});
+  Send(net::Hello{ticket, nickname});
   return Expect<net::Welcome>();
 }
 
@@ -104,9 +104,9 @@ void TestClient::Vanish() {
   connected_ = false;
 }
 
-void TestClient::Follow(const net::Redirect& redirect, const std::string& nickname, const std::string& token) {
+void TestClient::Follow(const net::Redirect& redirect, const std::string& nickname, const std::string& ticket) {
   if (!Connect(redirect.address)) throw std::runtime_error("cannot reach " + redirect.address);
-  Send(net::Hello{token, nickname});
+  Send(net::Hello{ticket, nickname});
   Expect<net::Welcome>();
   Send(net::JoinRoom{redirect.room, net::kJoinPlaced, redirect.ticket});
 }

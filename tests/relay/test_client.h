@@ -28,7 +28,7 @@ class TestClient {
   bool Connect(int port);
   bool Connect(const std::string& address);
   // Connect, Hello and the Welcome.
-  net::Welcome Join(int port, const std::string& nickname, const std::string& token = "");
+  net::Welcome Join(int port, const std::string& nickname, const std::string& ticket = "");
 
   void Send(const net::Message& message, std::uint8_t channel = net::kReliableChannel, bool reliable = true);
   void SendBytes(const std::vector<std::uint8_t>& bytes, std::uint8_t channel = net::kReliableChannel,
@@ -89,7 +89,7 @@ class TestClient {
   void Vanish();
   // Follows a redirect: connects to its address, says Hello, sends the
   // placed JoinRoom; the answer waits in the inbox.
-  void Follow(const net::Redirect& redirect, const std::string& nickname, const std::string& token = "");
+  void Follow(const net::Redirect& redirect, const std::string& nickname, const std::string& ticket = "");
 
   std::string Inbox() const;
   // Runs between two waits for traffic: a relay served in this thread.

@@ -51,6 +51,10 @@ const char* DisconnectCauseName(DisconnectCause cause) {
       return "VersionMismatch";
     case DisconnectCause::kRefused:
       return "Refused";
+    case DisconnectCause::kNotAuthenticated:
+      return "NotAuthenticated";
+    case DisconnectCause::kBackendUnavailable:
+      return "BackendUnavailable";
   }
   return "?";
 }

@@ -68,12 +68,14 @@ const char* RoomFailureName(RoomFailure failure);
 
 // Why the connection ended.
 enum class DisconnectCause {
-  kClientRequest,    // Disconnect() was called
-  kConnectFailed,    // the service never answered
-  kTimeout,          // the service stopped answering
-  kServerClosed,     // the service ended the connection
-  kVersionMismatch,  // the service speaks another protocol version
-  kRefused,          // the service refused this peer (its token, its limits)
+  kClientRequest,       // Disconnect() was called
+  kConnectFailed,       // the service never answered
+  kTimeout,             // the service stopped answering
+  kServerClosed,        // the service ended the connection
+  kVersionMismatch,     // the service speaks another protocol version
+  kRefused,             // the service refused this peer (its limits, its messages)
+  kNotAuthenticated,    // the service wants a login this device has not shown
+  kBackendUnavailable,  // the service could not check this device's login
 };
 const char* DisconnectCauseName(DisconnectCause cause);
 

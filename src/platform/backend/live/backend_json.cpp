@@ -74,6 +74,8 @@ UpdateDisplayNameResult ParseDisplayNameReply(const std::string& body) {
 
 void ParseEmptyReply(const std::string& body) { ParseObject(body); }
 
+std::string ParseRelayTicketReply(const std::string& body) { return String(ParseObject(body), "ticket"); }
+
 LeaderboardResult ParseLeaderboardReply(const std::string& body) {
   json reply = ParseObject(body);
   auto entries = reply.find("entries");

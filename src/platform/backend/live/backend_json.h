@@ -20,6 +20,8 @@ nlohmann::json StatisticsBody(const std::vector<StatisticUpdate>& statistics);
 std::pair<LoginResult, std::string> ParseLoginReply(const std::string& body);
 UpdateDisplayNameResult ParseDisplayNameReply(const std::string& body);
 void ParseEmptyReply(const std::string& body);
+// The ticket of a relay-ticket reply.
+std::string ParseRelayTicketReply(const std::string& body);
 LeaderboardResult ParseLeaderboardReply(const std::string& body);
 
 // An error reply: {"error": {"code", "name", "message"}}, or whatever came.

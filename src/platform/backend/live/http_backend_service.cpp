@@ -93,11 +93,18 @@ std::string HttpBackendService::Token() const {
 bool HttpBackendService::HasSession() const { return !Token().empty(); }
 
 void HttpBackendService::Send(std::string requestName, std::string method, std::string path, std::string body,
-                              std::function<std::function<void()>(const std::string& body)> onReply,
-                              ErrorReply onError) {
+                              std::function<std::function<void()>(const std::string& body)> onReply, ErrorReply onError,
+                              bool login) {
   auto job = [this, requestName = std::move(requestName), method = std::move(method), path = pathPrefix_ + path,
-              body = std::move(body), onReply = std::move(onReply),
-              onError = std::move(onError)](httplib::Client& client) {
+              body = std::move(body), onReply = std::move(onReply), onError = std::move(onError),
+              login](httplib::Client& client) {
+    struct Ended {
+      HttpBackendService* service;
+      bool login;
+      ~Ended() {
+        if (login) service->LoginEnded();
+      }
+    } ended{this, login};
     auto fail = [&](BackendError error) {
       Deliver([onError, error] {
         if (onError) onError(error);
@@ -125,9 +132,46 @@ void HttpBackendService::Send(std::string requestName, std::string method, std::
   {
     std::lock_guard lock(mutex_);
     if (stopping_) return;
+    if (login) ++loginsInFlight_;
     jobs_.push_back(std::move(job));
   }
   wake_.notify_one();
+}
+
+void HttpBackendService::LoginEnded() {
+  std::vector<std::function<void(std::string)>> waiting;
+  {
+    std::lock_guard lock(mutex_);
+    if (--loginsInFlight_ > 0) return;
+    waiting.swap(afterLogin_);
+  }
+  for (auto& answer : waiting) SendRelayTicketRequest(std::move(answer));
+}
+
+void HttpBackendService::GetRelayTicket(std::function<void(std::string ticket)> answer) {
+  {
+    std::lock_guard lock(mutex_);
+    if (stopping_) return;
+    if (loginsInFlight_ > 0) {
+      afterLogin_.push_back(std::move(answer));
+      return;
+    }
+  }
+  SendRelayTicketRequest(std::move(answer));
+}
+
+void HttpBackendService::SendRelayTicketRequest(std::function<void(std::string ticket)> answer) {
+  if (!HasSession()) {
+    Deliver([answer] { answer(""); });
+    return;
+  }
+  Send(
+      "GetRelayTicket", "POST", "/v1/relay-ticket", "{}",
+      [answer](const std::string& body) -> std::function<void()> {
+        std::string ticket = ParseRelayTicketReply(body);
+        return [answer, ticket] { answer(ticket); };
+      },
+      [answer](const BackendError&) { answer(""); });
 }
 
 void HttpBackendService::Login(const LoginRequest& request, Reply<LoginResult> onSuccess, ErrorReply onError) {
@@ -144,7 +188,7 @@ void HttpBackendService::Login(const LoginRequest& request, Reply<LoginResult> o
           if (onSuccess) onSuccess(result);
         };
       },
-      std::move(onError));
+      std::move(onError), true);
 }
 
 void HttpBackendService::UpdateDisplayName(const std::string& displayName, Reply<UpdateDisplayNameResult> onSuccess,

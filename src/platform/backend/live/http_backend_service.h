@@ -50,6 +50,13 @@ class HttpBackendService : public BackendService {
 
   bool HasSession() const;
 
+  // A relay ticket for the session (what duel-relay is shown instead of the
+  // session token), asked once every login sent before it has been answered,
+  // so a connection made while the game is still signing in gets the ticket
+  // of that sign-in. `answer` runs inside Poll() with the ticket, or with an
+  // empty string when there is no session or the backend said no.
+  void GetRelayTicket(std::function<void(std::string ticket)> answer);
+
  private:
   struct HttpCall;
   struct Outcome;
@@ -57,7 +64,12 @@ class HttpBackendService : public BackendService {
   // Queues one call; `onReply` turns a 200 body into the answer to deliver,
   // and throws when the body is not what the route returns.
   void Send(std::string requestName, std::string method, std::string path, std::string body,
-            std::function<std::function<void()>(const std::string& body)> onReply, ErrorReply onError);
+            std::function<std::function<void()>(const std::string& body)> onReply, ErrorReply onError,
+            bool login = false);
+  void SendRelayTicketRequest(std::function<void(std::string ticket)> answer);
+  // A login's answer came (or it could not be sent): the ticket requests
+  // that waited for it may go.
+  void LoginEnded();
   void Work();
   void Deliver(std::function<void()> answer);
   std::string Token() const;
@@ -72,6 +84,8 @@ class HttpBackendService : public BackendService {
   std::vector<httplib::Client*> clients_;
   bool stopping_ = false;
   std::string token_;
+  int loginsInFlight_ = 0;
+  std::vector<std::function<void(std::string)>> afterLogin_;
 
   std::mutex answersMutex_;
   std::vector<std::function<void()>> answers_;

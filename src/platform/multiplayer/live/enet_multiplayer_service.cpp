@@ -70,7 +70,16 @@ RoomFailure FailureOf(net::ResultCode code) {
 }
 
 DisconnectCause CauseOfRefusal(net::ResultCode code) {
-  return code == net::ResultCode::kVersionMismatch ? DisconnectCause::kVersionMismatch : DisconnectCause::kRefused;
+  switch (code) {
+    case net::ResultCode::kVersionMismatch:
+      return DisconnectCause::kVersionMismatch;
+    case net::ResultCode::kNotAuthenticated:
+      return DisconnectCause::kNotAuthenticated;
+    case net::ResultCode::kBackendUnavailable:
+      return DisconnectCause::kBackendUnavailable;
+    default:
+      return DisconnectCause::kRefused;
+  }
 }
 
 DisconnectCause CauseOfDisconnect(enet_uint32 data) {
@@ -79,6 +88,8 @@ DisconnectCause CauseOfDisconnect(enet_uint32 data) {
       return DisconnectCause::kVersionMismatch;
     case net::DisconnectReason::kShutdown:
       return DisconnectCause::kServerClosed;
+    case net::DisconnectReason::kNotAuthenticated:
+      return DisconnectCause::kNotAuthenticated;
     case net::DisconnectReason::kNone:
       // ENet reports a peer that stopped answering with no reason at all.
       return DisconnectCause::kTimeout;
@@ -413,7 +424,7 @@ class EnetMultiplayerService::Link {
       case ENET_EVENT_TYPE_CONNECT:
         if (c) {
           c->phase = Connection::Phase::kWelcoming;
-          SendTo(*c, net::Hello{owner_.settings_.token, nickName_});
+          SendTo(*c, net::Hello{owner_.Ticket(), nickName_});
         }
         break;
       case ENET_EVENT_TYPE_RECEIVE: {
@@ -636,15 +647,71 @@ void EnetMultiplayerService::Wake() {
   if (wakeFd_ >= 0) eventfd_write(wakeFd_, 1);
 }
 
-void EnetMultiplayerService::Send(MultiplayerRequest request) {
+void EnetMultiplayerService::Post(std::vector<MultiplayerRequest> requests) {
   {
     std::lock_guard lock(mutex_);
-    outbox_.push_back(std::move(request));
+    for (auto& r : requests) outbox_.push_back(std::move(r));
   }
   Wake();
 }
 
+void EnetMultiplayerService::Send(MultiplayerRequest request) {
+  if (std::holds_alternative<request::Connect>(request) && settings_.ticketSource) {
+    held_.clear();
+    held_.push_back(std::move(request));
+    awaitingTicket_ = true;
+    const std::uint64_t round = ++ticketRound_;
+    settings_.ticketSource([this, alive = std::weak_ptr<char>(alive_), round](std::string ticket) {
+      if (alive.expired() || round != ticketRound_ || !awaitingTicket_) return;
+      awaitingTicket_ = false;
+      ticketAt_ = Clock::now();
+      {
+        std::lock_guard lock(mutex_);
+        ticket_ = std::move(ticket);
+      }
+      Post(std::exchange(held_, {}));
+    });
+    return;
+  }
+  if (awaitingTicket_) {
+    if (!std::holds_alternative<request::Disconnect>(request)) {
+      held_.push_back(std::move(request));
+      return;
+    }
+    // Given up before the ticket came: the connection is never opened.
+    awaitingTicket_ = false;
+    ++ticketRound_;
+    held_.clear();
+  }
+  std::vector<MultiplayerRequest> one;
+  one.push_back(std::move(request));
+  Post(std::move(one));
+}
+
+std::string EnetMultiplayerService::Ticket() const {
+  std::lock_guard lock(mutex_);
+  return ticket_;
+}
+
+void EnetMultiplayerService::RenewTicket() {
+  if (!settings_.ticketSource || awaitingTicket_ || renewingTicket_ || !IsConnected() ||
+      Clock::now() - ticketAt_ < settings_.ticketRenewal) {
+    return;
+  }
+  renewingTicket_ = true;
+  settings_.ticketSource([this, alive = std::weak_ptr<char>(alive_)](std::string ticket) {
+    if (alive.expired()) return;
+    renewingTicket_ = false;
+    ticketAt_ = Clock::now();
+    // None to be had now (the backend away): the old one may still serve.
+    if (ticket.empty()) return;
+    std::lock_guard lock(mutex_);
+    ticket_ = std::move(ticket);
+  });
+}
+
 std::vector<MultiplayerEvent> EnetMultiplayerService::TakeEvents() {
+  RenewTicket();  // on the frame loop, like the source's answers
   std::lock_guard lock(mutex_);
   return std::exchange(inbox_, {});
 }

@@ -3,6 +3,8 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -23,8 +25,14 @@ class EnetMultiplayerService : public RoomClient {
  public:
   struct Settings {
     std::string address = "127.0.0.1:8450";  // host:port of the relay
-    // The duel-backend session token, for a relay that checks them.
-    std::string token;
+    // Asked for a fresh relay ticket (the proof of a duel-backend login a
+    // relay that checks logins wants in Hello) before each connection; it
+    // answers on the frame loop, with an empty ticket when it has none. The
+    // connection waits for the answer. None: Hello carries no ticket.
+    std::function<void(std::function<void(std::string ticket)> answer)> ticketSource;
+    // While connected the ticket is renewed this often, so that the Hello a
+    // redirect leads to (maybe long after the first) shows one still valid.
+    std::chrono::milliseconds ticketRenewal{60000};
     // Every datagram passes through the network simulator with these
     // settings (inactive ones pass them on as they are, and let the
     // connection be cut); none: the ENet host talks to the relay directly.
@@ -56,13 +64,28 @@ class EnetMultiplayerService : public RoomClient {
   void Run();
   void Wake();
 
+  // Hands requests to the socket thread.
+  void Post(std::vector<MultiplayerRequest> requests);
+  void RenewTicket();
+  std::string Ticket() const;
+
   Settings settings_;
+  // Frame loop only: a connect waiting for its relay ticket, and the requests
+  // made meanwhile, which must follow it in order.
+  bool awaitingTicket_ = false;
+  bool renewingTicket_ = false;
+  Clock::time_point ticketAt_{};
+  std::uint64_t ticketRound_ = 0;
+  std::vector<MultiplayerRequest> held_;
+  std::shared_ptr<char> alive_ = std::make_shared<char>(0);
   int wakeFd_ = -1;
   std::atomic<bool> stopping_{false};
   // Steady-clock time, in its own ticks, until which the network is cut.
   std::atomic<Clock::rep> cutUntil_{0};
 
   mutable std::mutex mutex_;
+  // The relay ticket every Hello shows (the socket thread reads it).
+  std::string ticket_;
   std::vector<MultiplayerRequest> outbox_;
   std::vector<MultiplayerEvent> inbox_;
 

@@ -12,6 +12,7 @@
 #include <optional>
 #include <thread>
 
+#include "platform/backend/live/http_backend_service.h"
 #include "platform/device/local_device.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
@@ -20,6 +21,7 @@
 #include "platform/storage/memory_settings.h"
 #include "relay/relay_process.h"
 #include "support/multiplayer_fixtures.h"
+#include "support/script_runner.h"
 
 namespace {
 
@@ -45,7 +47,8 @@ const bool kArena =
 // One device: an engine, its client of the relay and a listener.
 struct Device {
   explicit Device(const std::string& address, std::optional<NetSimSettings> netsim = std::nullopt,
-                  std::chrono::milliseconds peerTimeout = 5000ms) {
+                  std::chrono::milliseconds peerTimeout = 5000ms, HttpBackendService* backend = nullptr,
+                  std::chrono::milliseconds ticketRenewal = 60s) {
     Engine::Config config;
     config.settings = &settings;
     config.device = &device;
@@ -55,6 +58,13 @@ struct Device {
     s.netsim = netsim;
     s.peerTimeout = peerTimeout;
     s.connectTimeout = 10s;
+    s.ticketRenewal = ticketRenewal;
+    if (backend) {
+      s.ticketSource = [backend](std::function<void(std::string)> answer) {
+        backend->GetRelayTicket(std::move(answer));
+      };
+      engine->AddPolledService(backend);
+    }
     mp = std::make_unique<EnetMultiplayerService>(*engine, s);
     engine->Provide<MultiplayerService>(mp.get());
     engine->AddPolledService(mp.get());
@@ -417,6 +427,84 @@ TEST(EnetMultiplayerService, ARelayThatGoesIsADisconnectAndANewOneCanBeReached) 
     ASSERT_TRUE(a.mp->Connect());
     ASSERT_TRUE(PumpUntil({&a}, [&] { return a.mp->IsConnected(); }));
   }
+}
+
+// Against a relay that checks logins: a device connects while its login is
+// still on its way, and the relay welcomes it under its display name, also on
+// the host a redirect leads to (the same ticket again); a device that never
+// logged in is refused, and one that gives up before its ticket came never
+// reaches the relay.
+TEST(EnetMultiplayerService, TheConnectionShowsTheRelayATicketOfTheLoginInFlight) {
+  testing_support::TempDir folder;
+  server_test::BackendProcess backend({"--database", (folder.path() / "db.sqlite3").string()});
+  const std::string url = "http://127.0.0.1:" + std::to_string(backend.port());
+  auto relay = StartRelay({"--threads", "2", "--backend", url});
+  std::string address = "127.0.0.1:" + std::to_string(relay->port());
+
+  HttpBackendService backendA(url), backendB(url), nobody(url);
+  Device a(address, std::nullopt, 5000ms, &backendA), b(address, std::nullopt, 5000ms, &backendB);
+  bool named = false;
+  backendA.Login(
+      {"device-a", true, std::nullopt},
+      [&](const LoginResult&) {
+        backendA.UpdateDisplayName(
+            "Aki", [&](const UpdateDisplayNameResult&) { named = true; }, nullptr);
+      },
+      nullptr);
+  ASSERT_TRUE(PumpUntil({&a}, [&] { return named; }));
+  backendA.Login({"device-a", true, std::nullopt}, nullptr, nullptr);
+  ASSERT_TRUE(a.mp->Connect());  // the same frame as the login
+  backendB.Login({"device-b", true, std::nullopt}, nullptr, nullptr);
+  ASSERT_TRUE(b.mp->Connect());
+  ASSERT_TRUE(PumpUntil({&a, &b}, [&] { return a.mp->IsConnected() && b.mp->IsConnected(); })) << relay->Log();
+  EXPECT_EQ(a.mp->NickName(), "Aki") << "the relay's name for the account";
+  ASSERT_TRUE(a.mp->JoinLobby());
+  ASSERT_TRUE(b.mp->JoinLobby());
+  ASSERT_TRUE(PumpUntil({&a, &b}, [&] { return a.mp->InLobby() && b.mp->InLobby(); }));
+  ASSERT_TRUE(a.mp->CreateRoom(std::optional<std::string>("far"), RoomOptions{2, true, true}));
+  ASSERT_TRUE(PumpUntil({&a, &b}, [&] { return a.mp->InRoom(); }));
+  ASSERT_TRUE(b.mp->JoinRoom("far"));
+  ASSERT_TRUE(PumpUntil({&a, &b}, [&] { return b.mp->InRoom() && a.HeardLast("entered"); })) << relay->Log();
+  EXPECT_EQ(a.Heard().back(), "entered 2:");
+
+  Device stranger(address, std::nullopt, 5000ms, &nobody);
+  ASSERT_TRUE(stranger.mp->Connect());
+  ASSERT_TRUE(PumpUntil({&stranger}, [&] { return stranger.HeardLast("disconnected"); }));
+  EXPECT_EQ(stranger.Heard(), (Events{"disconnected NotAuthenticated"}));
+
+  const double connections = relay->Metric("duel_relay_connections");
+  nobody.Login({"device-late", true, std::nullopt}, nullptr, nullptr);
+  ASSERT_TRUE(stranger.mp->Connect());
+  stranger.mp->Disconnect();
+  ASSERT_TRUE(PumpUntil({&stranger}, [&] { return stranger.Heard().size() == 2; }));
+  EXPECT_EQ(stranger.Heard().back(), "disconnected ClientRequest");
+  PumpUntil(
+      {&stranger}, [] { return false; }, 500ms);
+  EXPECT_EQ(relay->Metric("duel_relay_connections"), connections) << "a connection was opened after all";
+  EXPECT_FALSE(stranger.mp->IsConnected());
+}
+
+// A room made long after the connection, on the node's other host: the
+// Hello there shows a ticket renewed meanwhile, not the one the connection
+// began with, which has expired.
+TEST(EnetMultiplayerService, ARedirectLongAfterConnectingShowsARenewedTicket) {
+  testing_support::TempDir folder;
+  server_test::BackendProcess backend(
+      {"--database", (folder.path() / "db.sqlite3").string(), "--relay-ticket-seconds", "3"});
+  const std::string url = "http://127.0.0.1:" + std::to_string(backend.port());
+  auto relay = StartRelay({"--threads", "2", "--backend", url});
+  std::string address = "127.0.0.1:" + std::to_string(relay->port());
+  HttpBackendService backendA(url), backendB(url);
+  Device a(address, std::nullopt, 5000ms, &backendA, 300ms), b(address, std::nullopt, 5000ms, &backendB, 300ms);
+  backendA.Login({"device-a", true, std::nullopt}, nullptr, nullptr);
+  backendB.Login({"device-b", true, std::nullopt}, nullptr, nullptr);
+  EnterLobby({&a, &b});
+  // Past the first ticket's life; a renewed one has 2 s left at least (seconds round down).
+  PumpUntil(
+      {&a, &b}, [] { return false; }, 4500ms);
+  ASSERT_TRUE(a.mp->CreateRoom(std::optional<std::string>("far"), RoomOptions{2, true, true}));
+  ASSERT_TRUE(PumpUntil({&a, &b}, [&] { return a.mp->InRoom() || a.HeardLast("create failed"); })) << relay->Log();
+  EXPECT_TRUE(a.mp->InRoom()) << a.Heard().back();
 }
 
 }  // namespace
