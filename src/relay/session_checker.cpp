@@ -6,15 +6,10 @@
 
 namespace relay {
 
-SessionChecker::SessionChecker(std::string backendUrl) {
-  // http://HOST[:PORT][/]; the options checked the scheme.
-  std::string rest = backendUrl.substr(std::string("http://").size());
-  if (auto slash = rest.find('/'); slash != std::string::npos) rest.resize(slash);
-  if (auto colon = rest.rfind(':'); colon != std::string::npos) {
-    port_ = std::stoi(rest.substr(colon + 1));
-    rest.resize(colon);
-  }
-  host_ = rest;
+SessionChecker::SessionChecker(std::string backendUrl, std::string caFile) : caFile_(std::move(caFile)) {
+  // http[s]://HOST[:PORT][/]; the options checked the scheme.
+  const auto afterScheme = backendUrl.find("://") + 3;
+  origin_ = backendUrl.substr(0, backendUrl.find('/', afterScheme));
   for (int i = 0; i < kThreads; ++i) threads_.emplace_back([this] { Run(); });
 }
 
@@ -56,7 +51,11 @@ SessionChecker::Answer SessionChecker::Ask(const std::string& token) {
     answer.code = net::ResultCode::kNotAuthenticated;
     return answer;
   }
-  httplib::Client client(host_, port_);
+  httplib::Client client(origin_);
+  // Over https:// the certificate and host name are checked, against the
+  // system's authorities or the one given.
+  client.enable_server_certificate_verification(true);
+  if (!caFile_.empty()) client.set_ca_cert_path(caFile_);
   client.set_connection_timeout(2, 0);
   client.set_read_timeout(3, 0);
   auto result = client.Get("/v1/session", {{"Authorization", "Bearer " + token}});

@@ -26,7 +26,8 @@ class SessionChecker {
 
   static constexpr int kThreads = 4;
 
-  explicit SessionChecker(std::string backendUrl);
+  // `caFile`: PEM file of the authority of an https:// backend; empty: the system's.
+  SessionChecker(std::string backendUrl, std::string caFile);
   ~SessionChecker();
 
   // `reply` runs on one of the checker's threads.
@@ -36,8 +37,8 @@ class SessionChecker {
   void Run();
   Answer Ask(const std::string& token);
 
-  std::string host_;
-  int port_ = 80;
+  std::string origin_;  // scheme://HOST:PORT
+  std::string caFile_;
   std::mutex mutex_;
   std::condition_variable wake_;
   std::deque<std::pair<std::string, Reply>> queue_;

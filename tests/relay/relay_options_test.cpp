@@ -56,6 +56,10 @@ TEST(RelayOptions, DefaultsAndEveryOption) {
   EXPECT_EQ(o.roomsPerPeer, 1);
   EXPECT_EQ(o.maxPeersPerHost, 100);
   EXPECT_EQ(o.peerTimeoutMs, 800u);
+
+  RelayOptions tls = ParseRelayOptions({"--backend", "https://lb.example:8500", "--backend-ca", "/etc/duel/ca.pem"});
+  EXPECT_EQ(tls.backendUrl, "https://lb.example:8500");
+  EXPECT_EQ(tls.backendCa, "/etc/duel/ca.pem");
 }
 
 TEST(RelayOptions, RefusesWhatItCannotUse) {
@@ -65,8 +69,11 @@ TEST(RelayOptions, RefusesWhatItCannotUse) {
       {"--threads", "0"},
       {"--threads", "two"},
       {"--max-peers-per-host", "4096"},
-      {"--backend", "https://127.0.0.1:8440"},
+      {"--backend", "ftp://127.0.0.1:8440"},
       {"--backend", "http://user:secret@127.0.0.1:8440"},
+      {"--backend", "https://user:secret@127.0.0.1:8440"},
+      {"--backend", "http://127.0.0.1:8440", "--backend-ca", "/etc/duel/ca.pem"},
+      {"--backend-ca", "/etc/duel/ca.pem"},
       {"--directory", "127.0.0.1:6379"},
       {"--directory", "redis://:secret@127.0.0.1:6379"},
       {"--max-messages-per-second", "70000"},

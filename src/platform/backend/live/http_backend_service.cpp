@@ -2,6 +2,12 @@
 
 #include <httplib.h>
 
+// https:// needs cpp-httplib's TLS side; Debian's package turns it on in its
+// compile flags, which every target linking it gets.
+#ifndef CPPHTTPLIB_OPENSSL_SUPPORT
+#error "cpp-httplib is built without OpenSSL: the backend client could not speak HTTPS"
+#endif
+
 #include <nlohmann/json.hpp>
 
 #include "platform/backend/live/backend_json.h"
@@ -50,6 +56,10 @@ void HttpBackendService::Work() {
   client.set_read_timeout(options_.replyTimeout);
   client.set_write_timeout(options_.replyTimeout);
   client.set_keep_alive(true);
+  // Over https:// the certificate and the host name are checked, against the
+  // system's authorities or the one given.
+  client.enable_server_certificate_verification(true);
+  if (!options_.caFile.empty()) client.set_ca_cert_path(options_.caFile);
   // Headers and body go out in separate writes; without this a POST waits for a delayed ACK.
   client.set_tcp_nodelay(true);
   {
