@@ -23,9 +23,10 @@ Certificate MakeSelfSigned(const std::filesystem::path& folder, const std::strin
   return c;
 }
 
-TlsFront::TlsFront(const Certificate& certificate, int servicePort)
+TlsFront::TlsFront(const Certificate& certificate, int servicePort, int keepAliveSeconds)
     : server_(std::make_unique<httplib::SSLServer>(certificate.cert.c_str(), certificate.key.c_str())) {
   if (!server_->is_valid()) throw std::runtime_error("the TLS front cannot load its certificate");
+  server_->set_keep_alive_timeout(keepAliveSeconds);
   auto pass = [servicePort](const httplib::Request& request, httplib::Response& response) {
     httplib::Client service("127.0.0.1", servicePort);
     httplib::Headers headers;

@@ -27,7 +27,8 @@ Certificate MakeSelfSigned(const std::filesystem::path& folder, const std::strin
 // POST is passed on with its Authorization header and body.
 class TlsFront {
  public:
-  TlsFront(const Certificate& certificate, int servicePort);
+  // An idle keep-alive connection is closed after `keepAliveSeconds`.
+  TlsFront(const Certificate& certificate, int servicePort, int keepAliveSeconds = 5);
   ~TlsFront();
   TlsFront(const TlsFront&) = delete;
   TlsFront& operator=(const TlsFront&) = delete;

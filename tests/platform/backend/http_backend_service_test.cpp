@@ -242,6 +242,24 @@ TEST_F(HttpBackendServiceTest, HttpsChecksTheCertificateAndItsHostName) {
   }
 }
 
+// A load balancer ends idle keep-alive connections on its own clock; the
+// request after a pause still gets through, and the game lives (a TLS write
+// into a closed connection would raise SIGPIPE).
+TEST_F(HttpBackendServiceTest, ARequestAfterThePauseOfTheFrontEndingIdleConnectionsGetsThrough) {
+  const auto own = server_test::MakeSelfSigned(dir_, "own", "IP:127.0.0.1");
+  server_test::TlsFront front(own, server_->port(), 1);
+  HttpBackendService backend(front.Url(), {1, 3000ms, 5000ms, own.cert.string()});
+  LoginAs(backend, "paused");
+  for (int round = 0; round < 2; ++round) {
+    std::this_thread::sleep_for(2500ms);
+    std::optional<LeaderboardResult> board;
+    backend.GetLeaderboard(
+        {"SHIKATSUwins", 0, 10}, [&](const LeaderboardResult& r) { board = r; },
+        [&](const BackendError& e) { ADD_FAILURE() << e.ReportText(); });
+    EXPECT_TRUE(PollUntil(backend, [&] { return board.has_value(); })) << "after pause " << round;
+  }
+}
+
 TEST(HttpBackendServiceOfflineTest, NoServerMeansAnErrorNotASilence) {
   // A port that was free a moment ago: nothing listens there.
   int probe = socket(AF_INET, SOCK_STREAM, 0);
