@@ -94,6 +94,15 @@ TEST_F(WithBackend, AnHttpsBackendIsAskedOnlyWhenItsCertificateIsTrusted) {
   }
 }
 
+// An authority file it cannot read would refuse every player as if the
+// backend were away: the relay does not start.
+TEST_F(WithBackend, AnUnreadableAuthorityFileStopsTheRelayAtStart) {
+  server_test::ChildProcess relay(
+      {DUEL_RELAY_BIN, "--listen", "127.0.0.1:0", "--backend", "https://127.0.0.1:1", "--backend-ca", dir_ + "/none.pem"},
+      [](const std::string&) { return true; });
+  EXPECT_EQ(relay.Stop(0), 1 << 8);
+}
+
 TEST_F(WithBackend, ABackendThatCannotBeAskedLetsNobodyIn) {
   const std::string url = BackendUrl();
   backend_.reset();
