@@ -10,7 +10,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
-usage() {
+usage() {  # [STATUS]
   cat >&2 <<'EOF'
 usage: scripts/serve.sh [--dir DIR] [--build DIR] [--host ADDRESS] [--port-base N]
                         [--tls-cert FILE --tls-key FILE] [--no-login-check]
@@ -29,7 +29,7 @@ usage: scripts/serve.sh [--dir DIR] [--build DIR] [--host ADDRESS] [--port-base 
                    self-signed one made in DIR/tls for --host
   --no-login-check the relays let in players the backend has not vouched for
 EOF
-  exit 2
+  exit "${1:-2}"
 }
 
 if [ "$(id -u)" -eq 0 ]; then
@@ -52,7 +52,7 @@ while [ $# -gt 0 ]; do
     --tls-cert) tls_cert=${2:?--tls-cert needs a file}; shift 2 ;;
     --tls-key) tls_key=${2:?--tls-key needs a file}; shift 2 ;;
     --no-login-check) login_check=0; shift ;;
-    -h | --help) usage ;;
+    -h | --help) usage 0 ;;
     *) echo "serve: unknown option $1" >&2; usage ;;
   esac
 done
