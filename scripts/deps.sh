@@ -1,4 +1,4 @@
-# Sourced by the play and test commands: installs the Debian packages the
+# Sourced by the play, serve and test commands: installs the Debian packages the
 # project needs when any of them is missing (non-interactive apt-get).
 DUEL_BUILD_PACKAGES=(
   build-essential cmake pkg-config git
@@ -7,12 +7,16 @@ DUEL_BUILD_PACKAGES=(
   libenet-dev libcpp-httplib-dev nlohmann-json3-dev libssl-dev
   libsqlite3-dev libpq-dev libboost-dev libhiredis-dev libicu-dev
 )
-# Only the test run needs these: a PostgreSQL cluster for the service tests,
-# a virtual display for the window tests, Redis for the relay's two-node test
-# and the backend load benchmark, wrk for that benchmark, clang with
-# libFuzzer for the fuzz targets, and python3 and curl for the online soak
-# (its loopback ports and the relay's metrics).
-DUEL_TEST_PACKAGES=(postgresql xvfb xauth redis-server wrk clang clang-14 libfuzzer-14-dev python3 curl)
+# The online stack of the serve command: PostgreSQL, Redis for the relays'
+# shared directory, HAProxy in front of the backend copies, openssl for a
+# certificate of its own.
+DUEL_SERVE_PACKAGES=(postgresql redis-server haproxy openssl)
+# The test run needs these as well: the serve command's for the service tests
+# and the stack's own test, a virtual display for the window tests, wrk for the
+# backend load benchmark, clang with libFuzzer for the fuzz targets, and
+# python3 and curl for the online soak (its loopback ports and the relay's
+# metrics).
+DUEL_TEST_PACKAGES=("${DUEL_SERVE_PACKAGES[@]}" xvfb xauth wrk clang clang-14 libfuzzer-14-dev python3 curl)
 
 duel_install_packages() {
   local missing=()

@@ -4,10 +4,16 @@
 #                             on a unix socket inside DIR, creates the database
 #                             "duel" and prints its connection URL on stdout
 #   pg_cluster.sh stop DIR    stops that cluster and removes DIR
+# and a kept one, for the serve command:
+#   pg_cluster.sh up DIR      initialises DIR unless it holds a cluster, starts
+#                             it with PostgreSQL's durable defaults (unix socket
+#                             in DIR only), creates "duel" when missing and
+#                             prints the URL
+#   pg_cluster.sh down DIR    stops it and keeps DIR
 # Run as root, the server runs as the "postgres" user, which owns DIR.
 set -euo pipefail
 
-usage() { echo "usage: $0 start|stop DIR" >&2; exit 2; }
+usage() { echo "usage: $0 start|stop|up|down DIR" >&2; exit 2; }
 [ $# -eq 2 ] || usage
 action=$1
 dir=$2
@@ -26,20 +32,43 @@ else
   as_owner() { "$@"; }
 fi
 
+# Only through the unix socket in DIR, which only the owner can reach, so
+# trust is no wider than the folder's mode.
+init_cluster() {
+  mkdir -p "$dir"
+  dir=$(cd "$dir" && pwd)
+  if [ "$(id -u)" -eq 0 ]; then chown postgres: "$dir"; fi
+  chmod 700 "$dir"
+  as_owner "$bin/initdb" -D "$dir/data" -U "$owner" --auth=trust -E UTF8 --locale=C.UTF-8 \
+    >"$dir/initdb.log" 2>&1 || { cat "$dir/initdb.log" >&2; exit 1; }
+}
+start_cluster() {  # extra server settings after
+  as_owner "$bin/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w -t 60 \
+    -o "-c listen_addresses='' -c unix_socket_directories='$dir' -c max_connections=300 $*" \
+    start >/dev/null || { tail -n 20 "$dir/server.log" >&2; exit 1; }
+}
+
 case "$action" in
   start)
-    mkdir -p "$dir"
-    dir=$(cd "$dir" && pwd)
-    if [ "$(id -u)" -eq 0 ]; then chown postgres: "$dir"; fi
-    chmod 700 "$dir"
-    as_owner "$bin/initdb" -D "$dir/data" -U "$owner" --auth=trust -E UTF8 --locale=C.UTF-8 \
-      >"$dir/initdb.log" 2>&1 || { cat "$dir/initdb.log" >&2; exit 1; }
+    init_cluster
     # Durability is not under test here, speed is: no fsync.
-    as_owner "$bin/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w -t 60 \
-      -o "-c listen_addresses='' -c unix_socket_directories='$dir' -c fsync=off -c synchronous_commit=off -c full_page_writes=off -c max_connections=300" \
-      start >/dev/null || { cat "$dir/server.log" >&2; exit 1; }
+    start_cluster "-c fsync=off -c synchronous_commit=off -c full_page_writes=off"
     as_owner "$bin/createdb" -h "$dir" -U "$owner" duel >&2
     echo "postgresql:///duel?host=$dir&user=$owner"
+    ;;
+  up)
+    if [ ! -f "$dir/data/PG_VERSION" ]; then init_cluster; fi
+    dir=$(cd "$dir" && pwd)
+    start_cluster
+    if ! as_owner "$bin/psql" -h "$dir" -U "$owner" -d postgres -tAc "SELECT 1 FROM pg_database WHERE datname = 'duel'" |
+      grep -q 1; then
+      as_owner "$bin/createdb" -h "$dir" -U "$owner" duel >&2
+    fi
+    echo "postgresql:///duel?host=$dir&user=$owner"
+    ;;
+  down)
+    [ -f "$dir/data/PG_VERSION" ] || { echo "pg_cluster: no cluster in $dir" >&2; exit 1; }
+    as_owner "$bin/pg_ctl" -D "$dir/data" -m fast -w stop >/dev/null
     ;;
   stop)
     [ -f "$dir/data/PG_VERSION" ] || { echo "pg_cluster: no cluster in $dir" >&2; exit 1; }

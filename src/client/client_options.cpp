@@ -16,7 +16,7 @@ bool ParseClientOptions(const std::vector<std::string>& args, ClientOptions& o, 
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     const bool hasValue = i + 1 < args.size();
-    if (a == "--data" || a == "--seed" || a == "--backend" || a == "--renderer" || a == "--relay" || a == "--netsim") {
+    if (a == "--data" || a == "--seed" || a == "--backend" || a == "--backend-ca" || a == "--renderer" || a == "--relay" || a == "--netsim") {
       if (!hasValue) return fail(a + " needs a value");
       const std::string& v = args[++i];
       if (a == "--data") {
@@ -38,6 +38,9 @@ bool ParseClientOptions(const std::vector<std::string>& args, ClientOptions& o, 
           return fail("--renderer is auto, gpu or software, not " + v);
       } else if (a == "--relay") {
         o.relayAddress = v;
+      } else if (a == "--backend-ca") {
+        if (v.empty()) return fail("--backend-ca needs a file");
+        o.backendCa = v;
       } else if (a == "--netsim") {
         std::string why;
         if (!platform::ParseNetSim(v, &why)) return fail("--netsim: " + why);
@@ -66,14 +69,16 @@ bool ParseClientOptions(const std::vector<std::string>& args, ClientOptions& o, 
 
 std::string ClientUsage() {
   return std::string(
-             "usage: duel [--data DIR] [--seed N] [--backend URL] [--relay HOST:PORT] [--netsim SETTINGS]\n"
-             "            [--fullscreen] [--renderer auto|gpu|software] [--headless | --script]\n"
+             "usage: duel [--data DIR] [--seed N] [--backend URL] [--backend-ca FILE] [--relay HOST:PORT]\n"
+             "            [--netsim SETTINGS] [--fullscreen] [--renderer auto|gpu|software] [--headless | --script]\n"
              "  (no mode)    opens the game window\n"
              "  --headless   no window: a bot plays a demo match and every exchange is printed\n"
              "  --script     the headless driver's commands on stdin, drawn in the window,\n"
              "               plus `shot FILE` (PNG of the window), `click X Y`, `press KEY`\n"
              "  --data DIR   stored settings and device id (default: the user's data folder;\n"
              "               --script and --headless keep nothing unless given one)\n"
+             "  --backend-ca PEM file of the authority that signed an https:// backend's\n"
+             "               certificate, when it is not one the system trusts\n"
              "  --renderer   how the window draws: gpu, software (SDL's own, on the CPU), or\n"
              "               auto (the default: software when the GL driver has no GPU)\n"
              "keys:\n") +

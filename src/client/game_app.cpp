@@ -34,6 +34,7 @@ driver::GameHost::Options HostOptions(const ClientOptions& o) {
   else
     h.seed = o.mode == ClientOptions::Mode::kScript ? 1 : std::random_device{}();
   h.backendUrl = o.backendUrl;
+  h.backendCa = o.backendCa;
   h.relayAddress = o.relayAddress;
   h.netsim = o.netsim;
   h.strictNames = o.mode != ClientOptions::Mode::kWindow;

@@ -51,8 +51,12 @@ GameHost::~GameHost() {
 void GameHost::InstallServices() {
   // Outside services (backend, advertising) are installed here.
   // Backend: duel-backend over HTTP, at --backend, DUEL_BACKEND_URL or the local default.
-  auto& backend = Own(std::make_unique<platform::HttpBackendService>(platform::ResolveBackendUrl(
-      options_.backendUrl.empty() ? std::nullopt : std::optional<std::string>(options_.backendUrl))));
+  platform::HttpBackendService::Options http;
+  http.caFile = options_.backendCa;
+  auto& backend = Own(std::make_unique<platform::HttpBackendService>(
+      platform::ResolveBackendUrl(options_.backendUrl.empty() ? std::nullopt
+                                                              : std::optional<std::string>(options_.backendUrl)),
+      http));
   engine_->Provide<platform::BackendService>(&backend);
   engine_->AddPolledService(&backend);
   // Advertising: the local test-ad service, which needs no network.

@@ -23,6 +23,8 @@ class GameHost {
     std::filesystem::path dataDir;
     std::uint64_t seed = 1;
     std::string backendUrl;  // empty: the environment's or the default
+    // PEM file of the authority that signed an https:// backend's certificate; empty: the system's.
+    std::string backendCa;
     // The relay as host:port; empty: DUEL_RELAY_ADDRESS or the local default.
     std::string relayAddress;
     // Network simulator settings for the relay's datagrams ("latency=120,loss=0.1"); empty: none.

@@ -9,8 +9,8 @@
 namespace {
 
 int Usage() {
-  std::cerr << "usage: duel-script [--data DIR] [--seed N] [--backend URL] [--relay HOST:PORT]\n"
-               "                   [--netsim latency=MS,jitter=MS,loss=P,...] < commands\n";
+  std::cerr << "usage: duel-script [--data DIR] [--seed N] [--backend URL] [--backend-ca FILE]\n"
+               "                   [--relay HOST:PORT] [--netsim latency=MS,jitter=MS,loss=P,...] < commands\n";
   return 2;
 }
 
@@ -44,6 +44,10 @@ int main(int argc, char** argv) {
       const char* v = value("--backend");
       if (!v) return Usage();
       options.backendUrl = v;
+    } else if (arg == "--backend-ca") {
+      const char* v = value("--backend-ca");
+      if (!v) return Usage();
+      options.backendCa = v;
     } else if (arg == "--relay") {
       const char* v = value("--relay");
       if (!v) return Usage();

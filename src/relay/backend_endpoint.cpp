@@ -6,12 +6,14 @@
 
 namespace relay {
 
-BackendEndpoint BackendEndpoint::Parse(const std::string& url) {
-  const std::string scheme = "http://";
-  const auto fail = [] { return std::invalid_argument("--backend needs http://HOST:PORT"); };
-  if (url.rfind(scheme, 0) != 0 || url.find('@') != std::string::npos) throw fail();
+BackendEndpoint BackendEndpoint::Parse(const std::string& url, std::string caFile) {
+  const auto fail = [] { return std::invalid_argument("--backend needs http://HOST:PORT or https://HOST:PORT"); };
   BackendEndpoint out;
-  std::string rest = url.substr(scheme.size());
+  out.https = url.rfind("https://", 0) == 0;
+  if ((!out.https && url.rfind("http://", 0) != 0) || url.find('@') != std::string::npos) throw fail();
+  if (out.https) out.port = 443;
+  out.caFile = std::move(caFile);
+  std::string rest = url.substr(out.https ? 8 : 7);
   if (auto slash = rest.find('/'); slash != std::string::npos) {
     out.pathPrefix = rest.substr(slash);
     while (!out.pathPrefix.empty() && out.pathPrefix.back() == '/') out.pathPrefix.pop_back();
@@ -31,7 +33,13 @@ BackendEndpoint BackendEndpoint::Parse(const std::string& url) {
 }
 
 std::unique_ptr<httplib::Client> BackendEndpoint::OpenClient() const {
-  auto client = std::make_unique<httplib::Client>(host, port);
+  const std::string hostPart = host.find(':') != std::string::npos ? "[" + host + "]" : host;
+  auto client = std::make_unique<httplib::Client>((https ? "https://" : "http://") + hostPart + ":" +
+                                                  std::to_string(port));
+  if (https) {
+    client->enable_server_certificate_verification(true);
+    if (!caFile.empty()) client->set_ca_cert_path(caFile);
+  }
   client->set_connection_timeout(2, 0);
   client->set_read_timeout(3, 0);
   client->set_write_timeout(3, 0);

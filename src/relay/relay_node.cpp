@@ -3,6 +3,7 @@
 #include <sys/random.h>
 
 #include <chrono>
+#include <fstream>
 #include <set>
 #include <stdexcept>
 #include <thread>
@@ -60,7 +61,14 @@ bool RelayNode::Start(std::string& error) {
     hosts_.push_back(
         std::make_unique<RelayHost>(*this, i, host, options_.advertise + ":" + std::to_string(bound.port)));
   }
-  if (!options_.backendUrl.empty()) sessions_ = std::make_unique<SessionChecker>(options_.backendUrl);
+  if (!options_.backendUrl.empty()) {
+    // Unreadable, it would refuse every player as if the backend were away.
+    if (!options_.backendCa.empty() && !std::ifstream(options_.backendCa)) {
+      error = "cannot read the backend's authority file " + options_.backendCa;
+      return false;
+    }
+    sessions_ = std::make_unique<SessionChecker>(options_.backendUrl, options_.backendCa);
+  }
   if (!options_.directoryHost.empty()) {
     std::set<std::string> own;
     for (const auto& h : hosts_) own.insert(h->address());

@@ -31,9 +31,10 @@ void HostPort(const std::string& option, const std::string& text, std::string& h
 
 const char* const kRelayUsage =
     "usage: duel-relay [--listen HOST:PORT] [--threads N] [--advertise HOST]\n"
-    "                  [--metrics-listen HOST:PORT] [--backend URL] [--directory redis://HOST:PORT]\n"
-    "                  [--player-ttl-ms N] [--empty-room-ttl-ms N] [--max-messages-per-second N]\n"
-    "                  [--rooms-per-peer N] [--max-peers-per-host N] [--peer-timeout-ms N]\n"
+    "                  [--metrics-listen HOST:PORT] [--backend URL] [--backend-ca FILE]\n"
+    "                  [--directory redis://HOST:PORT] [--player-ttl-ms N] [--empty-room-ttl-ms N]\n"
+    "                  [--max-messages-per-second N] [--rooms-per-peer N] [--max-peers-per-host N]\n"
+    "                  [--peer-timeout-ms N]\n"
     "\n"
     "The real-time multiplayer service of the sword-duel game: lobby, rooms, networked\n"
     "objects and state streams over ENet (UDP). Defaults: --listen 127.0.0.1:8450, one\n"
@@ -55,6 +56,7 @@ RelayOptions ParseRelayOptions(const std::vector<std::string>& args) {
          BackendEndpoint::Parse(v);
          o.backendUrl = v;
        }},
+      {"--backend-ca", [&](auto&, auto& v) { o.backendCa = v; }},
       {"--directory",
        [&](auto& opt, auto& v) {
          const std::string scheme = "redis://";
@@ -79,6 +81,9 @@ RelayOptions ParseRelayOptions(const std::vector<std::string>& args) {
     if (i + 1 >= args.size()) throw std::invalid_argument(args[i] + " needs a value");
     it->second(args[i], args[i + 1]);
     ++i;
+  }
+  if (!o.backendCa.empty() && o.backendUrl.rfind("https://", 0) != 0) {
+    throw std::invalid_argument("--backend-ca goes with an https:// --backend");
   }
   if (o.advertise.empty()) o.advertise = o.host;
   return o;

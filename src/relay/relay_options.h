@@ -17,6 +17,8 @@ struct RelayOptions {
   std::string metricsHost;
   int metricsPort = -1;
   std::string backendUrl;
+  // PEM file of the authority that signed an https:// backend's certificate; empty: the system's.
+  std::string backendCa;
   std::string directoryHost;
   int directoryPort = 0;
   std::uint32_t playerTtlMs = 30000;

@@ -6,7 +6,8 @@
 
 namespace relay {
 
-SessionChecker::SessionChecker(const std::string& backendUrl) : backend_(BackendEndpoint::Parse(backendUrl)) {
+SessionChecker::SessionChecker(const std::string& backendUrl, std::string caFile)
+    : backend_(BackendEndpoint::Parse(backendUrl, std::move(caFile))) {
   for (int i = 0; i < kThreads; ++i) threads_.emplace_back([this] { Run(); });
 }
 

@@ -28,7 +28,8 @@ class SessionChecker {
 
   static constexpr int kThreads = 4;
 
-  explicit SessionChecker(const std::string& backendUrl);
+  // `caFile`: PEM file of the authority of an https:// backend; empty: the system's.
+  SessionChecker(const std::string& backendUrl, std::string caFile);
   ~SessionChecker();
 
   // `reply` runs on one of the checker's threads.

@@ -15,7 +15,7 @@ TEST(ClientOptionsTest, ParsesTheModesAndValues) {
   client::ClientOptions o;
   std::string error;
   ASSERT_TRUE(client::ParseClientOptions({"--data", "/tmp/x", "--seed", "42", "--backend", "http://127.0.0.1:8440",
-                                          "--fullscreen", "--renderer", "software", "--script"},
+                                          "--backend-ca", "/tmp/ca.pem", "--fullscreen", "--renderer", "software", "--script"},
                                          o, &error))
       << error;
   EXPECT_EQ(o.renderer, client::ClientOptions::Renderer::kSoftware);
@@ -23,6 +23,7 @@ TEST(ClientOptionsTest, ParsesTheModesAndValues) {
   EXPECT_EQ(o.dataDir, "/tmp/x");
   EXPECT_EQ(o.seed, 42u);
   EXPECT_EQ(o.backendUrl, "http://127.0.0.1:8440");
+  EXPECT_EQ(o.backendCa, "/tmp/ca.pem");
   EXPECT_TRUE(o.fullscreen);
   client::ClientOptions plain;
   ASSERT_TRUE(client::ParseClientOptions({}, plain, &error));
@@ -34,7 +35,7 @@ TEST(ClientOptionsTest, ParsesTheModesAndValues) {
 TEST(ClientOptionsTest, RejectsWhatItCannotUse) {
   const std::vector<std::vector<std::string>> bad = {
       {"--seed"},     {"--seed", "12x"}, {"--seed", "-1"},       {"--data"},
-      {"--data", ""}, {"--bogus"},       {"--renderer", "fast"}, {"--headless", "--script"}};
+      {"--data", ""}, {"--backend-ca"}, {"--backend-ca", ""}, {"--bogus"},       {"--renderer", "fast"}, {"--headless", "--script"}};
   for (const auto& args : bad) {
     client::ClientOptions o;
     std::string error;

@@ -58,6 +58,10 @@ TEST(RelayOptions, DefaultsAndEveryOption) {
   EXPECT_EQ(o.roomsPerPeer, 1);
   EXPECT_EQ(o.maxPeersPerHost, 100);
   EXPECT_EQ(o.peerTimeoutMs, 800u);
+
+  RelayOptions tls = ParseRelayOptions({"--backend", "https://lb.example:8500", "--backend-ca", "/etc/duel/ca.pem"});
+  EXPECT_EQ(tls.backendUrl, "https://lb.example:8500");
+  EXPECT_EQ(tls.backendCa, "/etc/duel/ca.pem");
 }
 
 TEST(RelayOptions, RefusesWhatItCannotUse) {
@@ -67,11 +71,14 @@ TEST(RelayOptions, RefusesWhatItCannotUse) {
       {"--threads", "0"},
       {"--threads", "two"},
       {"--max-peers-per-host", "4096"},
-      {"--backend", "https://127.0.0.1:8440"},
+      {"--backend", "ftp://127.0.0.1:8440"},
       {"--backend", "http://user:secret@127.0.0.1:8440"},
       {"--backend", "http://127.0.0.1:0"},
       {"--backend", "http://127.0.0.1:port"},
       {"--backend", "http://:8440"},
+      {"--backend", "https://user:secret@127.0.0.1:8440"},
+      {"--backend", "http://127.0.0.1:8440", "--backend-ca", "/etc/duel/ca.pem"},
+      {"--backend-ca", "/etc/duel/ca.pem"},
       {"--directory", "127.0.0.1:6379"},
       {"--directory", "redis://:secret@127.0.0.1:6379"},
       {"--max-messages-per-second", "70000"},
@@ -87,16 +94,20 @@ TEST(RelayOptions, RefusesWhatItCannotUse) {
 TEST(RelayOptions, TheBackendUrlNamesHostPortAndPath) {
   struct Case {
     const char* url;
+    bool https;
     const char* host;
     int port;
     const char* prefix;
   };
-  const Case cases[] = {{"http://127.0.0.1:8440", "127.0.0.1", 8440, ""},
-                        {"http://backend.local", "backend.local", 80, ""},
-                        {"http://backend.local:8080/duel/", "backend.local", 8080, "/duel"},
-                        {"http://[::1]:8440", "::1", 8440, ""}};
+  const Case cases[] = {{"http://127.0.0.1:8440", false, "127.0.0.1", 8440, ""},
+                        {"http://backend.local", false, "backend.local", 80, ""},
+                        {"http://backend.local:8080/duel/", false, "backend.local", 8080, "/duel"},
+                        {"http://[::1]:8440", false, "::1", 8440, ""},
+                        {"https://lb.example", true, "lb.example", 443, ""},
+                        {"https://lb.example:8500/api", true, "lb.example", 8500, "/api"}};
   for (const Case& c : cases) {
     const BackendEndpoint e = BackendEndpoint::Parse(c.url);
+    EXPECT_EQ(e.https, c.https) << c.url;
     EXPECT_EQ(e.host, c.host) << c.url;
     EXPECT_EQ(e.port, c.port) << c.url;
     EXPECT_EQ(e.pathPrefix, c.prefix) << c.url;

@@ -10,6 +10,7 @@
 
 #include "relay/relay_fixture.h"
 #include "server/backend_process.h"
+#include "server/tls_front.h"
 
 namespace relay_test {
 namespace {
@@ -98,6 +99,44 @@ TEST_F(WithBackend, OnlyPlayersWithAValidTicketGetInAndTheirNicknameIsTheirDispl
   }
   EXPECT_EQ(Drops("not_authenticated"), std::size(cases));
   EXPECT_EQ(relay().Log().find(token_), std::string::npos) << "a secret in the log";
+}
+
+// Behind a front that ends TLS, the relay checks the front's certificate: with
+// the authority given it lets the player in; with only the system's, which do
+// not know a self-signed one, the backend counts as unreachable.
+TEST_F(WithBackend, AnHttpsBackendIsAskedOnlyWhenItsCertificateIsTrusted) {
+  const auto own = server_test::MakeSelfSigned(dir_, "front", "IP:127.0.0.1");
+  server_test::TlsFront front(own, backend_->port());
+  struct Case {
+    const char* what;
+    std::vector<std::string> args;
+    ResultCode code;
+  };
+  const Case cases[] = {
+      {"trusted", {"--backend", front.Url(), "--backend-ca", own.cert.string()}, ResultCode::kOk},
+      {"system authorities only", {"--backend", front.Url()}, ResultCode::kBackendUnavailable},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Start(c.args);
+    TestClient player;
+    ASSERT_TRUE(player.Connect(relay().port()));
+    player.Send(Hello{token_, "typed name"});
+    if (c.code == ResultCode::kOk) {
+      EXPECT_EQ(player.Expect<Welcome>(6000).nickname, "Ronin");
+    } else {
+      EXPECT_EQ(player.Expect<Refused>(6000).code, c.code);
+    }
+  }
+}
+
+// An authority file it cannot read would refuse every player as if the
+// backend were away: the relay does not start.
+TEST_F(WithBackend, AnUnreadableAuthorityFileStopsTheRelayAtStart) {
+  server_test::ChildProcess relay(
+      {DUEL_RELAY_BIN, "--listen", "127.0.0.1:0", "--backend", "https://127.0.0.1:1", "--backend-ca", dir_ + "/none.pem"},
+      [](const std::string&) { return true; });
+  EXPECT_EQ(relay.Stop(0), 1 << 8);
 }
 
 TEST_F(WithBackend, ABackendThatCannotBeAskedLetsNobodyIn) {

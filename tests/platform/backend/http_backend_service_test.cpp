@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "server/backend_process.h"
+#include "server/tls_front.h"
 
 namespace platform {
 namespace {
@@ -177,7 +178,7 @@ TEST_F(HttpBackendServiceTest, ServerRefusalsBecomeErrorsWithAReport) {
 }
 
 TEST_F(HttpBackendServiceTest, EveryRequestIsAnsweredExactlyOnce) {
-  HttpBackendService backend(url_, {3, 3000ms, 5000ms});
+  HttpBackendService backend(url_, {3, 3000ms, 5000ms, ""});
   LoginAs(backend, "device-z");
   int replies = 0, errors = 0;
   auto ok = [&](const auto&) { ++replies; };
@@ -192,6 +193,71 @@ TEST_F(HttpBackendServiceTest, EveryRequestIsAnsweredExactlyOnce) {
   backend.Poll();
   EXPECT_EQ(replies, 20);
   EXPECT_EQ(errors, 10);
+}
+
+// Over HTTPS, as behind the load balancer: only a certificate signed by an
+// authority the client trusts, for the host it asked for, lets a request
+// through; any other is a connection error, never a reply.
+TEST_F(HttpBackendServiceTest, HttpsChecksTheCertificateAndItsHostName) {
+  const auto own = server_test::MakeSelfSigned(dir_, "own", "IP:127.0.0.1,DNS:localhost");
+  const auto other = server_test::MakeSelfSigned(dir_, "other", "IP:127.0.0.1");
+  const auto elsewhere = server_test::MakeSelfSigned(dir_, "elsewhere", "DNS:elsewhere.test");
+  server_test::TlsFront front(own, server_->port());
+  server_test::TlsFront misnamed(elsewhere, server_->port());
+  struct Case {
+    const char* what;
+    std::string url;
+    std::string caFile;
+    bool answered;
+  };
+  const Case cases[] = {
+      {"trusted", front.Url(), own.cert.string(), true},
+      {"trusted, by name", "https://localhost:" + std::to_string(front.port()), own.cert.string(), true},
+      {"no authority given: the system's do not know it", front.Url(), "", false},
+      {"another authority", front.Url(), other.cert.string(), false},
+      {"for another host", misnamed.Url(), elsewhere.cert.string(), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    HttpBackendService backend(c.url, {1, 3000ms, 5000ms, c.caFile});
+    std::optional<LoginResult> result;
+    std::optional<BackendError> error;
+    backend.Login(
+        {std::string("tls-") + c.what, true, InfoRequestParameters{true}}, [&](const LoginResult& r) { result = r; },
+        [&](const BackendError& e) { error = e; });
+    ASSERT_TRUE(PollUntil(backend, [&] { return result || error; }));
+    if (!c.answered) {
+      ASSERT_TRUE(error.has_value());
+      EXPECT_EQ(error->httpStatus, 0);
+      EXPECT_EQ(error->errorName, "ConnectionError");
+      continue;
+    }
+    ASSERT_TRUE(result.has_value()) << error->ReportText();
+    // The session goes on over the same channel.
+    std::optional<UpdateDisplayNameResult> named;
+    backend.UpdateDisplayName(
+        "Tls" + std::to_string(&c - cases), [&](const auto& r) { named = r; },
+        [&](const BackendError& e) { ADD_FAILURE() << e.ReportText(); });
+    EXPECT_TRUE(PollUntil(backend, [&] { return named.has_value(); }));
+  }
+}
+
+// A load balancer ends idle keep-alive connections on its own clock; the
+// request after a pause still gets through, and the game lives (a TLS write
+// into a closed connection would raise SIGPIPE).
+TEST_F(HttpBackendServiceTest, ARequestAfterThePauseOfTheFrontEndingIdleConnectionsGetsThrough) {
+  const auto own = server_test::MakeSelfSigned(dir_, "own", "IP:127.0.0.1");
+  server_test::TlsFront front(own, server_->port(), 1);
+  HttpBackendService backend(front.Url(), {1, 3000ms, 5000ms, own.cert.string()});
+  LoginAs(backend, "paused");
+  for (int round = 0; round < 2; ++round) {
+    std::this_thread::sleep_for(2500ms);
+    std::optional<LeaderboardResult> board;
+    backend.GetLeaderboard(
+        {"SHIKATSUwins", 0, 10}, [&](const LeaderboardResult& r) { board = r; },
+        [&](const BackendError& e) { ADD_FAILURE() << e.ReportText(); });
+    EXPECT_TRUE(PollUntil(backend, [&] { return board.has_value(); })) << "after pause " << round;
+  }
 }
 
 TEST(HttpBackendServiceOfflineTest, NoServerMeansAnErrorNotASilence) {
@@ -227,7 +293,7 @@ TEST(HttpBackendServiceOfflineTest, AServerThatNeverAnswersTimesOut) {
   std::optional<BackendError> error;
   auto started = std::chrono::steady_clock::now();
   {
-    HttpBackendService backend("http://127.0.0.1:" + std::to_string(ntohs(addr.sin_port)), {1, 300ms, 300ms});
+    HttpBackendService backend("http://127.0.0.1:" + std::to_string(ntohs(addr.sin_port)), {1, 300ms, 300ms, ""});
     backend.GetLeaderboard(
         {"SHIKATSUwins", 0, 10}, [](const auto&) { ADD_FAILURE(); }, [&](const BackendError& e) { error = e; });
     ASSERT_TRUE(PollUntil(

@@ -2,6 +2,15 @@
 
 #include <httplib.h>
 
+#include <csignal>
+#include <optional>
+
+// https:// needs cpp-httplib's TLS side; Debian's package turns it on in its
+// compile flags, which every target linking it gets.
+#ifndef CPPHTTPLIB_OPENSSL_SUPPORT
+#error "cpp-httplib is built without OpenSSL: the backend client could not speak HTTPS"
+#endif
+
 #include <nlohmann/json.hpp>
 
 #include "platform/backend/live/backend_json.h"
@@ -10,6 +19,12 @@ namespace platform {
 namespace {
 
 using nlohmann::json;
+
+// A keep-alive connection idle for longer is closed before the next request
+// and a new one made: a load balancer ends idle connections on a clock of its
+// own (10 s behind the serve command's), and a request written into one it
+// has just ended fails.
+constexpr auto kIdleReuse = std::chrono::seconds(2);
 
 std::string Query(const std::string& statistic, const std::string& suffix, const httplib::Params& params) {
   return httplib::append_query_params("/v1/leaderboards/" + httplib::detail::encode_query_param(statistic) + suffix,
@@ -21,6 +36,10 @@ std::string Query(const std::string& statistic, const std::string& suffix, const
 HttpBackendService::HttpBackendService(std::string baseUrl) : HttpBackendService(std::move(baseUrl), Options{}) {}
 
 HttpBackendService::HttpBackendService(std::string baseUrl, Options options) : options_(options) {
+  // TLS writes go through write(2), not send(MSG_NOSIGNAL): the close_notify
+  // on a keep-alive connection the load balancer has already closed would
+  // raise SIGPIPE and end the game.
+  std::signal(SIGPIPE, SIG_IGN);
   // httplib takes scheme://host:port; a path after it prefixes every route.
   while (!baseUrl.empty() && baseUrl.back() == '/') baseUrl.pop_back();
   auto scheme = baseUrl.find("://");
@@ -50,12 +69,17 @@ void HttpBackendService::Work() {
   client.set_read_timeout(options_.replyTimeout);
   client.set_write_timeout(options_.replyTimeout);
   client.set_keep_alive(true);
+  // Over https:// the certificate and the host name are checked, against the
+  // system's authorities or the one given.
+  client.enable_server_certificate_verification(true);
+  if (!options_.caFile.empty()) client.set_ca_cert_path(options_.caFile);
   // Headers and body go out in separate writes; without this a POST waits for a delayed ACK.
   client.set_tcp_nodelay(true);
   {
     std::lock_guard lock(mutex_);
     clients_.push_back(&client);
   }
+  std::optional<std::chrono::steady_clock::time_point> lastUse;
   for (;;) {
     std::function<void(httplib::Client&)> job;
     {
@@ -65,7 +89,9 @@ void HttpBackendService::Work() {
       job = std::move(jobs_.front());
       jobs_.pop_front();
     }
+    if (lastUse && std::chrono::steady_clock::now() - *lastUse > kIdleReuse) client.stop();
     job(client);
+    lastUse = std::chrono::steady_clock::now();
   }
   std::lock_guard lock(mutex_);
   std::erase(clients_, &client);
@@ -112,8 +138,14 @@ void HttpBackendService::Send(std::string requestName, std::string method, std::
     };
     httplib::Headers headers;
     if (std::string token = Token(); !token.empty()) headers.emplace("Authorization", "Bearer " + token);
-    httplib::Result result = method == "GET" ? client.Get(path.c_str(), headers)
-                                             : client.Post(path.c_str(), headers, body, "application/json");
+    auto call = [&] {
+      return method == "GET" ? client.Get(path.c_str(), headers)
+                             : client.Post(path.c_str(), headers, body, "application/json");
+    };
+    httplib::Result result = call();
+    // A request that could not be written was not read either: the server had
+    // closed the connection. Once more, on a new one.
+    if (!result && result.error() == httplib::Error::Write) result = call();
     if (!result) {
       fail(BackendError(requestName, 0, "ConnectionError",
                         "could not reach the backend at " + baseUrl_ + ": " + httplib::to_string(result.error())));

@@ -28,6 +28,9 @@ class HttpBackendService : public BackendService {
     int workers = 2;
     std::chrono::milliseconds connectTimeout{3000};
     std::chrono::milliseconds replyTimeout{5000};
+    // For an https:// backend whose certificate no system authority signed
+    // (a studio's own): the PEM file of the authority to trust instead.
+    std::string caFile;
   };
 
   explicit HttpBackendService(std::string baseUrl);
