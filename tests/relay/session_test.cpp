@@ -116,12 +116,13 @@ TEST_F(WithBackend, AnHttpsBackendIsAskedOnlyWhenItsCertificateIsTrusted) {
       {"trusted", {"--backend", front.Url(), "--backend-ca", own.cert.string()}, ResultCode::kOk},
       {"system authorities only", {"--backend", front.Url()}, ResultCode::kBackendUnavailable},
   };
+  const std::string ticket = Ticket(backend_->port());
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Start(c.args);
     TestClient player;
     ASSERT_TRUE(player.Connect(relay().port()));
-    player.Send(Hello{token_, "typed name"});
+    player.Send(Hello{ticket, "typed name"});
     if (c.code == ResultCode::kOk) {
       EXPECT_EQ(player.Expect<Welcome>(6000).nickname, "Ronin");
     } else {
