@@ -11,6 +11,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "server/session_tokens.h"
+
 namespace server {
 namespace {
 
@@ -21,16 +23,6 @@ constexpr char kVersion[] = "1";
 // made with the key could pass for a ticket's.
 constexpr char kPurpose[] = "duel relay ticket ";
 
-std::string Hex(const unsigned char* bytes, std::size_t size) {
-  static const char digits[] = "0123456789abcdef";
-  std::string out;
-  out.reserve(size * 2);
-  for (std::size_t i = 0; i < size; ++i) {
-    out += digits[bytes[i] >> 4];
-    out += digits[bytes[i] & 0xF];
-  }
-  return out;
-}
 
 std::optional<std::int64_t> Number(const std::string& text) {
   if (text.empty() || text.size() > 19 || text.find_first_not_of("0123456789") != std::string::npos) {
@@ -84,7 +76,7 @@ std::string RelayTicketKey::Sign(const std::string& body) const {
             reinterpret_cast<const unsigned char*>(text.data()), text.size(), mac, &length)) {
     throw std::runtime_error("HMAC-SHA256 failed");
   }
-  return Hex(mac, length);
+  return HexOf(mac, length);
 }
 
 std::string RelayTicketKey::Issue(std::int64_t account, const std::string& publicId, std::int64_t expiresAt) const {

@@ -9,7 +9,17 @@
 namespace server {
 namespace {
 
-std::string Hex(const unsigned char* bytes, std::size_t size) {
+std::string RandomHex(std::size_t bytes) {
+  std::vector<unsigned char> buffer(bytes);
+  if (RAND_bytes(buffer.data(), static_cast<int>(buffer.size())) != 1) {
+    throw std::runtime_error("the secure random generator failed");
+  }
+  return HexOf(buffer.data(), buffer.size());
+}
+
+}  // namespace
+
+std::string HexOf(const unsigned char* bytes, std::size_t size) {
   static const char digits[] = "0123456789abcdef";
   std::string out;
   out.reserve(size * 2);
@@ -19,16 +29,6 @@ std::string Hex(const unsigned char* bytes, std::size_t size) {
   }
   return out;
 }
-
-std::string RandomHex(std::size_t bytes) {
-  std::vector<unsigned char> buffer(bytes);
-  if (RAND_bytes(buffer.data(), static_cast<int>(buffer.size())) != 1) {
-    throw std::runtime_error("the secure random generator failed");
-  }
-  return Hex(buffer.data(), buffer.size());
-}
-
-}  // namespace
 
 std::string NewSessionToken() { return RandomHex(32); }
 
@@ -40,7 +40,7 @@ std::string HashSessionToken(const std::string& token) {
   if (EVP_Digest(token.data(), token.size(), digest, &length, EVP_sha256(), nullptr) != 1) {
     throw std::runtime_error("SHA-256 failed");
   }
-  return Hex(digest, length);
+  return HexOf(digest, length);
 }
 
 }  // namespace server

@@ -1,8 +1,12 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace server {
+
+// Bytes as lower-case hex, the form every token, hash and signature takes.
+std::string HexOf(const unsigned char* bytes, std::size_t size);
 
 // A fresh session token: 32 bytes from the system's secure generator, as hex.
 std::string NewSessionToken();
