@@ -105,6 +105,10 @@ class RelayHost {
   // JoinRoomFailed or JoinRandomFailed.
   void Fail(PeerState& p, net::MessageType request, net::ResultCode code, const std::string& message);
   void Refuse(PeerState& p, net::MessageType request, net::ResultCode code, Drop cause, const std::string& message);
+  // A message refused before it was read: counted, and answered with
+  // RequestRefused naming its type byte unless it is a stream.
+  void RefuseUnread(PeerState& p, const ENetPacket& packet, net::ResultCode code, Drop cause,
+                    const std::string& detail);
   // Counts a drop and logs its cause once for this peer.
   void CountDrop(PeerState& p, Drop cause, const std::string& detail);
   // A refused message towards the limits' strike count; may end the connection.
