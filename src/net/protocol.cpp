@@ -128,6 +128,8 @@ const char* ResultCodeName(ResultCode code) {
       return "already-welcomed";
     case ResultCode::kInvalidOption:
       return "invalid-option";
+    case ResultCode::kRelayFull:
+      return "relay-full";
   }
   return "unknown";
 }

@@ -87,6 +87,7 @@ enum class ResultCode : std::uint16_t {
   kNoSuchObject = 21,
   kAlreadyWelcomed = 22,
   kInvalidOption = 23,
+  kRelayFull = 24,
 };
 
 // The data word of an ENet disconnect sent by the relay.
@@ -98,6 +99,7 @@ enum class DisconnectReason : std::uint32_t {
   kShutdown = 4,
   kMalformed = 5,
   kHelloTimeout = 6,
+  kRelayFull = 7,
 };
 
 // The data word of an ENet disconnect the client sends when it leaves on

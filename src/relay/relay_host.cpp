@@ -175,6 +175,7 @@ void RelayHost::OnConnect(ENetPeer* peer, std::int64_t nowMs) {
   awaitingHello_.push_back(p->id);
   peers_[p->id] = std::move(p);
   ++metrics_.connections;
+  connections_.fetch_add(1, std::memory_order_relaxed);
 }
 
 void RelayHost::OnDisconnect(ENetPeer* peer, std::uint32_t data, std::int64_t nowMs) {
@@ -191,6 +192,7 @@ void RelayHost::OnDisconnect(ENetPeer* peer, std::uint32_t data, std::int64_t no
     load_.fetch_sub(1, std::memory_order_relaxed);
   }
   --metrics_.connections;
+  connections_.fetch_sub(1, std::memory_order_relaxed);
   peer->data = nullptr;
   peers_.erase(p->id);
 }
@@ -350,6 +352,13 @@ void RelayHost::OnHello(PeerState& p, net::Hello& hello) {
 }
 
 void RelayHost::Welcome(PeerState& p, std::string nickname) {
+  // The host keeps peers beyond its players, so a newcomer over the limit can
+  // still be told why it is turned away.
+  if (load() >= node_.plan().playersPerHost) {
+    CountDrop(p, Drop::kRelayFull, "the host holds its " + std::to_string(node_.plan().playersPerHost) + " players");
+    return Close(p, ResultCode::kRelayFull, net::DisconnectReason::kRelayFull,
+                 "the relay holds all the players it can; try again in a few minutes");
+  }
   p.phase = PeerState::Phase::kWelcomed;
   p.nickname = std::move(nickname);
   ++metrics_.players;

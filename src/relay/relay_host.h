@@ -62,6 +62,8 @@ class RelayHost {
   const std::string& address() const { return address_; }
   // Players on this host, for placing new rooms.
   int load() const { return load_.load(std::memory_order_relaxed); }
+  // ENet peers connected, welcomed or not.
+  int connections() const { return connections_.load(std::memory_order_relaxed); }
 
   // Waits up to `waitMs` for traffic, handles it, runs the timers when 10 ms
   // have passed since they last ran; sends what it produced before it returns.
@@ -153,6 +155,7 @@ class RelayHost {
   ENetHost* host_;
   std::string address_;
   std::atomic<int> load_{0};
+  std::atomic<int> connections_{0};
   std::uint64_t nextPeerId_;
   std::unordered_map<std::uint64_t, std::unique_ptr<PeerState>> peers_;
   std::map<std::string, std::unique_ptr<Room>> rooms_;

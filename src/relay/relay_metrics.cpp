@@ -30,6 +30,8 @@ const char* DropName(Drop cause) {
       return "no_such_object";
     case Drop::kNotAuthenticated:
       return "not_authenticated";
+    case Drop::kRelayFull:
+      return "relay_full";
     case Drop::kCount:
       break;
   }

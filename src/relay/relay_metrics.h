@@ -22,6 +22,7 @@ enum class Drop : std::uint8_t {
   kTooManyObjects,
   kNoSuchObject,
   kNotAuthenticated,
+  kRelayFull,
   kCount,
 };
 

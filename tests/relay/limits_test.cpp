@@ -149,6 +149,41 @@ TEST_F(Limits, AFloodIsCutOffWithoutHoldingUpTheOthers) {
   EXPECT_GE(relay().Metric("duel_relay_messages_total{direction=\"in\"}"), 40);
 }
 
+// A host that holds all the players it may still has peers to say so with;
+// the metrics show how full each host is.
+TEST_F(Limits, AFullHostTellsNewcomersSoAndTheMetricsShowHowFullEachHostIs) {
+  Start({"--threads", "2", "--max-players", "4"});
+  ASSERT_EQ(relay().ports().size(), 2u);
+  auto host = [&](const char* series, int index) {
+    return relay().Metric(std::string(series) + "{host=\"" + std::to_string(index) + "\"}");
+  };
+  const double limit = host("duel_relay_host_player_limit", 0);
+  ASSERT_GE(limit, 2);
+  EXPECT_EQ(host("duel_relay_host_player_limit", 1), limit);
+  EXPECT_GT(host("duel_relay_host_peer_limit", 0), limit);
+  for (int i = 0; i < limit; ++i) Player("p" + std::to_string(i));
+  EXPECT_EQ(host("duel_relay_host_players", 0), limit);
+
+  TestClient late;
+  ASSERT_TRUE(late.Connect(relay().port())) << "no peer was left to refuse with";
+  late.Send(Hello{"", "Late"});
+  Refused refused = late.Expect<Refused>();
+  EXPECT_EQ(refused.code, ResultCode::kRelayFull);
+  EXPECT_EQ(late.WaitDisconnect(3000), static_cast<long>(DisconnectReason::kRelayFull));
+  EXPECT_EQ(Drops("relay_full"), 1);
+  EXPECT_EQ(host("duel_relay_host_players", 0), limit) << "the refused peer was counted";
+
+  // The other host has room of its own; a place freed is taken again.
+  TestClient elsewhere;
+  elsewhere.Join(relay().ports()[1], "Elsewhere");
+  EXPECT_EQ(host("duel_relay_host_players", 1), 1);
+  EXPECT_EQ(host("duel_relay_host_connections", 1), 1);
+  clients_.front()->Leave();
+  TestClient next;
+  EXPECT_EQ(next.Join(relay().port(), "Next").nickname, "Next");
+  EXPECT_EQ(host("duel_relay_host_players", 0), limit);
+}
+
 TEST_F(Limits, RoomsPerPeerCountRoomsThatStillExist) {
   Start({"--rooms-per-peer", "2", "--empty-room-ttl-ms", "600"});
   TestClient& p = Player("Builder");

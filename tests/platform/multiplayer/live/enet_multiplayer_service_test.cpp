@@ -312,7 +312,7 @@ TEST(EnetMultiplayerService, ADisconnectOnPurposeIsALeaveForGoodEvenWhenSlotsWai
 
 TEST(EnetMultiplayerService, ARoomOnAnotherHostOfTheNodeIsReachedThroughItsRedirect) {
   // Two hosts: the rooms go to the emptier one, so players of the first are sent over.
-  auto relay = StartRelay({"--threads", "2"});
+  auto relay = StartRelay({"--threads", "2", "--max-players", "8"});
   ASSERT_EQ(relay->ports().size(), 2u);
   std::string address = "127.0.0.1:" + std::to_string(relay->port());
   Device a(address), b(address);
