@@ -53,6 +53,14 @@ using namespace std::chrono_literals;
 
 double NowUs() { return std::chrono::duration<double, std::micro>(Clock::now().time_since_epoch()).count(); }
 
+// Socket buffers of every host in the bench, as duel-relay asks for its own:
+// the forwarder and the players must not lose what the relay would keep.
+void WideBuffers(ENetHost* host) {
+  if (!host) return;
+  enet_socket_set_option(host->socket, ENET_SOCKOPT_RCVBUF, 4 << 20);
+  enet_socket_set_option(host->socket, ENET_SOCKOPT_SNDBUF, 4 << 20);
+}
+
 struct Options {
   int players = 20000;
   int relayThreads = 0;  // 0: the relay's own default
@@ -158,6 +166,7 @@ int RunForwarder(int threads) {
     a.port = 0;
     ENetHost* h = enet_host_create(&a, 4095, net::kChannelCount, 0, 0);
     if (!h) return 1;
+    WideBuffers(h);
     ENetAddress bound{};
     enet_socket_get_address(h->socket, &bound);
     ports += (i ? "," : "") + std::to_string(bound.port);
@@ -283,6 +292,7 @@ class ClientThread {
       a.port = 0;
       // Twice the players: a redirected player holds its old peer while the new one connects.
       hosts_.push_back(enet_host_create(&a, 2 * perHost + 8, net::kChannelCount, 0, 0));
+      WideBuffers(hosts_.back());
     }
     const std::size_t count = hosts_.size();
     for (std::size_t i = 0; i < matches_.size(); ++i) {

@@ -11,6 +11,10 @@
 namespace relay {
 namespace {
 
+// Asked of the system for each host's socket; it gives at most
+// net.core.rmem_max / wmem_max.
+constexpr int kSocketBufferBytes = 4 << 20;
+
 std::int64_t NowMs() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
       .count();
@@ -56,6 +60,10 @@ bool RelayNode::Start(std::string& error) {
       error = "cannot listen on " + options_.host + ":" + std::to_string(address.port);
       return false;
     }
+    // ENet's own 256 KB hold a few milliseconds of a busy host's datagrams, so
+    // any pause of its thread loses packets (and a Hello resent too late).
+    enet_socket_set_option(host->socket, ENET_SOCKOPT_RCVBUF, kSocketBufferBytes);
+    enet_socket_set_option(host->socket, ENET_SOCKOPT_SNDBUF, kSocketBufferBytes);
     ENetAddress bound;
     enet_socket_get_address(host->socket, &bound);
     ports_.push_back(bound.port);
