@@ -413,7 +413,8 @@ TEST(EnetMultiplayerService, ARelayThatGoesIsADisconnectAndANewOneCanBeReached) 
     EXPECT_LT(Clock::now() - stopped, 5s);
     EXPECT_FALSE(a.mp->InRoom());
 
-    relay = StartRelay({}, port);
+    // One host: of the ports after the first, none is known to be free.
+    relay = StartRelay({"--max-players", "100"}, port);
     ASSERT_TRUE(a.mp->Connect());
     ASSERT_TRUE(PumpUntil({&a}, [&] { return a.mp->IsConnected(); }));
   }
