@@ -31,21 +31,27 @@ trap cleanup EXIT
 
 # Loopback ports nothing uses: the kernel's pick for a moment.
 free_port() { python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])'; }
-relay_port=$(free_port)
 metrics_port=$(free_port)
 backend_port=$(free_port)
 
 "$backend_bin" --listen "127.0.0.1:$backend_port" --database "$work/db.sqlite3" >"$work/backend.log" 2>&1 &
 pids+=("$!")
 # The relay keeps peers whose packets it loses a quarter of, and their slots
-# for a while; it lets in only players the backend signed in, as shipped.
-"$relay_bin" --listen "127.0.0.1:$relay_port" --metrics-listen "127.0.0.1:$metrics_port" \
+# for a while; it lets in only players the backend signed in, as shipped. Its
+# hosts take several ports: the system picks them, and the ready line names the first.
+"$relay_bin" --listen "127.0.0.1:0" --metrics-listen "127.0.0.1:$metrics_port" \
   --backend "http://127.0.0.1:$backend_port" --peer-timeout-ms 30000 --player-ttl-ms 8000 >"$work/relay.log" 2>&1 &
 pids+=("$!")
 for _ in $(seq 100); do
   grep -q "ready" "$work/relay.log" 2>/dev/null && grep -q "ready" "$work/backend.log" 2>/dev/null && break
   sleep 0.1
 done
+relay_port=$(sed -n 's|^duel-relay ready on udp://[^ ]*:\([0-9]*\) .*|\1|p' "$work/relay.log")
+if [ -z "$relay_port" ]; then
+  echo "online_soak: duel-relay did not start:" >&2
+  cat "$work/relay.log" >&2
+  exit 1
+fi
 
 bytes() {  # the relay's byte counter for one direction
   curl -s "http://127.0.0.1:$metrics_port/metrics" | awk -v d="$1" '$1 == "duel_relay_bytes_total{direction=\""d"\"}" {print $2}'

@@ -12,9 +12,13 @@
 //
 // Reports per path: players and matches held, the server's CPU, one-way
 // latency p50/p99 (player one to player two) and what it adds over direct,
-// bytes per player per second each way, and the delivered message rate.
+// bytes per player per second each way, and the delivered message rate. The
+// relay runs with its own defaults (it sizes its hosts for its players); the
+// forwarder gets as many hosts as the relay opened. The goals line judges the
+// relay against the forwarder of the same run.
 //
 //   relay_bench [--players N] [--relay-threads T] [--client-threads C] [--seconds S] [--direct-players N]
+//               [--connects-per-second R]
 #include <enet/enet.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -49,13 +53,22 @@ using namespace std::chrono_literals;
 
 double NowUs() { return std::chrono::duration<double, std::micro>(Clock::now().time_since_epoch()).count(); }
 
+// Socket buffers of every host in the bench, as duel-relay asks for its own:
+// the forwarder and the players must not lose what the relay would keep.
+void WideBuffers(ENetHost* host) {
+  if (!host) return;
+  enet_socket_set_option(host->socket, ENET_SOCKOPT_RCVBUF, 4 << 20);
+  enet_socket_set_option(host->socket, ENET_SOCKOPT_SNDBUF, 4 << 20);
+}
+
 struct Options {
-  int players = 10000;
-  int relayThreads = 4;
+  int players = 20000;
+  int relayThreads = 0;  // 0: the relay's own default
   int clientThreads = 4;
   int seconds = 20;
   int directPlayers = 0;  // 0: as many as the other paths
   int warmupSeconds = 3;
+  int connectsPerSecond = 2000;  // players arriving, all client threads together
 };
 
 // ---- child processes ----
@@ -153,6 +166,7 @@ int RunForwarder(int threads) {
     a.port = 0;
     ENetHost* h = enet_host_create(&a, 4095, net::kChannelCount, 0, 0);
     if (!h) return 1;
+    WideBuffers(h);
     ENetAddress bound{};
     enet_socket_get_address(h->socket, &bound);
     ports += (i ? "," : "") + std::to_string(bound.port);
@@ -238,6 +252,8 @@ struct Player {
 
 struct Totals {
   std::atomic<std::uint64_t> received{0};
+  // Players the relay turned away as full, and for any other cause (the last one's code).
+  std::atomic<int> refusedFull{0}, refusedOther{0}, otherCode{0};
   std::mutex mutex;
   std::vector<double> latencyUs;
   bool measuring = false;
@@ -258,8 +274,13 @@ void SendMessage(ENetPeer* peer, const net::Message& m, bool reliable) {
 // One client thread: its hosts, its players, its matches.
 class ClientThread {
  public:
-  ClientThread(Path path, std::vector<Match*> matches, std::vector<ENetAddress> servers, Totals& totals)
-      : path_(path), matches_(std::move(matches)), servers_(std::move(servers)), totals_(totals) {}
+  ClientThread(Path path, std::vector<Match*> matches, std::vector<ENetAddress> servers, Totals& totals,
+               double matchesPerSecond)
+      : path_(path),
+        matches_(std::move(matches)),
+        servers_(std::move(servers)),
+        totals_(totals),
+        matchesPerSecond_(matchesPerSecond) {}
 
   void Run(std::atomic<bool>& stop) {
     const int perHost = 400;
@@ -271,6 +292,7 @@ class ClientThread {
       a.port = 0;
       // Twice the players: a redirected player holds its old peer while the new one connects.
       hosts_.push_back(enet_host_create(&a, 2 * perHost + 8, net::kChannelCount, 0, 0));
+      WideBuffers(hosts_.back());
     }
     const std::size_t count = hosts_.size();
     for (std::size_t i = 0; i < matches_.size(); ++i) {
@@ -281,10 +303,13 @@ class ClientThread {
     }
     double nextTick = NowUs();
     std::size_t started = 0;
+    const double begun = NowUs();
     while (!stop) {
       double now = NowUs();
-      // Connections open in steps, so a few thousand handshakes do not all retry at once.
-      for (int k = 0; k < 10 && started < matches_.size(); ++k) Start(*matches_[started++], now);
+      // Players arrive at a steady rate, as at a busy node, not in one stampede
+      // of handshakes whose losses and resends outlast the Hello deadline.
+      const auto due = static_cast<std::size_t>((now - begun) / 1e6 * matchesPerSecond_) + 1;
+      while (started < std::min(due, matches_.size())) Start(*matches_[started++], now);
       for (ENetHost* h : hosts_) {
         ENetEvent e;
         while (enet_host_service(h, &e, 0) > 0) On(e, now);
@@ -407,6 +432,11 @@ class ClientThread {
       }
       return;
     }
+    if (const auto* refused = std::get_if<net::Refused>(&m)) {
+      ++(refused->code == net::ResultCode::kRelayFull ? totals_.refusedFull : totals_.refusedOther);
+      if (refused->code != net::ResultCode::kRelayFull) totals_.otherCode = static_cast<int>(refused->code);
+      return;
+    }
     if (std::holds_alternative<net::Welcome>(m)) {
       if (p.redirect) {
         SendMessage(p.peer, net::JoinRoom{p.redirect->room, net::kJoinPlaced, p.redirect->ticket}, true);
@@ -499,6 +529,7 @@ class ClientThread {
   std::vector<Match*> matches_;
   std::vector<ENetAddress> servers_;
   Totals& totals_;
+  double matchesPerSecond_;
   std::vector<ENetHost*> hosts_;
   std::map<int, Match*> byIndex_;
 };
@@ -511,6 +542,8 @@ struct Result {
   double p50 = 0, p99 = 0;
   double upBytes = 0, downBytes = 0;  // per player per second
   double rate = 0;                    // stream messages delivered per second
+  int refusedFull = 0, refusedOther = 0;
+  net::ResultCode otherCode = net::ResultCode::kOk;
 };
 
 double Percentile(std::vector<double>& v, double q) {
@@ -550,7 +583,8 @@ Result RunPath(Path path, int players, const Options& o, std::vector<int> ports,
   for (int t = 0; t < threads; ++t) {
     std::vector<Match*> mine;
     for (int i = t; i < matchCount; i += threads) mine.push_back(matches[static_cast<std::size_t>(i)].get());
-    clients.push_back(std::make_unique<ClientThread>(path, mine, servers, totals));
+    clients.push_back(std::make_unique<ClientThread>(path, mine, servers, totals,
+                                                     o.connectsPerSecond / 2.0 / threads));
   }
   std::vector<std::thread> workers;
   for (auto& c : clients) workers.emplace_back([&c, &stop] { c->Run(stop); });
@@ -596,6 +630,9 @@ Result RunPath(Path path, int players, const Options& o, std::vector<int> ports,
   r.rate = static_cast<double>(totals.received - messages0) / elapsed;
   r.upBytes = static_cast<double>(sum(&ClientThread::Sent) - sent0) / elapsed / players;
   r.downBytes = static_cast<double>(sum(&ClientThread::Received) - received0) / elapsed / players;
+  r.refusedFull = totals.refusedFull;
+  r.refusedOther = totals.refusedOther;
+  r.otherCode = static_cast<net::ResultCode>(totals.otherCode.load());
   {
     std::lock_guard lock(totals.mutex);
     r.p50 = Percentile(totals.latencyUs, 0.5) / 1000.0;
@@ -606,12 +643,20 @@ Result RunPath(Path path, int players, const Options& o, std::vector<int> ports,
   return r;
 }
 
-void Print(const Result& r, const Result* direct) {
+// `base`: the path the added latency is taken over (direct for the forwarder, the forwarder for the relay).
+void Print(const Result& r, const Result* base) {
   std::printf(
       "%-9s players %6d/%d  matches %5d/%d  server CPU %5.2f cores (clients %4.2f)  latency p50 %6.2f ms p99 %6.2f ms",
       PathName(r.path), r.held * 2, r.players, r.held, r.matches, r.cpu, r.clientCpu, r.p50, r.p99);
-  if (direct) std::printf("  (added p50 %+.2f p99 %+.2f)", r.p50 - direct->p50, r.p99 - direct->p99);
-  std::printf("  bytes/player/s up %6.0f down %6.0f  streams delivered %8.0f/s\n", r.upBytes, r.downBytes, r.rate);
+  if (base) {
+    std::printf("  (over %s: p50 %+.2f p99 %+.2f)", PathName(base->path), r.p50 - base->p50, r.p99 - base->p99);
+  }
+  std::printf("  bytes/player/s up %6.0f down %6.0f  streams delivered %8.0f/s", r.upBytes, r.downBytes, r.rate);
+  if (r.refusedFull + r.refusedOther > 0) {
+    std::printf("  refused: %d full, %d other", r.refusedFull, r.refusedOther);
+    if (r.refusedOther > 0) std::printf(" (%s)", net::ResultCodeName(r.otherCode));
+  }
+  std::printf("\n");
 }
 
 }  // namespace
@@ -638,14 +683,18 @@ int main(int argc, char** argv) {
       o.seconds = value();
     } else if (a == "--direct-players") {
       o.directPlayers = value();
+    } else if (a == "--connects-per-second") {
+      o.connectsPerSecond = std::max(2, value());
     } else if (a == "--forwarder") {
       forwarder = true;
     } else {
       std::printf(
           "usage: relay_bench [--players N] [--relay-threads T] [--client-threads C] [--seconds S] "
-          "[--direct-players N]\n"
-          "Defaults: 10000 players (5000 matches), 4 relay threads, 4 client threads, 20 s measured,\n"
-          "the direct baseline with as many players. Needs a few cores to itself for the full count.\n");
+          "[--direct-players N] [--connects-per-second R]\n"
+          "Defaults: 20000 players (10000 matches), the relay's own hosts (--relay-threads T passes\n"
+          "--threads T), the forwarder with as many hosts, 4 client threads, 20 s measured, the direct\n"
+          "baseline with as many players, players arriving at 2000 a second. Needs a few cores to\n"
+          "itself for the full count.\n");
       return a == "--help" ? 0 : 2;
     }
   }
@@ -653,8 +702,16 @@ int main(int argc, char** argv) {
   if (forwarder) return RunForwarder(o.relayThreads);
   o.players -= o.players % 2;
 
-  std::printf("relay_bench: %d players in %d matches, 20 Hz, %d s measured, %d relay threads, %d client threads\n",
-              o.players, o.players / 2, o.seconds, o.relayThreads, o.clientThreads);
+  // The relay with its defaults, and --threads only when asked for.
+  std::vector<std::string> relayArgs = {DUEL_RELAY_BIN, "--listen", "127.0.0.1:0"};
+  if (o.relayThreads > 0) relayArgs.insert(relayArgs.end(), {"--threads", std::to_string(o.relayThreads)});
+  // How many hosts it opens, for a forwarder of the same shape.
+  Child probe = Spawn(relayArgs, "hosts: ");
+  const int hosts = static_cast<int>(probe.ports.size());
+  Stop(probe);
+
+  std::printf("relay_bench: %d players in %d matches, 20 Hz, %d s measured, %d relay and forwarder hosts, %d client threads\n",
+              o.players, o.players / 2, o.seconds, hosts, o.clientThreads);
   std::fflush(stdout);
   int directPlayers = o.directPlayers > 0 ? std::min(o.directPlayers, o.players) : o.players;
   Result direct = RunPath(Path::kDirect, directPlayers - directPlayers % 2, o, {}, -1);
@@ -665,27 +722,31 @@ int main(int argc, char** argv) {
   char exe[4096];
   ssize_t n = readlink(self.c_str(), exe, sizeof exe - 1);
   exe[n > 0 ? n : 0] = 0;
-  Child fwd = Spawn({exe, "--forwarder", "--relay-threads", std::to_string(o.relayThreads)}, "hosts: ");
+  Child fwd = Spawn({exe, "--forwarder", "--relay-threads", std::to_string(hosts)}, "hosts: ");
   Result bare = RunPath(Path::kForwarder, o.players, o, fwd.ports, fwd.pid);
   Stop(fwd);
   Print(bare, &direct);
   std::fflush(stdout);
 
-  Child relay = Spawn({DUEL_RELAY_BIN, "--listen", "127.0.0.1:0", "--threads", std::to_string(o.relayThreads),
-                       "--peer-timeout-ms", "30000", "--rooms-per-peer", "4"},
-                      "hosts: ");
+  Child relay = Spawn(relayArgs, "hosts: ");
   Result through = RunPath(Path::kRelay, o.players, o, relay.ports, relay.pid);
   Stop(relay);
-  Print(through, &direct);
+  Print(through, &bare);
 
+  // The relay against the bare forwarder of this run: what the protocol costs, not the machine.
+  const double addedP99 = through.p99 - bare.p99;
   std::printf(
-      "goals: %d players held %s; p99 added %.2f ms %s (< 2); bytes/player/s %.0f up %.0f down %s (<= 1024);"
-      " rate %.0f%% of the forwarder %s (>= 70%%)\n",
-      through.held * 2, through.held * 2 >= 10000 ? "met" : "missed", through.p99 - direct.p99,
-      through.p99 - direct.p99 < 2 ? "met" : "missed", through.upBytes, through.downBytes,
+      "goals: %d of %d players held %s (all, none refused); p99 added over the forwarder %.2f ms %s (< 2);"
+      " bytes/player/s %.0f up %.0f down %s (<= 1024); rate %.0f%% of the forwarder %s (>= 70%%)\n",
+      through.held * 2, o.players,
+      through.held * 2 == o.players && through.refusedFull + through.refusedOther == 0 ? "met" : "missed", addedP99,
+      addedP99 < 2 ? "met" : "missed", through.upBytes, through.downBytes,
       std::max(through.upBytes, through.downBytes) <= 1024 ? "met" : "missed",
       bare.rate > 0 ? 100.0 * through.rate / bare.rate : 0.0,
       bare.rate > 0 && through.rate >= 0.7 * bare.rate ? "met" : "missed");
+  if (bare.held * 2 != o.players) {
+    std::printf("note: the forwarder held %d of %d players: the comparison is with fewer\n", bare.held * 2, o.players);
+  }
   enet_deinitialize();
   return 0;
 }

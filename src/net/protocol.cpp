@@ -130,6 +130,8 @@ const char* ResultCodeName(ResultCode code) {
       return "invalid-option";
     case ResultCode::kDirectoryUnavailable:
       return "directory-unavailable";
+    case ResultCode::kRelayFull:
+      return "relay-full";
   }
   return "unknown";
 }

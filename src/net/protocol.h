@@ -88,6 +88,7 @@ enum class ResultCode : std::uint16_t {
   kAlreadyWelcomed = 22,
   kInvalidOption = 23,
   kDirectoryUnavailable = 24,
+  kRelayFull = 25,
 };
 
 // The data word of an ENet disconnect sent by the relay.
@@ -99,6 +100,7 @@ enum class DisconnectReason : std::uint32_t {
   kShutdown = 4,
   kMalformed = 5,
   kHelloTimeout = 6,
+  kRelayFull = 7,
 };
 
 // The data word of an ENet disconnect the client sends when it leaves on

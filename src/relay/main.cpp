@@ -42,7 +42,7 @@ int main(int argc, char** argv) {
     int metricsPort = -1;
     if (options.metricsPort >= 0) {
       metrics.Get("/metrics", [&node](const httplib::Request&, httplib::Response& res) {
-        res.set_content(node.metrics().Render(), "text/plain; version=0.0.4");
+        res.set_content(node.RenderMetrics(), "text/plain; version=0.0.4");
       });
       metricsPort = options.metricsPort == 0
                         ? metrics.bind_to_any_port(options.metricsHost)

@@ -176,6 +176,7 @@ void RelayHost::OnConnect(ENetPeer* peer, std::int64_t nowMs) {
   awaitingHello_.push_back(p->id);
   peers_[p->id] = std::move(p);
   ++metrics_.connections;
+  connections_.fetch_add(1, std::memory_order_relaxed);
 }
 
 void RelayHost::OnDisconnect(ENetPeer* peer, std::uint32_t data, std::int64_t nowMs) {
@@ -192,6 +193,7 @@ void RelayHost::OnDisconnect(ENetPeer* peer, std::uint32_t data, std::int64_t no
     load_.fetch_sub(1, std::memory_order_relaxed);
   }
   --metrics_.connections;
+  connections_.fetch_sub(1, std::memory_order_relaxed);
   peer->data = nullptr;
   peers_.erase(p->id);
 }
@@ -220,7 +222,8 @@ void RelayHost::OnReceive(PeerState& p, const ENetPacket& packet, std::int64_t n
   p.tokens = std::min(2 * rate, p.tokens + rate * static_cast<double>(nowMs - p.refilledAtMs) / 1000.0);
   p.refilledAtMs = nowMs;
   if (p.tokens < 1) {
-    CountDrop(p, Drop::kRateLimited, "over " + std::to_string(options_.maxMessagesPerSecond) + " messages a second");
+    RefuseUnread(p, packet, ResultCode::kRateLimited, Drop::kRateLimited,
+                 "over " + std::to_string(options_.maxMessagesPerSecond) + " messages a second");
     return Strike(p, Drop::kRateLimited, nowMs);
   }
   p.tokens -= 1;
@@ -234,7 +237,7 @@ void RelayHost::OnReceive(PeerState& p, const ENetPacket& packet, std::int64_t n
                        std::to_string(decoded.version) + "; update the game");
     }
     const Drop cause = decoded.error == ResultCode::kMessageTooLarge ? Drop::kTooLarge : Drop::kMalformed;
-    CountDrop(p, cause, decoded.detail);
+    RefuseUnread(p, packet, decoded.error, cause, decoded.detail);
     return Strike(p, cause, nowMs);
   }
   Handle(p, *decoded.message, nowMs);
@@ -265,6 +268,16 @@ void RelayHost::CountDrop(PeerState& p, Drop cause, const std::string& detail) {
   p.loggedCauses |= bit;
   std::fprintf(stderr, "duel-relay: peer %s: dropped (%s): %s; further drops of this kind are counted only\n",
                p.address.c_str(), DropName(cause), detail.c_str());
+}
+
+void RelayHost::RefuseUnread(PeerState& p, const ENetPacket& packet, ResultCode code, Drop cause,
+                             const std::string& detail) {
+  CountDrop(p, cause, detail);
+  // A stream is no request, and a message shorter than its header names none.
+  if (packet.dataLength < net::kHeaderBytes) return;
+  const std::uint8_t type = packet.data[1];
+  if (type == static_cast<std::uint8_t>(MessageType::kStream)) return;
+  Send(p, net::RequestRefused{type, code, detail.substr(0, net::kMaxResultMessageBytes)});
 }
 
 void RelayHost::Refuse(PeerState& p, MessageType request, ResultCode code, Drop cause, const std::string& message) {
@@ -316,7 +329,8 @@ void RelayHost::Handle(PeerState& p, net::Message& message, std::int64_t nowMs) 
           OnStream(p, m);
         } else {
           // An event type coming from a client.
-          CountDrop(p, Drop::kMalformed, std::string(net::MessageTypeName(T::kType)) + " is not a request");
+          Refuse(p, T::kType, ResultCode::kMalformed, Drop::kMalformed,
+                 std::string(net::MessageTypeName(T::kType)) + " is not a request");
           Strike(p, Drop::kMalformed, nowMs);
         }
       },
@@ -339,6 +353,13 @@ void RelayHost::OnHello(PeerState& p, net::Hello& hello) {
 }
 
 void RelayHost::Welcome(PeerState& p, std::string nickname) {
+  // The host keeps peers beyond its players, so a newcomer over the limit can
+  // still be told why it is turned away.
+  if (load() >= node_.plan().playersPerHost) {
+    CountDrop(p, Drop::kRelayFull, "the host holds its " + std::to_string(node_.plan().playersPerHost) + " players");
+    return Close(p, ResultCode::kRelayFull, net::DisconnectReason::kRelayFull,
+                 "the relay holds all the players it can; try again in a few minutes");
+  }
   p.phase = PeerState::Phase::kWelcomed;
   p.nickname = std::move(nickname);
   ++metrics_.players;
@@ -626,7 +647,9 @@ void RelayHost::SendRoomState(PeerState& p, Room& room) {
   if (!room.scene.empty()) Send(p, net::SceneLoaded{room.scene, room.loadNumber});
   for (auto& [id, object] : room.objects) Send(p, object.created);
   // The last state of every object, packed into as few messages as fit;
-  // reliable on the stream channel, so later updates cannot overtake it.
+  // reliable on the event channel, so it is never lost and comes after the
+  // objects it belongs to. A live entry on the stream channel may still come
+  // first; the owner's next send (at least once a second) heals that.
   net::Stream batch;
   std::size_t bytes = net::kStreamHeaderBytes;
   auto add = [&](std::uint32_t id, const std::vector<net::StreamItem>& items) {
@@ -634,7 +657,7 @@ void RelayHost::SendRoomState(PeerState& p, Room& room) {
     const std::size_t size = net::EncodedSize(entry);
     if (!batch.entries.empty() &&
         (bytes + size > net::kMaxMessageBytes || batch.entries.size() == net::kMaxEntriesPerStream)) {
-      Send(p, batch, net::kStreamChannel, true);
+      Send(p, batch);
       batch.entries.clear();
       bytes = net::kStreamHeaderBytes;
     }
@@ -645,7 +668,7 @@ void RelayHost::SendRoomState(PeerState& p, Room& room) {
     if (object.streamed) add(id, object.lastItems);
   }
   for (auto& [id, items] : room.sceneStreams) add(id, items);
-  if (!batch.entries.empty()) Send(p, batch, net::kStreamChannel, true);
+  if (!batch.entries.empty()) Send(p, batch);
 }
 
 void RelayHost::OnLeaveRoom(PeerState& p, const net::LeaveRoom& m, std::int64_t nowMs) {

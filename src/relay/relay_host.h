@@ -65,6 +65,8 @@ class RelayHost {
   const std::string& address() const { return address_; }
   // Players on this host, for placing new rooms.
   int load() const { return load_.load(std::memory_order_relaxed); }
+  // ENet peers connected, welcomed or not.
+  int connections() const { return connections_.load(std::memory_order_relaxed); }
 
   // Waits up to `waitMs` for traffic, handles it, runs the timers when 10 ms
   // have passed since they last ran; sends what it produced before it returns.
@@ -110,6 +112,10 @@ class RelayHost {
   // JoinRoomFailed or JoinRandomFailed.
   void Fail(PeerState& p, net::MessageType request, net::ResultCode code, const std::string& message);
   void Refuse(PeerState& p, net::MessageType request, net::ResultCode code, Drop cause, const std::string& message);
+  // A message refused before it was read: counted, and answered with
+  // RequestRefused naming its type byte unless it is a stream.
+  void RefuseUnread(PeerState& p, const ENetPacket& packet, net::ResultCode code, Drop cause,
+                    const std::string& detail);
   // Counts a drop and logs its cause once for this peer.
   void CountDrop(PeerState& p, Drop cause, const std::string& detail);
   // A refused message towards the limits' strike count; may end the connection.
@@ -161,6 +167,7 @@ class RelayHost {
   ENetHost* host_;
   std::string address_;
   std::atomic<int> load_{0};
+  std::atomic<int> connections_{0};
   std::uint64_t nextPeerId_;
   std::unordered_map<std::uint64_t, std::unique_ptr<PeerState>> peers_;
   std::map<std::string, std::unique_ptr<Room>> rooms_;

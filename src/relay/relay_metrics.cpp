@@ -32,6 +32,8 @@ const char* DropName(Drop cause) {
       return "not_authenticated";
     case Drop::kDirectoryUnavailable:
       return "directory_unavailable";
+    case Drop::kRelayFull:
+      return "relay_full";
     case Drop::kCount:
       break;
   }

@@ -23,6 +23,7 @@ enum class Drop : std::uint8_t {
   kNoSuchObject,
   kNotAuthenticated,
   kDirectoryUnavailable,
+  kRelayFull,
   kCount,
 };
 

@@ -4,12 +4,17 @@
 
 #include <chrono>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <stdexcept>
 #include <thread>
 
 namespace relay {
 namespace {
+
+// Asked of the system for each host's socket; it gives at most
+// net.core.rmem_max / wmem_max.
+constexpr int kSocketBufferBytes = 4 << 20;
 
 std::int64_t NowMs() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
@@ -18,7 +23,8 @@ std::int64_t NowMs() {
 
 }  // namespace
 
-RelayNode::RelayNode(RelayOptions options) : options_(std::move(options)) {}
+RelayNode::RelayNode(RelayOptions options)
+    : options_(std::move(options)), plan_(PlanHosts(options_.maxPlayers, options_.maxPeersPerHost, options_.threads)) {}
 
 RelayNode::~RelayNode() {
   // The directory thread reads the directory and the checker threads hand
@@ -46,15 +52,19 @@ bool RelayNode::Start(std::string& error) {
     error = "cannot resolve " + options_.host;
     return false;
   }
-  for (int i = 0; i < options_.threads; ++i) {
+  for (int i = 0; i < plan_.hosts; ++i) {
     // Fixed ports follow the first one; port 0 lets the system pick each.
     address.port = options_.port == 0 ? 0 : static_cast<enet_uint16>(options_.port + i);
     ENetHost* host =
-        enet_host_create(&address, static_cast<std::size_t>(options_.maxPeersPerHost), net::kChannelCount, 0, 0);
+        enet_host_create(&address, static_cast<std::size_t>(plan_.peersPerHost), net::kChannelCount, 0, 0);
     if (!host) {
       error = "cannot listen on " + options_.host + ":" + std::to_string(address.port);
       return false;
     }
+    // ENet's own 256 KB hold a few milliseconds of a busy host's datagrams, so
+    // any pause of its thread loses packets (and a Hello resent too late).
+    enet_socket_set_option(host->socket, ENET_SOCKOPT_RCVBUF, kSocketBufferBytes);
+    enet_socket_set_option(host->socket, ENET_SOCKOPT_SNDBUF, kSocketBufferBytes);
     ENetAddress bound;
     enet_socket_get_address(host->socket, &bound);
     ports_.push_back(bound.port);
@@ -92,7 +102,35 @@ RelayHost& RelayNode::PickHost(RelayHost& asking) {
   for (const auto& h : hosts_) {
     if (h->load() < best->load()) best = h.get();
   }
-  return *best;
+  // A redirect costs the players a new connection: worth it only to even out the load.
+  return asking.load() - best->load() > plan_.share / 8 ? *best : asking;
+}
+
+std::string RelayNode::RenderMetrics() const {
+  std::string out = metrics_.Render();
+  struct Series {
+    const char* name;
+    const char* help;
+    std::function<long(const RelayHost&)> value;
+  };
+  const Series series[] = {
+      {"duel_relay_host_players", "Players welcomed on each ENet host of this node.",
+       [](const RelayHost& h) { return static_cast<long>(h.load()); }},
+      {"duel_relay_host_player_limit", "Players each host welcomes at most; the next get Refused (relay-full).",
+       [this](const RelayHost&) { return static_cast<long>(plan_.playersPerHost); }},
+      {"duel_relay_host_connections", "ENet peers connected to each host, players or not yet.",
+       [](const RelayHost& h) { return static_cast<long>(h.connections()); }},
+      {"duel_relay_host_peer_limit", "ENet peers each host has.",
+       [this](const RelayHost&) { return static_cast<long>(plan_.peersPerHost); }},
+  };
+  for (const Series& s : series) {
+    out += std::string("# HELP ") + s.name + " " + s.help + "\n# TYPE " + s.name + " gauge\n";
+    for (const auto& h : hosts_) {
+      out += std::string(s.name) + "{host=\"" + std::to_string(h->index()) + "\"} " + std::to_string(s.value(*h)) +
+             "\n";
+    }
+  }
+  return out;
 }
 
 void RelayNode::CheckSession(int host, std::uint64_t peerId, std::string token) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "relay/host_plan.h"
 #include "relay/redis_directory.h"
 #include "relay/relay_host.h"
 #include "relay/relay_metrics.h"
@@ -14,9 +15,9 @@
 
 namespace relay {
 
-// One duel-relay process: `--threads` ENet hosts, each on a thread of its
-// own with its own port, sharing one room directory (and, with
-// --directory, the other nodes' rooms).
+// One duel-relay process: ENet hosts enough for --max-players (at least
+// `--threads`), each on a thread of its own with its own port, sharing one
+// room directory (and, with --directory, the other nodes' rooms).
 class RelayNode {
  public:
   explicit RelayNode(RelayOptions options);
@@ -28,14 +29,19 @@ class RelayNode {
   void Run(const std::atomic<bool>& stop);
 
   const RelayOptions& options() const { return options_; }
+  const HostPlan& plan() const { return plan_; }
   RelayMetrics& metrics() { return metrics_; }
   RoomDirectory& directory() { return directory_; }
   std::vector<int> ports() const;
   // For a caller that serves the hosts itself instead of Run.
   RelayHost& host(int index) { return *hosts_.at(static_cast<std::size_t>(index)); }
 
-  // The host with the fewest players, `asking` when it is among them.
+  // Where a new room goes: `asking`, unless it holds an eighth of its share
+  // more players than the host with the fewest, which then takes it. Rooms
+  // stay where they were asked for (no redirect) until the load is uneven.
   RelayHost& PickHost(RelayHost& asking);
+  // The metrics of the node and of each host, as Prometheus text.
+  std::string RenderMetrics() const;
   // The verdict reaches host `host` through RelayHost::Deliver.
   void CheckSession(int host, std::uint64_t peerId, std::string token);
 
@@ -53,6 +59,7 @@ class RelayNode {
 
  private:
   RelayOptions options_;
+  HostPlan plan_;
   RelayMetrics metrics_;
   RoomDirectory directory_;
   std::vector<std::unique_ptr<RelayHost>> hosts_;

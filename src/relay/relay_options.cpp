@@ -1,5 +1,7 @@
 #include "relay/relay_options.h"
 
+#include "relay/host_plan.h"
+
 #include <charconv>
 #include <functional>
 #include <map>
@@ -33,12 +35,13 @@ const char* const kRelayUsage =
     "usage: duel-relay [--listen HOST:PORT] [--threads N] [--advertise HOST]\n"
     "                  [--metrics-listen HOST:PORT] [--backend URL] [--backend-ca FILE]\n"
     "                  [--directory redis://HOST:PORT] [--player-ttl-ms N] [--empty-room-ttl-ms N]\n"
-    "                  [--max-messages-per-second N] [--rooms-per-peer N] [--max-peers-per-host N]\n"
+    "                  [--max-messages-per-second N] [--rooms-per-peer N] [--max-players N]\n"
+    "                  [--max-peers-per-host N]\n"
     "                  [--peer-timeout-ms N]\n"
     "\n"
     "The real-time multiplayer service of the sword-duel game: lobby, rooms, networked\n"
-    "objects and state streams over ENet (UDP). Defaults: --listen 127.0.0.1:8450, one\n"
-    "host thread, no metrics, anyone may connect (no --backend), rooms of this node only\n"
+    "objects and state streams over ENet (UDP). Defaults: --listen 127.0.0.1:8450, hosts\n"
+    "(one thread each, on the ports that follow) enough for 20000 players, no metrics, anyone may connect (no --backend), rooms of this node only\n"
     "(no --directory), player TTL 30000 ms, empty-room TTL 10000 ms, 200 messages/s,\n"
     "4 rooms per peer, 4095 peers per host, peer timeout 5000 ms.\n";
 
@@ -48,6 +51,7 @@ RelayOptions ParseRelayOptions(const std::vector<std::string>& args) {
       {"--listen", [&](auto& opt, auto& v) { HostPort(opt, v, o.host, o.port); }},
       {"--advertise", [&](auto&, auto& v) { o.advertise = v; }},
       {"--threads", [&](auto& opt, auto& v) { o.threads = static_cast<int>(Number(opt, v, 1, 64)); }},
+      {"--max-players", [&](auto& opt, auto& v) { o.maxPlayers = static_cast<int>(Number(opt, v, 1, 1000000)); }},
       {"--max-peers-per-host",
        [&](auto& opt, auto& v) { o.maxPeersPerHost = static_cast<int>(Number(opt, v, 1, 4095)); }},
       {"--metrics-listen", [&](auto& opt, auto& v) { HostPort(opt, v, o.metricsHost, o.metricsPort); }},
@@ -86,6 +90,7 @@ RelayOptions ParseRelayOptions(const std::vector<std::string>& args) {
     throw std::invalid_argument("--backend-ca goes with an https:// --backend");
   }
   if (o.advertise.empty()) o.advertise = o.host;
+  PlanHosts(o.maxPlayers, o.maxPeersPerHost, o.threads);  // throws when no plan fits
   return o;
 }
 

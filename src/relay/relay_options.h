@@ -12,7 +12,10 @@ struct RelayOptions {
   // What redirects and the directory give other peers to reach this node's
   // hosts; the listen address unless said otherwise.
   std::string advertise;
+  // The fewest ENet hosts, one thread each; more when maxPlayers needs them.
   int threads = 1;
+  // Players the node is sized for; see host_plan.h.
+  int maxPlayers = 20000;
   int maxPeersPerHost = 4095;
   std::string metricsHost;
   int metricsPort = -1;

@@ -2,6 +2,24 @@
 
 namespace relay {
 
+void RoomDirectory::Renew(Slot& slot, const DirectoryEntry& entry) {
+  // A removal mark of an earlier room of the name may not have reached every
+  // lobby yet: the new room inherits it, so that it still goes out.
+  const bool everListed = slot.everListed;
+  const std::uint64_t unlistedAt = slot.unlistedAt;
+  slot = Slot{entry, 0, false};
+  slot.everListed = everListed;
+  slot.unlistedAt = unlistedAt;
+}
+
+void RoomDirectory::Touch(Slot& slot) {
+  slot.changed = ++sequence_;
+  const bool listed = !slot.removed && Listable(slot);
+  if (slot.listed && !listed) slot.unlistedAt = slot.changed;
+  slot.everListed = slot.everListed || listed;
+  slot.listed = listed;
+}
+
 bool RoomDirectory::Taken(const std::string& name) const {
   auto it = rooms_.find(name);
   return it != rooms_.end() && !it->second.removed;
@@ -12,7 +30,7 @@ bool RoomDirectory::Add(DirectoryEntry entry) {
   if (Taken(entry.name)) return false;
   entry.created = ++created_;
   Slot& slot = rooms_[entry.name];
-  slot = Slot{entry, 0, false};
+  Renew(slot, entry);
   Touch(slot);
   pending_ += Pending(slot);
   return true;
@@ -120,10 +138,10 @@ std::uint64_t RoomDirectory::ChangesSince(std::uint64_t since, std::vector<net::
   std::lock_guard lock(mutex_);
   for (const auto& [name, slot] : rooms_) {
     if (slot.changed <= since) continue;
-    // A room that went hidden is a removal for the lobby.
-    if (slot.removed || Listable(slot)) {
+    if (slot.listed) {
       out.push_back(ListEntry(slot));
-    } else if (slot.entry.flags & net::kRoomHidden) {
+    } else if (slot.everListed && slot.unlistedAt > since) {
+      // Gone, hidden or reserved again: a removal for lobbies that may hold it.
       net::RoomListEntry gone = ListEntry(slot);
       gone.flags |= net::kRoomRemoved;
       out.push_back(gone);
@@ -184,7 +202,7 @@ void RoomDirectory::ReplaceRemote(const std::vector<DirectoryEntry>& remote) {
       continue;
     }
     Slot& slot = rooms_[name];
-    slot = Slot{*e, 0, false};
+    Renew(slot, *e);
     slot.entry.host = -1;
     slot.entry.created = ++created_;
     Touch(slot);

@@ -57,8 +57,9 @@ class RoomDirectory {
   std::optional<DirectoryEntry> PickForRandomJoin(std::uint8_t expectedMaxPlayers) const;
   bool Contains(const std::string& name) const;
 
-  // Entries of listed rooms changed since `since` (removals with
-  // net::kRoomRemoved); returns the sequence to ask from next time.
+  // Entries of listed rooms changed since `since`, and one removal (with
+  // net::kRoomRemoved) for each room that stopped being listed since then;
+  // returns the sequence to ask from next time.
   std::uint64_t ChangesSince(std::uint64_t since, std::vector<net::RoomListEntry>& out) const;
   std::vector<net::RoomListEntry> Listed() const;
   std::uint64_t sequence() const;
@@ -75,6 +76,13 @@ class RoomDirectory {
     DirectoryEntry entry;
     std::uint64_t changed = 0;
     bool removed = false;
+    // Whether lobbies may hold the room: it is listable now (as of its last
+    // change), and it ever was; the change at which it last stopped being
+    // listable, so that its removal is sent once and a room that was never
+    // listed is never sent at all.
+    bool listed = false;
+    bool everListed = false;
+    std::uint64_t unlistedAt = 0;
   };
   // A reservation of this node's that has not been claimed yet.
   static bool Pending(const Slot& slot) { return !slot.removed && slot.entry.reserved && slot.entry.host >= 0; }
@@ -82,7 +90,8 @@ class RoomDirectory {
     return !slot.entry.reserved && !slot.entry.claiming && !(slot.entry.flags & net::kRoomHidden);
   }
   static net::RoomListEntry ListEntry(const Slot& slot);
-  void Touch(Slot& slot) { slot.changed = ++sequence_; }
+  void Touch(Slot& slot);
+  static void Renew(Slot& slot, const DirectoryEntry& entry);
   bool Taken(const std::string& name) const;
 
   mutable std::mutex mutex_;

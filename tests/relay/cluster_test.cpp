@@ -14,7 +14,8 @@ using Clock = std::chrono::steady_clock;
 using Hosts = RelayTest;
 
 TEST_F(Hosts, RoomsArePlacedOnTheLeastLoadedHostAndPlayersAreSentThere) {
-  Start({"--threads", "2"});
+  // Few enough players that one more on a host is uneven load.
+  Start({"--threads", "2", "--max-players", "8"});
   ASSERT_EQ(relay().ports().size(), 2u);
   // Host 0 holds the creator; the room goes to the idle host 1.
   TestClient& creator = Player("Aiko");

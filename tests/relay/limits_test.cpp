@@ -54,6 +54,82 @@ TEST_F(Limits, OversizedAndMalformedMessagesAreDroppedAndCounted) {
   EXPECT_EQ(master.Expect<NicknameChanged>().nickname, "Ren2");
 }
 
+// What the relay cannot read or will not take is answered all the same, so
+// a client never mistakes a refused request for a slow one; streams are not
+// requests and get no answer.
+TEST_F(Limits, EveryRequestRefusedUnreadIsAnsweredWithItsCode) {
+  TestClient& p = Player("Mai");
+  auto type = [](MessageType t) { return static_cast<std::uint8_t>(t); };
+  // A name one byte over its limit, written by hand: the encoder refuses it.
+  std::vector<std::uint8_t> longName = {kProtocolVersion, type(MessageType::kCreateRoom), 65};
+  longName.insert(longName.end(), 65, 'n');
+  longName.insert(longName.end(), {2, 0});
+  std::vector<std::uint8_t> cut = Encode(JoinRoom{"Duel", 0, {}});
+  cut.resize(cut.size() - 5);
+  std::vector<std::uint8_t> trailing = Encode(LeaveRoom{0});
+  trailing.push_back(0);
+  std::vector<std::uint8_t> huge = {kProtocolVersion, type(MessageType::kSetNickname)};
+  huge.resize(kMaxMessageBytes + 1, 'x');
+  std::vector<std::uint8_t> cutStream = Encode(Stream{{{1, {true}}}});
+  cutStream.pop_back();
+  struct Case {
+    const char* what;
+    std::vector<std::uint8_t> bytes;
+    std::uint8_t request;  // 0: no answer
+    ResultCode code;
+  };
+  const std::vector<Case> cases = {
+      {"a 65-byte room name", longName, type(MessageType::kCreateRoom), ResultCode::kMalformed},
+      {"a request cut short", cut, type(MessageType::kJoinRoom), ResultCode::kMalformed},
+      {"a byte after the last field", trailing, type(MessageType::kLeaveRoom), ResultCode::kMalformed},
+      {"over 1200 bytes", huge, type(MessageType::kSetNickname), ResultCode::kMessageTooLarge},
+      {"an unknown type", {kProtocolVersion, 0x30}, 0x30, ResultCode::kMalformed},
+      {"an event sent to the relay", {kProtocolVersion, type(MessageType::kJoinedLobby)},
+       type(MessageType::kJoinedLobby), ResultCode::kMalformed},
+      {"a stream cut short", cutStream, 0, ResultCode::kOk},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    p.SendBytes(c.bytes);
+    if (c.request == 0) {
+      EXPECT_TRUE(p.Nothing<RequestRefused>(300));
+      continue;
+    }
+    RequestRefused refused = p.Expect<RequestRefused>(1000);
+    EXPECT_EQ(refused.request, c.request);
+    EXPECT_EQ(refused.code, c.code) << ResultCodeName(refused.code);
+    EXPECT_FALSE(refused.message.empty());
+  }
+
+  // Over the message rate (the default bucket holds 400): each refused
+  // request is answered, with rate-limited, and the peer stays on.
+  const int sent = 460;
+  for (int i = 0; i < sent; ++i) p.Send(SetNickname{"m" + std::to_string(i)});
+  int changed = 0, limited = 0;
+  for (;;) {
+    try {
+      RequestRefused r = p.Expect<RequestRefused>(500);
+      EXPECT_EQ(r.request, type(MessageType::kSetNickname));
+      EXPECT_EQ(r.code, ResultCode::kRateLimited);
+      ++limited;
+    } catch (const std::runtime_error&) {
+      break;
+    }
+  }
+  for (;;) {
+    try {
+      p.Expect<NicknameChanged>(100);
+      ++changed;
+    } catch (const std::runtime_error&) {
+      break;
+    }
+  }
+  EXPECT_GT(limited, 0);
+  EXPECT_EQ(changed + limited, sent) << "a request got no answer";
+  EXPECT_EQ(limited, Drops("rate_limited"));
+  EXPECT_EQ(p.WaitDisconnect(200), -1);
+}
+
 TEST_F(Limits, AFloodIsCutOffWithoutHoldingUpTheOthers) {
   Start({"--max-messages-per-second", "20"});
   TestClient& master = Creator("Aiko", "Duel");
@@ -71,6 +147,41 @@ TEST_F(Limits, AFloodIsCutOffWithoutHoldingUpTheOthers) {
   EXPECT_EQ(relay().Metric("duel_relay_limit_disconnects_total"), 1);
   // The bucket holds twice the rate: the first 40 went through.
   EXPECT_GE(relay().Metric("duel_relay_messages_total{direction=\"in\"}"), 40);
+}
+
+// A host that holds all the players it may still has peers to say so with;
+// the metrics show how full each host is.
+TEST_F(Limits, AFullHostTellsNewcomersSoAndTheMetricsShowHowFullEachHostIs) {
+  Start({"--threads", "2", "--max-players", "4"});
+  ASSERT_EQ(relay().ports().size(), 2u);
+  auto host = [&](const char* series, int index) {
+    return relay().Metric(std::string(series) + "{host=\"" + std::to_string(index) + "\"}");
+  };
+  const double limit = host("duel_relay_host_player_limit", 0);
+  ASSERT_GE(limit, 2);
+  EXPECT_EQ(host("duel_relay_host_player_limit", 1), limit);
+  EXPECT_GT(host("duel_relay_host_peer_limit", 0), limit);
+  for (int i = 0; i < limit; ++i) Player("p" + std::to_string(i));
+  EXPECT_EQ(host("duel_relay_host_players", 0), limit);
+
+  TestClient late;
+  ASSERT_TRUE(late.Connect(relay().port())) << "no peer was left to refuse with";
+  late.Send(Hello{"", "Late"});
+  Refused refused = late.Expect<Refused>();
+  EXPECT_EQ(refused.code, ResultCode::kRelayFull);
+  EXPECT_EQ(late.WaitDisconnect(3000), static_cast<long>(DisconnectReason::kRelayFull));
+  EXPECT_EQ(Drops("relay_full"), 1);
+  EXPECT_EQ(host("duel_relay_host_players", 0), limit) << "the refused peer was counted";
+
+  // The other host has room of its own; a place freed is taken again.
+  TestClient elsewhere;
+  elsewhere.Join(relay().ports()[1], "Elsewhere");
+  EXPECT_EQ(host("duel_relay_host_players", 1), 1);
+  EXPECT_EQ(host("duel_relay_host_connections", 1), 1);
+  clients_.front()->Leave();
+  TestClient next;
+  EXPECT_EQ(next.Join(relay().port(), "Next").nickname, "Next");
+  EXPECT_EQ(host("duel_relay_host_players", 0), limit);
 }
 
 TEST_F(Limits, RoomsPerPeerCountRoomsThatStillExist) {

@@ -135,8 +135,12 @@ TEST_F(Objects, ALateJoinerGetsTheSceneTheCachedObjectsAndTheirLastState) {
   EXPECT_EQ(second.objectId, fighter);
   EXPECT_EQ(second.templateName, "katanaTemplate01");
   EXPECT_EQ(second.owner, 1);
-  Stream state = late.Expect<Stream>();
+  TestClient::Arrival how;
+  Stream state = late.Expect<Stream>(3000, &how);
   EXPECT_EQ(state.entries, newer.entries) << "the cache holds the last entry of each object";
+  // In order behind the objects' creation, and never lost.
+  EXPECT_EQ(how.channel, kReliableChannel);
+  EXPECT_TRUE(how.reliable);
 
   // A new scene forgets the scene objects' streams, not the networked objects.
   master.Send(LoadScene{"OnlineMatchResults"});

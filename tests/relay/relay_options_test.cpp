@@ -16,6 +16,7 @@ TEST(RelayOptions, DefaultsAndEveryOption) {
   EXPECT_EQ(d.port, 8450);
   EXPECT_EQ(d.advertise, "127.0.0.1");
   EXPECT_EQ(d.threads, 1);
+  EXPECT_EQ(d.maxPlayers, 20000);
   EXPECT_EQ(d.metricsPort, -1);
   EXPECT_TRUE(d.backendUrl.empty());
   EXPECT_TRUE(d.directoryHost.empty());
@@ -40,6 +41,8 @@ TEST(RelayOptions, DefaultsAndEveryOption) {
                                       "50",
                                       "--rooms-per-peer",
                                       "1",
+                                      "--max-players",
+                                      "1000",
                                       "--max-peers-per-host",
                                       "100",
                                       "--peer-timeout-ms",
@@ -56,6 +59,7 @@ TEST(RelayOptions, DefaultsAndEveryOption) {
   EXPECT_EQ(o.emptyRoomTtlMs, 500u);
   EXPECT_EQ(o.maxMessagesPerSecond, 50);
   EXPECT_EQ(o.roomsPerPeer, 1);
+  EXPECT_EQ(o.maxPlayers, 1000);
   EXPECT_EQ(o.maxPeersPerHost, 100);
   EXPECT_EQ(o.peerTimeoutMs, 800u);
 
@@ -72,6 +76,9 @@ TEST(RelayOptions, RefusesWhatItCannotUse) {
       {"--threads", "two"},
       {"--max-peers-per-host", "4096"},
       {"--backend", "ftp://127.0.0.1:8440"},
+      {"--max-players", "0"},
+      {"--max-peers-per-host", "100"},  // 20000 players would need 241 hosts
+      {"--max-players", "300000"},
       {"--backend", "http://user:secret@127.0.0.1:8440"},
       {"--backend", "http://127.0.0.1:0"},
       {"--backend", "http://127.0.0.1:port"},

@@ -40,17 +40,24 @@ TEST(RoomDirectory, ChangesNameWhatMovedAndRemovalMarksGoOnceCompacted) {
   d.Add(Room("secret", 1, 2, net::kRoomHidden));
   std::vector<net::RoomListEntry> changes;
   std::uint64_t seen = d.ChangesSince(0, changes);
-  EXPECT_EQ(changes.size(), 3u) << "the hidden room's change is a removal for the lobby";
+  EXPECT_EQ(changes.size(), 2u) << "a room created hidden was sent to the lobby";
   EXPECT_EQ(d.Listed().size(), 2u);
 
   changes.clear();
   d.Update("a", 2, 2, 0);
   d.Update("b", 1, 2, 0);  // no change at all
+  d.Update("secret", 2, 2, net::kRoomHidden);
   d.Remove("secret");
+  d.Update("b", 1, 2, net::kRoomHidden);
   seen = d.ChangesSince(seen, changes);
   ASSERT_EQ(changes.size(), 2u);
   EXPECT_EQ(changes[0], (net::RoomListEntry{"a", 2, 2, 0}));
-  EXPECT_EQ(changes[1].flags, net::kRoomRemoved);
+  EXPECT_EQ(changes[1], (net::RoomListEntry{"b", 1, 2, net::kRoomRemoved})) << "a listed room that hides is a removal";
+  changes.clear();
+  d.Update("b", 2, 2, net::kRoomHidden);
+  d.Remove("b");
+  seen = d.ChangesSince(seen, changes);
+  EXPECT_TRUE(changes.empty()) << "a hidden room's removal went out twice";
 
   d.Remove("a");
   EXPECT_TRUE(d.Add(Room("a", 1, 3))) << "a removed room's name is free again";

@@ -96,6 +96,59 @@ TEST_F(Rooms, ListsAreSplitHideHiddenRoomsAndShowClosedOnes) {
   EXPECT_EQ(Find(all, "room 1")->flags, kRoomClosed);
 }
 
+// A room created hidden is in no list in any form, whatever happens to it;
+// a listed room that hides is sent once, as removed, and then never again.
+TEST_F(Rooms, AHiddenRoomNeverReachesALobbyAndAListedOneThatHidesLeavesItOnce) {
+  Start({"--empty-room-ttl-ms", "0"});
+  TestClient& watcher = Player("Watcher");
+  watcher.Send(JoinLobby{});
+  watcher.Expect<JoinedLobby>();
+  std::vector<RoomListEntry> seen;
+  auto collectUntil = [&](const std::string& name, std::uint8_t flags) {
+    for (;;) {
+      RoomList list = watcher.Expect<RoomList>();
+      seen.insert(seen.end(), list.rooms.begin(), list.rooms.end());
+      if (const RoomListEntry* e = Find(list.rooms, name); e && e->flags == flags) return;
+    }
+  };
+  auto named = [&](const std::string& name) {
+    return std::count_if(seen.begin(), seen.end(), [&](const RoomListEntry& e) { return e.name == name; });
+  };
+
+  TestClient& secret = Player("Aiko");
+  secret.Send(CreateRoom{"Secret", 3, kRoomHidden});
+  secret.Expect<JoinedRoom>();
+  TestClient& guest = Joiner("Ren", "Secret");
+  guest.Send(LeaveRoom{0});
+  guest.Expect<LeftRoom>();
+  secret.Send(SetRoomFlags{kRoomHidden | kRoomClosed});
+
+  TestClient& open = Creator("Mai", "Open", 3);
+  collectUntil("Open", 0);
+  open.Send(SetRoomFlags{kRoomHidden});
+  collectUntil("Open", kRoomRemoved);
+  // Changes of the hidden room, and then both rooms going, are nobody's business.
+  guest.Send(JoinRoom{"Open", 0, {}});
+  guest.Expect<JoinedRoom>();
+  guest.Send(LeaveRoom{0});
+  guest.Expect<LeftRoom>();
+  open.Send(LeaveRoom{0});
+  open.Expect<LeftRoom>();
+  secret.Send(LeaveRoom{0});
+  secret.Expect<LeftRoom>();
+  watcher.Wait(800);
+  for (;;) {
+    try {
+      RoomList list = watcher.Expect<RoomList>(10);
+      seen.insert(seen.end(), list.rooms.begin(), list.rooms.end());
+    } catch (const std::runtime_error&) {
+      break;
+    }
+  }
+  EXPECT_EQ(named("Secret"), 0) << "a room created hidden reached the lobby";
+  EXPECT_EQ(named("Open"), 2) << "listed once and removed once, nothing more";
+}
+
 TEST_F(Rooms, EveryFailureHasItsEventAndCode) {
   Creator("Aiko", "Full", 1);
   Creator("Ren", "Taken", 2);

@@ -72,9 +72,10 @@ void TestClient::Pump(int ms) {
       disconnectData_ = event.data;
     } else if (event.type == ENET_EVENT_TYPE_RECEIVE) {
       net::DecodeResult r = net::Decode(std::span(event.packet->data, event.packet->dataLength));
+      const Arrival arrival{event.channelID, (event.packet->flags & ENET_PACKET_FLAG_RELIABLE) != 0};
       enet_packet_destroy(event.packet);
       if (!r.message) throw std::runtime_error("the relay sent a message we cannot read: " + r.detail);
-      inbox_.push_back(std::move(*r.message));
+      inbox_.push_back({std::move(*r.message), arrival});
     }
     got = enet_host_check_events(host_, &event);
   }
@@ -114,7 +115,8 @@ void TestClient::Follow(const net::Redirect& redirect, const std::string& nickna
 std::string TestClient::Inbox() const {
   std::string out;
   for (const auto& m : inbox_) {
-    out += std::visit([](const auto& v) { return net::MessageTypeName(std::decay_t<decltype(v)>::kType); }, m);
+    out += std::visit([](const auto& v) { return net::MessageTypeName(std::decay_t<decltype(v)>::kType); },
+                      m.message);
     out += " ";
   }
   return out;

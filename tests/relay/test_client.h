@@ -34,15 +34,22 @@ class TestClient {
   void SendBytes(const std::vector<std::uint8_t>& bytes, std::uint8_t channel = net::kReliableChannel,
                  bool reliable = true);
 
+  // How a message came: its ENet channel and whether ENet delivered it reliably.
+  struct Arrival {
+    std::uint8_t channel = 0;
+    bool reliable = false;
+  };
+
   // The first message of type T in the inbox, waiting up to `timeoutMs`;
-  // throws when none comes.
+  // throws when none comes. `how`, when given, says how it came.
   template <class T>
-  T Expect(int timeoutMs = 3000) {
+  T Expect(int timeoutMs = 3000, Arrival* how = nullptr) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     for (;;) {
       for (auto it = inbox_.begin(); it != inbox_.end(); ++it) {
-        if (auto* m = std::get_if<T>(&*it)) {
+        if (auto* m = std::get_if<T>(&it->message)) {
           T out = std::move(*m);
+          if (how) *how = it->arrival;
           inbox_.erase(it);
           return out;
         }
@@ -72,7 +79,7 @@ class TestClient {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(forMs);
     while (std::chrono::steady_clock::now() < deadline) Pump(10);
     for (const auto& m : inbox_) {
-      if (std::holds_alternative<T>(m)) return false;
+      if (std::holds_alternative<T>(m.message)) return false;
     }
     return true;
   }
@@ -102,7 +109,11 @@ class TestClient {
   ENetPeer* peer_ = nullptr;
   bool connected_ = false;
   long disconnectData_ = -1;
-  std::deque<net::Message> inbox_;
+  struct Received {
+    net::Message message;
+    Arrival arrival;
+  };
+  std::deque<Received> inbox_;
   std::function<void()> whileWaiting_;
 };
 

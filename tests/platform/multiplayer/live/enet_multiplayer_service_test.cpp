@@ -322,7 +322,7 @@ TEST(EnetMultiplayerService, ADisconnectOnPurposeIsALeaveForGoodEvenWhenSlotsWai
 
 TEST(EnetMultiplayerService, ARoomOnAnotherHostOfTheNodeIsReachedThroughItsRedirect) {
   // Two hosts: the rooms go to the emptier one, so players of the first are sent over.
-  auto relay = StartRelay({"--threads", "2"});
+  auto relay = StartRelay({"--threads", "2", "--max-players", "8"});
   ASSERT_EQ(relay->ports().size(), 2u);
   std::string address = "127.0.0.1:" + std::to_string(relay->port());
   Device a(address), b(address);
@@ -423,7 +423,8 @@ TEST(EnetMultiplayerService, ARelayThatGoesIsADisconnectAndANewOneCanBeReached) 
     EXPECT_LT(Clock::now() - stopped, 5s);
     EXPECT_FALSE(a.mp->InRoom());
 
-    relay = StartRelay({}, port);
+    // One host: of the ports after the first, none is known to be free.
+    relay = StartRelay({"--max-players", "100"}, port);
     ASSERT_TRUE(a.mp->Connect());
     ASSERT_TRUE(PumpUntil({&a}, [&] { return a.mp->IsConnected(); }));
   }
