@@ -65,7 +65,7 @@ class TestClient {
   std::optional<T> Take() {
     Pump(0);
     for (auto it = inbox_.begin(); it != inbox_.end(); ++it) {
-      if (auto* m = std::get_if<T>(&*it)) {
+      if (auto* m = std::get_if<T>(&it->message)) {
         T out = std::move(*m);
         inbox_.erase(it);
         return out;
