@@ -127,7 +127,8 @@ TEST(Nodes, ARoomPlacedOnAnotherHostHasItsNameClaimedAcrossTheNodesFirst) {
   RedisServer redis;
   if (!redis.installed()) GTEST_SKIP() << "redis-server is not installed (scripts/deps.sh lists it)";
   ASSERT_TRUE(redis.ready()) << "redis-server did not start";
-  RelayProcess relay({"--directory", redis.url(), "--threads", "2"});
+  // Few enough players that one more on a host is uneven load: the room goes to the idle host.
+  RelayProcess relay({"--directory", redis.url(), "--threads", "2", "--max-players", "8"});
   TestClient creator;
   creator.Join(relay.port(), "Aiko");
   creator.Send(CreateRoom{"Placed", 2, 0});
