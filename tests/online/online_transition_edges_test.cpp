@@ -77,9 +77,10 @@ TEST_F(OnlineTransitionEdgesTest, TheStallTimerDoesNotRunWhileThisDeviceRejoins)
   Run(1.0f);
   fake.Push(event::Disconnected{DisconnectCause::kTimeout});
   Run(6.0f);
-  EXPECT_TRUE(Transition().rejoining);
   EXPECT_FALSE(Shown("connectionLost")) << "the stall timer ran during the rejoin";
   EXPECT_EQ(fake.Count<request::Disconnect>(), 0u);
+  ASSERT_EQ(E().CurrentSceneName(), "OnlineArena");
+  EXPECT_TRUE(Transition().rejoining);
   fake.Push(event::ConnectedToMaster{});
   Frames(1);
   ASSERT_EQ(fake.Count<request::JoinRoom>(), 1u);
@@ -112,7 +113,7 @@ TEST_F(OnlineTransitionEdgesTest, ASecondConnectionLostIsIgnored) {
     if (c.standing) {
       StandingMatch();
       Transition().stallTime = 2.0f;
-      Run(2.5f);
+      Run(2.1f);
     } else {
       Duel();
       fake.Push(c.opponentLeaves);
@@ -121,6 +122,7 @@ TEST_F(OnlineTransitionEdgesTest, ASecondConnectionLostIsIgnored) {
     ASSERT_TRUE(Shown("connectionLost"));
     ASSERT_EQ(fake.Count<request::Disconnect>(), 1u);
     const int swipes = Swipes();
+    // The second cause comes hard on the first, as both devices see the same trouble.
     if (c.standing) fake.Push(c.opponentLeaves);
     if (c.ownLossAfter) fake.Push(event::Disconnected{DisconnectCause::kTimeout});
     Frames(1);
