@@ -95,6 +95,13 @@ TEST_F(LimitEdges, PlayersPerRoomAtTheLimitAndOnePast) {
   // 0 asks for the default, the limit.
   last.Send(CreateRoom{"Default", 0, 0});
   EXPECT_EQ(last.Expect<JoinedRoom>().maxPlayers, kDefaultMaxPlayers);
+  // The other end: a room of one is full with its creator.
+  TestClient& alone = Player("Alone");
+  alone.Send(CreateRoom{"Solo", 1, 0});
+  EXPECT_EQ(alone.Expect<JoinedRoom>().maxPlayers, 1);
+  TestClient& second = Player("Second");
+  second.Send(JoinRoom{"Solo", 0, {}});
+  EXPECT_EQ(second.Expect<JoinRoomFailed>().code, ResultCode::kRoomFull);
 }
 
 // With the defaults a deployment ships.
