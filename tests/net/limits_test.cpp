@@ -22,7 +22,7 @@ struct TextLimit {
 
 std::vector<TextLimit> TextLimits() {
   return {
-      {"Hello token", kMaxTokenBytes, [](const std::string& t) { return Message{Hello{t, "Aiko"}}; }},
+      {"Hello relay ticket", kMaxRelayTicketBytes, [](const std::string& t) { return Message{Hello{t, "Aiko"}}; }},
       {"Hello nickname", kMaxNicknameBytes, [](const std::string& t) { return Message{Hello{"tok", t}}; }},
       {"SetNickname", kMaxNicknameBytes, [](const std::string& t) { return Message{SetNickname{t}}; }},
       {"CreateRoom name", kMaxRoomNameBytes, [](const std::string& t) { return Message{CreateRoom{t, 2, 0}}; }},

@@ -1,8 +1,8 @@
 // The rest step's panel grants one reward, whichever buttons are pressed after it.
 #include <gtest/gtest.h>
 
-#include "quest/node_level_up.h"
-#include "quest_fixture.h"
+#include "quest/rewards/node_level_up.h"
+#include "quest/quest_fixture.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/audio/audio_source.h"
-#include "quest/quest_music_manager.h"
-#include "quest_fixture.h"
+#include "quest/music/quest_music_manager.h"
+#include "quest/quest_fixture.h"
 
 namespace {
 
