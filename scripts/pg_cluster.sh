@@ -4,6 +4,11 @@
 #                             on a unix socket inside DIR, creates the database
 #                             "duel" and prints its connection URL on stdout
 #   pg_cluster.sh stop DIR    stops that cluster and removes DIR
+#   pg_cluster.sh crash DIR   stops it at once, as a crash would (its data stays)
+#   pg_cluster.sh resume DIR  starts a crashed cluster again, with the same settings
+# With PG_CLUSTER_DURABLE=1 at start the cluster syncs every commit (fsync and
+# synchronous_commit on, PostgreSQL's defaults): for tests that crash it and
+# for load tests compared with a durable store.
 # Run as root, the server runs as the "postgres" user, which owns DIR.
 set -euo pipefail
 
@@ -26,6 +31,16 @@ else
   as_owner() { "$@"; }
 fi
 
+# Settings of every start: listening only on the socket in DIR; durability is
+# mostly not under test, speed is: no fsync unless the cluster was made durable.
+run_cluster() {
+  local sync="-c fsync=off -c synchronous_commit=off -c full_page_writes=off"
+  if [ -f "$dir/durable" ]; then sync="-c fsync=on -c synchronous_commit=on -c full_page_writes=on"; fi
+  as_owner "$bin/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w -t 60 \
+    -o "-c listen_addresses='' -c unix_socket_directories='$dir' $sync -c max_connections=300" \
+    start >/dev/null || { cat "$dir/server.log" >&2; exit 1; }
+}
+
 case "$action" in
   start)
     mkdir -p "$dir"
@@ -34,10 +49,8 @@ case "$action" in
     chmod 700 "$dir"
     as_owner "$bin/initdb" -D "$dir/data" -U "$owner" --auth=trust -E UTF8 --locale=C.UTF-8 \
       >"$dir/initdb.log" 2>&1 || { cat "$dir/initdb.log" >&2; exit 1; }
-    # Durability is not under test here, speed is: no fsync.
-    as_owner "$bin/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w -t 60 \
-      -o "-c listen_addresses='' -c unix_socket_directories='$dir' -c fsync=off -c synchronous_commit=off -c full_page_writes=off -c max_connections=300" \
-      start >/dev/null || { cat "$dir/server.log" >&2; exit 1; }
+    if [ "${PG_CLUSTER_DURABLE:-0}" = 1 ]; then as_owner touch "$dir/durable"; fi
+    run_cluster
     as_owner "$bin/createdb" -h "$dir" -U "$owner" duel >&2
     echo "postgresql:///duel?host=$dir&user=$owner"
     ;;
@@ -45,6 +58,15 @@ case "$action" in
     [ -f "$dir/data/PG_VERSION" ] || { echo "pg_cluster: no cluster in $dir" >&2; exit 1; }
     as_owner "$bin/pg_ctl" -D "$dir/data" -m fast -w stop >/dev/null || true
     rm -rf "$dir"
+    ;;
+  crash)
+    [ -f "$dir/data/PG_VERSION" ] || { echo "pg_cluster: no cluster in $dir" >&2; exit 1; }
+    as_owner "$bin/pg_ctl" -D "$dir/data" -m immediate -w stop >/dev/null
+    ;;
+  resume)
+    [ -f "$dir/data/PG_VERSION" ] || { echo "pg_cluster: no cluster in $dir" >&2; exit 1; }
+    dir=$(cd "$dir" && pwd)
+    run_cluster
     ;;
   *) usage ;;
 esac

@@ -34,6 +34,13 @@ constexpr std::size_t kMaxWritesPerCommit = 256;
 constexpr auto kStartUpAnswerTimeout = std::chrono::minutes(10);
 // How often the watcher looks at a store that is away, full or read-only.
 constexpr auto kProbeInterval = std::chrono::milliseconds(250);
+// How often it asks a store that serves whether it still takes a write: a
+// copy whose store went away while no request came must leave a load
+// balancer's rotation within about this long.
+constexpr auto kServingProbeInterval = std::chrono::seconds(1);
+// The probe's own wait for an answer, shorter than --store-timeout-ms may be,
+// so that a store that hangs is also found within a second or so.
+constexpr auto kProbeAnswerTimeout = std::chrono::milliseconds(1000);
 // An embedded store's folder with less free space than this cannot promise
 // to commit (a WAL checkpoint alone may need a few megabytes).
 constexpr unsigned long long kMinFreeBytes = 1ull << 20;
@@ -186,11 +193,21 @@ bool BackendServer::StartUp() {
       RefreshPlannerStatistics(*db);
       for (const auto& name : names) cache_->CatchUp(*db, name);
       health_.Reached();
+      // The start-up only reads a store that is up to date: whether it takes
+      // writes is asked apart, so that one opened read-only says so now
+      // rather than at the first player's write.
+      try {
+        TryWrite(*db);
+      } catch (const std::exception& e) {
+        health_.Failed(e);
+      }
       health_.Started();
       std::size_t players = 0;
       for (const auto& name : names) players += cache_->Size(name);
       std::fprintf(stderr, "duel-backend: store open, %zu scores loaded in %.1f s\n", players,
                    std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+      ReportProblemChange();
+      lastWriteProbe_ = std::chrono::steady_clock::now();
       return true;
     } catch (const std::exception& e) {
       health_.Failed(e);
@@ -225,19 +242,68 @@ void BackendServer::Probe() {
     } catch (const std::exception& e) {
       health_.Failed(e);
     }
+    ReportProblemChange();
     return;
   }
+  // A full or read-only store is asked at every turn, one that serves once a
+  // second: nothing else would notice a store that went away while idle.
   const StoreFault fault = health_.RecordedWriteFault();
-  if (fault != StoreFault::kDiskFull && fault != StoreFault::kReadOnly) return;
-  // Is there room, and a writable file, again? A write that changes nothing
-  // still has to reach the disk.
-  try {
-    auto db = pool_->Acquire();
-    InTransaction(*db, true, [&] { db->Exec("UPDATE schema_version SET version = version"); });
-    health_.Wrote();
-  } catch (const std::exception& e) {
-    health_.Failed(e);
+  const bool faulted = fault == StoreFault::kDiskFull || fault == StoreFault::kReadOnly;
+  const auto now = std::chrono::steady_clock::now();
+  if (faulted || now - lastWriteProbe_ >= kServingProbeInterval) {
+    lastWriteProbe_ = now;
+    ProbeWrite();
   }
+  ReportProblemChange();
+}
+
+void BackendServer::ProbeWrite() {
+  for (int attempt = 0;; ++attempt) {
+    try {
+      // SQLite: a connection opened now, which meets the file as the next
+      // pooled connection (or a restart) would, read-only if it cannot be
+      // written. PostgreSQL: one kept for the probe, since a server that
+      // goes away fails it at once.
+      if (!probeDb_ || !IsPostgresUrl(options_.database)) {
+        probeDb_ = OpenStore(std::min(kProbeAnswerTimeout, std::chrono::milliseconds(options_.storeTimeoutMs)));
+      }
+      TryWrite(*probeDb_);
+      return;
+    } catch (const std::exception& e) {
+      probeDb_.reset();
+      // A kept connection may have been closed for its own sake (an idle
+      // time-out, an operator): only a new one failing says the store is away.
+      if (attempt == 0 && IsPostgresUrl(options_.database) && FaultOf(e) == StoreFault::kUnavailable) continue;
+      health_.Failed(e);
+      return;
+    }
+  }
+}
+
+void BackendServer::TryWrite(DatabaseConnection& db) {
+  // Changes nothing, and still has to reach the disk: SQLite writes no page
+  // whose content stays as it was, so the row changes and changes back.
+  InTransaction(db, true, [&] {
+    db.Exec("UPDATE schema_version SET version = version + 1");
+    db.Exec("UPDATE schema_version SET version = version - 1");
+  });
+  health_.Wrote();
+}
+
+void BackendServer::ReportProblemChange() {
+  // Logged once per change of kind, not per probe.
+  const std::string problem = health_.Problem();
+  std::string kind = problem.substr(0, problem.find(':'));
+  if (kind == reportedProblem_) return;
+  if (problem.empty()) {
+    std::fprintf(stderr, "duel-backend: the store serves again\n");
+  } else if (health_.WriteFault() == StoreFault::kReadOnly && !health_.Away()) {
+    std::fprintf(stderr, "duel-backend: the store is read-only; writes are refused until it can be written: %s\n",
+                 health_.LastError().c_str());
+  } else {
+    std::fprintf(stderr, "duel-backend: %s\n", problem.c_str());
+  }
+  reportedProblem_ = std::move(kind);
 }
 
 void BackendServer::ProbeFolder() {

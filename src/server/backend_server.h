@@ -122,6 +122,12 @@ class BackendServer {
   bool StartUp();
   void Probe();
   void ProbeFolder();
+  // Whether the store still takes a write; its failure is recorded.
+  void ProbeWrite();
+  // A write that changes nothing, on `db`; throws what it met.
+  void TryWrite(DatabaseConnection& db);
+  // Logs the readiness problem when it changed since the last line.
+  void ReportProblemChange();
   // Sleeps up to `wait`; false once stopping.
   bool Pause(std::chrono::milliseconds wait);
   void Register();
@@ -163,6 +169,11 @@ class BackendServer {
   bool stopping_ = false;
   bool fatal_ = false;
   std::thread watcher_;
+  // The watcher's own: the probe's connection, when it last wrote, and the
+  // kind of problem it last logged.
+  std::unique_ptr<DatabaseConnection> probeDb_;
+  std::chrono::steady_clock::time_point lastWriteProbe_;
+  std::string reportedProblem_;
   // Declared last: stopped first, before what their tasks use.
   std::unique_ptr<GroupCommitter> committer_;
   std::unique_ptr<HttpServer> http_;

@@ -61,6 +61,11 @@ std::string StoreHealth::Problem() const {
   return reason;
 }
 
+std::string StoreHealth::LastError() const {
+  std::lock_guard lock(mutex_);
+  return lastError_;
+}
+
 void StoreHealth::CountCommit(std::size_t writes) {
   commits_.fetch_add(1, std::memory_order_relaxed);
   committedWrites_.fetch_add(writes, std::memory_order_relaxed);

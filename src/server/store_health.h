@@ -36,6 +36,8 @@ class StoreHealth {
   StoreFault RecordedWriteFault() const { return writeFault_.load(std::memory_order_acquire); }
   // Empty when the store serves; otherwise the reason, for the readiness check.
   std::string Problem() const;
+  // What the last failed store call said.
+  std::string LastError() const;
 
   // Prometheus lines: store errors by fault, whether the store is reached,
   // commits and the writes they held.

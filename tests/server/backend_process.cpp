@@ -122,12 +122,15 @@ std::vector<std::string> BackendProcess::Argv(const std::vector<std::string>& ar
 }
 
 BackendProcess::BackendProcess(const std::vector<std::string>& args, const std::vector<std::string>& launcher,
-                               bool waitUntilStarted)
-    : process_(Argv(args, launcher), [](const std::string& output) {
-        // The port is complete once the line after it has begun.
-        auto at = output.find(kReady);
-        return at != std::string::npos && output.find(' ', at + kReady.size()) != std::string::npos;
-      }) {
+                               bool waitUntilStarted, const std::string& stderrPath)
+    : process_(
+          Argv(args, launcher),
+          [](const std::string& output) {
+            // The port is complete once the line after it has begun.
+            auto at = output.find(kReady);
+            return at != std::string::npos && output.find(' ', at + kReady.size()) != std::string::npos;
+          },
+          stderrPath) {
   port_ = std::stoi(process_.output().substr(process_.output().find(kReady) + kReady.size()));
   if (waitUntilStarted && !WaitUntilStarted(std::chrono::seconds(60))) {
     Stop(SIGKILL);

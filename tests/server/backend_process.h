@@ -41,9 +41,10 @@ class BackendProcess {
   // comes. A `launcher` (a program and its arguments, found on PATH) runs the
   // service in its place, as `prlimit --nofile=...` does.
   // Then, when `waitUntilStarted`, waits for its readiness check to stop
-  // saying "starting" (the store is open).
+  // saying "starting" (the store is open). Standard error goes to
+  // `stderrPath` when it is given.
   explicit BackendProcess(const std::vector<std::string>& args, const std::vector<std::string>& launcher = {},
-                          bool waitUntilStarted = true);
+                          bool waitUntilStarted = true, const std::string& stderrPath = "");
 
   // False in a build without duel-backend: the tests that need it skip.
   static bool Built();

@@ -5,7 +5,10 @@
 #include <sqlite3.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <sstream>
 #include <thread>
 
 #include "server/backend_fixture.h"
@@ -231,7 +234,98 @@ TEST_P(StoreHealthTest, AReadOnlyFolderRecoversWithoutARestart) {
   EXPECT_EQ(Around(player, "T_sum", 1)[0]["value"], 41);
 }
 
+// The store's files stop taking writes while no request comes: the readiness
+// check tells within two seconds (so that a load balancer takes the copy out
+// of its rotation before a player meets the fault), and says ok again, and
+// writes go through, once they can be written.
+TEST_P(StoreHealthTest, AStoreThatStopsTakingWritesWhileIdleLeavesReadiness) {
+  StartServer();
+  Player player = Login("idle-unwritable");
+  Report(player, "T_sum", 1);
+  ASSERT_EQ(api().Get("/healthz").status, 200);
+  std::string why;
+  auto files = ImmutableFiles::Set({DatabaseArg(), DatabaseArg() + "-wal"}, why);
+  if (!files) GTEST_SKIP() << why;
+
+  const auto started = Clock::now();
+  EXPECT_TRUE(Eventually([&] { return api().Get("/healthz").status == 503; }, 5s));
+  EXPECT_LT(SecondsSince(started), 2.0);
+  EXPECT_EQ(api().Get("/healthz").text.rfind("unavailable: read-only", 0), 0u) << api().Get("/healthz").text;
+  Reply refused = api().Post("/v1/statistics", Statistic("T_sum", 1), player.token);
+  EXPECT_EQ(refused.ErrorName(), "StoreReadOnly") << refused.text;
+
+  files->Release();
+  EXPECT_TRUE(Eventually([&] { return api().Get("/healthz").status == 200; })) << api().Get("/healthz").text;
+  Report(player, "T_sum", 1);
+  EXPECT_EQ(Around(player, "T_sum", 1)[0]["value"], 2);
+}
+
+// A store that cannot be written when the server starts: the log says so at
+// once, and so does the readiness check, before any write was tried.
+TEST_P(StoreHealthTest, AStoreOpenedReadOnlySaysSoAtStart) {
+  StartServer();
+  Player player = Login("opened-read-only");
+  Report(player, "T_sum", 3);
+  StopServer();
+  std::string why;
+  auto files = ImmutableFiles::Set({DatabaseArg(), DatabaseArg() + "-wal"}, why);
+  if (!files) GTEST_SKIP() << why;
+
+  const std::string log = DatabaseArg() + ".stderr";
+  std::vector<std::string> args = {"--database", DatabaseArg()};
+  for (const auto& arg : DefaultArgs()) args.push_back(arg);
+  BackendProcess server(args, {}, true, log);
+  ApiClient client(server.port());
+  Reply ready = client.Get("/healthz");
+  EXPECT_EQ(ready.status, 503);
+  EXPECT_EQ(ready.text.rfind("unavailable: read-only", 0), 0u) << ready.text;
+  EXPECT_TRUE(Eventually([&] {
+    std::ifstream in(log);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str().find("duel-backend: the store is read-only; writes are refused until it can be written") !=
+           std::string::npos;
+  }, 5s));
+  Reply top = client.Get("/v1/leaderboards/T_sum", player.token);
+  EXPECT_EQ(top.status, 200) << top.text;
+  files->Release();
+  EXPECT_TRUE(Eventually([&] { return client.Get("/healthz").status == 200; })) << client.Get("/healthz").text;
+}
+
 INSTANTIATE_TEST_SUITE_P(Stores, StoreHealthTest, testing::Values(Store::kSqlite), StoreName);
+
+// PostgreSQL crashes while no request comes (a cluster of the test's own, so
+// that the others' is left alone): the readiness check says so within two
+// seconds, and ok once the cluster is back, with writes going through.
+using OwnClusterTest = BackendTest;
+
+TEST_P(OwnClusterTest, PostgresCrashedWhileIdleLeavesReadinessAndComesBack) {
+  std::string why;
+  auto cluster = OwnPostgresCluster::Start(why);
+  if (!cluster) GTEST_SKIP() << why;
+  std::vector<std::string> args = {"--database", cluster->url()};
+  for (const auto& arg : DefaultArgs()) args.push_back(arg);
+  BackendProcess server(args);
+  ApiClient client(server.port(), 4);
+  Reply login = client.Post("/v1/login", {{"customId", "idle-crash"}, {"createAccount", true}});
+  ASSERT_EQ(login.status, 200) << login.text;
+  const std::string token = login.body["sessionToken"];
+  ASSERT_EQ(client.Post("/v1/statistics", Statistic("SHIKATSUwins", 4), token).status, 200);
+  ASSERT_EQ(client.Get("/healthz").status, 200);
+
+  ASSERT_TRUE(cluster->Crash());
+  const auto started = Clock::now();
+  EXPECT_TRUE(Eventually([&] { return client.Get("/healthz").status == 503; }, 5s));
+  EXPECT_LT(SecondsSince(started), 2.0);
+  EXPECT_EQ(client.Get("/healthz").text.rfind("unavailable: store unreachable", 0), 0u) << client.Get("/healthz").text;
+
+  ASSERT_TRUE(cluster->Resume());
+  EXPECT_TRUE(Eventually([&] { return client.Get("/healthz").status == 200; })) << client.Get("/healthz").text;
+  EXPECT_TRUE(Eventually(
+      [&] { return client.Post("/v1/statistics", Statistic("SHIKATSUwins", 6), token).status == 200; }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Stores, OwnClusterTest, testing::Values(Store::kPostgres), StoreName);
 
 }  // namespace
 }  // namespace server_test
