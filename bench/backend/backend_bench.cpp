@@ -16,6 +16,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <limits>
 #include <fstream>
 #include <map>
 #include <mutex>
@@ -279,6 +280,21 @@ int main(int argc, char** argv) {
   std::printf("duel-backend load test: %zu players, %d server threads, %d s per run, store %s\n", settings.players,
               settings.threads, settings.seconds, server::IsPostgresUrl(database) ? "postgresql" : "sqlite");
 
+  // Every update reports a value above any the player held (above the
+  // seeded 0-99999, and rising with the time since the start), so that under
+  // the `best` policy each one is a real change that must be written, as
+  // every ZADD of a new score is for Redis. Random values would mostly
+  // change nothing, and a store writes nothing for those.
+  const auto benchStart = std::chrono::steady_clock::now();
+  const auto startMicros =
+      std::chrono::duration_cast<std::chrono::microseconds>(benchStart.time_since_epoch()).count();
+  auto risingValue = [benchStart] {
+    const auto micros =
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - benchStart).count();
+    return static_cast<std::int32_t>(std::min<std::int64_t>(100000 + micros, std::numeric_limits<std::int32_t>::max()));
+  };
+  std::printf("update work: each report a rising value above every held one (policy best), so each is a real change\n");
+
   std::mt19937 random(20240601);
   std::uniform_int_distribution<std::int32_t> valueOf(0, 99999);
   std::vector<std::int32_t> values(settings.players);
@@ -393,13 +409,14 @@ int main(int argc, char** argv) {
                  });
   }
   if (runs("update")) {
-    httpScenario("statistic update", 200000, [&](httplib::Client& client, std::mt19937& rng, const std::string& token) {
-      json body = {{"statistics", {{{"name", kStat}, {"value", static_cast<int>(rng() % 100000)}}}}};
+    httpScenario("statistic update", 200000, [&](httplib::Client& client, std::mt19937&, const std::string& token) {
+      json body = {{"statistics", {{{"name", kStat}, {"value", risingValue()}}}}};
       return client.Post("/v1/statistics", auth(token), body.dump(), "application/json");
     });
     wrkRun("statistic update wrk", "/v1/statistics",
            {"POST", tokens,
-            "'{\"statistics\":[{\"name\":\"" + kStat + "\",\"value\":' .. math.random(0, 99999) .. '}]}'"});
+            "'{\"statistics\":[{\"name\":\"" + kStat + "\",\"value\":' .. string.format('%d', math.min(100000 + " +
+                "math.floor(micros() - " + std::to_string(startMicros) + "), 2147483647)) .. '}]}'"});
   }
   backend.Stop(SIGTERM);
 
@@ -445,7 +462,7 @@ int main(int argc, char** argv) {
       }
       if (runs("update")) {
         redisScenario("update", [&](bench::RedisLeaderboard& r, std::mt19937& rng) {
-          return r.Update(kStat, rng() % settings.players, static_cast<std::int32_t>(rng() % 100000));
+          return r.Update(kStat, rng() % settings.players, risingValue());
         });
       }
       if (runs("login")) {
@@ -463,9 +480,10 @@ int main(int argc, char** argv) {
   runRedis(false);
   runRedis(true);
 
-  // The goals, at 16 connections: writes at least as fast as the durable
-  // Redis with p99 under 10 ms; around-me at least 3 times Redis with p99
-  // under 5 ms. The service is driven by wrk, Redis by hiredis threads.
+  // The goals, at 16 connections, on either store: writes (updates, logins)
+  // at least as fast as the durable Redis with p99 under 10 ms; around-me at
+  // least 3 times the plain Redis with p99 under 5 ms. The service is driven
+  // by wrk, Redis by hiredis threads.
   auto find = [&](const std::string& scenario, int c) -> const bench::LoadFigures* {
     for (const auto& f : figures) {
       if (f.scenario == scenario && f.concurrency == c) return &f;
@@ -476,38 +494,40 @@ int main(int argc, char** argv) {
     const char* name;
     std::string ours;
     std::string theirs;
+    const char* against;
     double goalRatio;
     double goalP99Ms;
   };
   const std::vector<Comparison> comparisons = {
-      {"update", "statistic update wrk", "durable redis update", 1.0, 10.0},
-      {"login", "login wrk", "durable redis login", 1.0, 10.0},
-      {"around-me", "around-me (max 10) wrk", "redis around-me", 3.0, 5.0},
+      {"update", "statistic update wrk", "durable redis update", "durable redis", 1.0, 10.0},
+      {"login", "login wrk", "durable redis login", "durable redis", 1.0, 10.0},
+      {"around-me", "around-me (max 10) wrk", "redis around-me", "redis", 3.0, 5.0},
   };
   constexpr int kGoalConcurrency = 16;
-  std::printf("\nduel-backend against redis (writes: appendfsync always; around-me: plain), goals at c=%d\n",
-              kGoalConcurrency);
-  std::printf("%-10s %4s %12s %9s %12s %9s %7s  %s\n", "work", "c", "backend/s", "p99 ms", "redis/s", "p99 ms", "ratio",
-              "goal");
+  const char* store = server::IsPostgresUrl(database) ? "postgresql" : "sqlite";
+  std::printf("\nduel-backend (%s) against redis (writes: appendfsync always; around-me: plain)\n", store);
+  std::printf("%-10s %4s %12s %9s %12s %9s %7s\n", "work", "c", "backend/s", "p99 ms", "redis/s", "p99 ms", "ratio");
+  std::vector<std::string> verdicts;
   for (const auto& comparison : comparisons) {
     for (int c : settings.concurrency) {
       const bench::LoadFigures* ours = find(comparison.ours, c);
       const bench::LoadFigures* theirs = find(comparison.theirs, c);
       if (!ours || !theirs || theirs->PerSecond() <= 0) continue;
       const double ratio = ours->PerSecond() / theirs->PerSecond();
-      std::string goal = "-";
-      if (c == kGoalConcurrency) {
-        char text[96];
-        std::snprintf(text, sizeof text, ">= %.0fx, p99 < %.0f ms: %s", comparison.goalRatio, comparison.goalP99Ms,
-                      ratio >= comparison.goalRatio && ours->p99Ms < comparison.goalP99Ms && ours->failures == 0
-                          ? "met"
-                          : "MISSED");
-        goal = text;
-      }
-      std::printf("%-10s %4d %12.0f %9.3f %12.0f %9.3f %7.2f  %s\n", comparison.name, c, ours->PerSecond(), ours->p99Ms,
-                  theirs->PerSecond(), theirs->p99Ms, ratio, goal.c_str());
+      std::printf("%-10s %4d %12.0f %9.3f %12.0f %9.3f %7.2f\n", comparison.name, c, ours->PerSecond(), ours->p99Ms,
+                  theirs->PerSecond(), theirs->p99Ms, ratio);
+      if (c != kGoalConcurrency) continue;
+      const bool met = ratio >= comparison.goalRatio && ours->p99Ms < comparison.goalP99Ms && ours->failures == 0;
+      char line[256];
+      std::snprintf(line, sizeof line, "goal on %s: %s at %d connections >= %.0fx %s, p99 < %.0f ms: %s (%.2fx, p99 %.2f ms%s)",
+                    store, comparison.name, c, comparison.goalRatio, comparison.against, comparison.goalP99Ms,
+                    met ? "met" : "MISSED", ratio, ours->p99Ms, ours->failures ? ", with failures" : "");
+      verdicts.push_back(line);
     }
   }
+  std::printf("\n");
+  if (verdicts.empty()) std::printf("no goal judged: run with 16 in --concurrency and every kind of work\n");
+  for (const auto& line : verdicts) std::printf("%s\n", line.c_str());
   std::error_code ec;
   std::filesystem::remove_all(dir, ec);
   return 0;
