@@ -98,6 +98,9 @@ BackendServer::BackendServer(const ServerOptions& options, const Clock& clock)
   for (const auto& [name, policy] : options_.statistics) names.push_back(name);
   cache_ = std::make_unique<LeaderboardCache>(names);
   store_ = std::make_unique<AccountStore>(options_.statistics, options_.sessionSeconds);
+  if (IsPostgresUrl(options_.database)) {
+    feed_ = std::make_unique<ChangeFeed>(options_.database, names, factory_, timeout);
+  }
   committer_ = std::make_unique<GroupCommitter>(*pool_, committers, kMaxWritesPerCommit,
                                                 [this](std::size_t writes, const std::exception_ptr& failure) {
                                                   if (failure) return;
@@ -366,8 +369,11 @@ void BackendServer::ApiWrite(const std::string& path, const std::string& name, b
       return answer(Refusal(req, std::current_exception()));
     }
     committer_->Submit(write.key, std::move(write.work),
-                       [this, req, answer, reply = std::move(write.reply)](std::exception_ptr failure) {
+                       [this, req, answer, reply = std::move(write.reply), changes = write.changesBoards,
+                        boards = std::move(write.boards)](std::exception_ptr failure) {
                          if (failure) return answer(Refusal(req, failure));
+                         // Before the answer: a read after it must catch up.
+                         if (changes && feed_) feed_->Changed(boards);
                          try {
                            answer({200, "application/json", reply()});
                          } catch (...) {
@@ -511,10 +517,8 @@ void BackendServer::AnswerAfterCheck(Batch& batch) {
         for (const std::string* stat : stats) seen = seen || *stat == pending.param;
         if (!seen) stats.push_back(&pending.param);
       }
-      if (!stats.empty()) {
-        auto db = pool_->Acquire();
-        for (const std::string* stat : stats) cache_->CatchUp(*db, *stat);
-      }
+      std::optional<ConnectionPool::Lease> db;
+      for (const std::string* stat : stats) CatchUpIfChanged(db, *stat);
     } catch (const std::exception& e) {
       if (FaultOf(e) == StoreFault::kUnavailable) {
         health_.Failed(e);
@@ -532,12 +536,21 @@ void BackendServer::AnswerAfterCheck(Batch& batch) {
 void BackendServer::Freshen(const std::string& stat, bool caughtUp) {
   if (caughtUp || health_.Away()) return;
   try {
-    auto db = pool_->Acquire();
-    cache_->CatchUp(*db, stat);
+    std::optional<ConnectionPool::Lease> db;
+    CatchUpIfChanged(db, stat);
   } catch (const std::exception& e) {
     if (FaultOf(e) != StoreFault::kUnavailable) throw;
     health_.Failed(e);
   }
+}
+
+void BackendServer::CatchUpIfChanged(std::optional<ConnectionPool::Lease>& db, const std::string& stat) {
+  const ChangeFeed::Ticket ticket = feed_ ? feed_->Check(stat) : ChangeFeed::Ticket{};
+  if (!ticket.needed) return;
+  if (!db) db.emplace(pool_->Acquire());
+  catchUps_.fetch_add(1, std::memory_order_relaxed);
+  cache_->CatchUp(**db, stat);
+  if (feed_) feed_->CaughtUp(stat, ticket);
 }
 
 HttpReply BackendServer::Health() {
@@ -560,8 +573,17 @@ HttpReply BackendServer::MetricsText() {
     for (const auto& [name, policy] : options_.statistics) {
       out += "duel_leaderboard_players{statistic=\"" + name + "\"} " + std::to_string(cache_->Size(name)) + "\n";
     }
+    out += "# HELP duel_leaderboard_catchups_total Freshness checks that asked the store for changes.\n";
+    out += "# TYPE duel_leaderboard_catchups_total counter\n";
+    out += "duel_leaderboard_catchups_total " + std::to_string(catchUps_.load(std::memory_order_relaxed)) + "\n";
     health_.RenderMetrics(out);
     if (checkpointer_) checkpointer_->RenderMetrics(out);
+    if (feed_) {
+      out += "# HELP duel_change_notices_listening Whether the store's change notices are heard (1), so that a list\n"
+             "# request catches up only when a board changed, or every request catches up (0).\n";
+      out += "# TYPE duel_change_notices_listening gauge\n";
+      out += std::string("duel_change_notices_listening ") + (feed_->Listening() ? "1" : "0") + "\n";
+    }
   });
   return {200, "text/plain; version=0.0.4", std::move(text)};
 }
@@ -633,7 +655,9 @@ BackendServer::Write BackendServer::Login(const HttpRequest& req) {
               if (outcome->displayName) out["profile"]["displayName"] = *outcome->displayName;
             }
             return out.dump();
-          }};
+          },
+          false,
+          {}};
 }
 
 BackendServer::Write BackendServer::DisplayName(const HttpRequest& req, const SessionAccount& who) {
@@ -643,9 +667,9 @@ BackendServer::Write BackendServer::DisplayName(const HttpRequest& req, const Se
   const std::int64_t account = who.account;
   return {static_cast<std::uint64_t>(account),
           [this, account, name](DatabaseConnection& db) { store_->SetDisplayName(db, account, name); },
-          [name] {
-            return json{{"displayName", name}}.dump();
-          }};
+          [name] { return json{{"displayName", name}}.dump(); },
+          true,
+          {}};
 }
 
 json BackendServer::Session(const SessionAccount& who) {
@@ -678,11 +702,15 @@ BackendServer::Write BackendServer::Statistics(const HttpRequest& req, const Ses
     reports.push_back(report);
   }
   const std::int64_t account = who.account;
+  std::vector<std::string> boards;
+  for (const auto& report : reports) boards.push_back(report.name);
   return {static_cast<std::uint64_t>(account),
           [this, account, reports = std::move(reports)](DatabaseConnection& db) {
             store_->UpdateStatistics(db, account, reports);
           },
-          [] { return json::object().dump(); }};
+          [] { return json::object().dump(); },
+          true,
+          std::move(boards)};
 }
 
 void BackendServer::RequireStatistic(const std::string& stat) const {

@@ -1,4 +1,6 @@
 #include <atomic>
+#include <chrono>
+#include <functional>
 #include <random>
 #include <set>
 #include <thread>
@@ -9,6 +11,17 @@ namespace server_test {
 namespace {
 
 using MultiCopyTest = BackendTest;
+using namespace std::chrono_literals;
+
+// Calls `attempt` until it returns true or `limit` passes.
+bool Eventually(const std::function<bool()>& attempt, std::chrono::milliseconds limit = 5s) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (attempt()) return true;
+    std::this_thread::sleep_for(20ms);
+  }
+  return attempt();
+}
 
 // Two server copies over one store answer alike, whichever gets the request.
 TEST_P(MultiCopyTest, CopiesOverOneStoreAgree) {
@@ -149,6 +162,41 @@ TEST_P(MultiCopyTest, ConcurrentWritesThroughTwoCopiesLeaveBothBoardsInTheStores
       }
     }
   }
+}
+
+// The counter of a /metrics text, 0 when absent.
+double Metric(const std::string& metrics, const std::string& name) {
+  const auto at = metrics.find("\n" + name + " ");
+  return at == std::string::npos ? 0 : std::stod(metrics.substr(at + name.size() + 2));
+}
+
+// Over PostgreSQL a copy asks the store for changes only when a board may
+// have changed: its own writes say so before they are answered, other
+// copies' through the store's notices. Lists read while nothing changes
+// cost no round trip; a write through either copy is still shown by both.
+TEST_P(MultiCopyTest, ListsAskTheStoreOnlyWhenABoardMayHaveChanged) {
+  if (GetParam() != Store::kPostgres) GTEST_SKIP() << "SQLite's check costs no round trip: it always runs";
+  Player a = Login("quiet-a");
+  Report(a, "SHIKATSUwins", 5);
+  ASSERT_TRUE(Eventually([&] { return Metric(api().Get("/metrics").text, "duel_change_notices_listening") == 1; }));
+  std::vector<std::string> args = {"--database", DatabaseArg()};
+  for (const auto& arg : DefaultArgs()) args.push_back(arg);
+  BackendProcess other(args);
+  ApiClient second(other.port());
+  ASSERT_TRUE(Eventually([&] { return Metric(second.Get("/metrics").text, "duel_change_notices_listening") == 1; }));
+
+  Top(a, "SHIKATSUwins", 0, 1);
+  const double before = Metric(api().Get("/metrics").text, "duel_leaderboard_catchups_total");
+  for (int i = 0; i < 20; ++i) EXPECT_EQ(Top(a, "SHIKATSUwins", 0, 1)[0]["value"], 5);
+  // The one a second that is made whatever the notices say may fall here.
+  EXPECT_LE(Metric(api().Get("/metrics").text, "duel_leaderboard_catchups_total") - before, 1);
+
+  Report(a, "SHIKATSUwins", 7);
+  EXPECT_EQ(Top(a, "SHIKATSUwins", 0, 1)[0]["value"], 7);
+  ASSERT_EQ(second.Post("/v1/statistics", {{"statistics", {{{"name", "SHIKATSUwins"}, {"value", 9}}}}}, a.token).status,
+            200);
+  EXPECT_EQ(second.Get("/v1/leaderboards/SHIKATSUwins?max=1", a.token).body["entries"][0]["value"], 9);
+  EXPECT_TRUE(Eventually([&] { return Top(a, "SHIKATSUwins", 0, 1)[0]["value"] == 9; }));
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, MultiCopyTest, DUEL_ALL_STORES);
