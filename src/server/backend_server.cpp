@@ -88,9 +88,11 @@ BackendServer::BackendServer(const ServerOptions& options, const Clock& clock)
   // PostgreSQL runs the transactions of several committers at once; SQLite
   // has one writer.
   const std::size_t committers = IsPostgresUrl(options_.database) ? static_cast<std::size_t>(options_.threads) : 1;
-  // Each event loop, each store thread and each committer hold at most one
-  // connection at a time, so a loop never waits for one.
-  const std::size_t pooled = 2 * static_cast<std::size_t>(options_.threads) + 1 + committers;
+  // Each event loop, each store thread, each committer and the flusher of
+  // PostgreSQL's commits hold at most one connection at a time, so a loop
+  // never waits for one.
+  const std::size_t pooled =
+      2 * static_cast<std::size_t>(options_.threads) + 1 + committers + (IsPostgresUrl(options_.database) ? 1 : 0);
   pool_ = std::make_unique<ConnectionPool>(factory_, pooled, timeout);
   // The watcher's probe holds one more while the store is away.
   const std::size_t storeConnections = pooled + 1;
@@ -101,12 +103,24 @@ BackendServer::BackendServer(const ServerOptions& options, const Clock& clock)
   if (IsPostgresUrl(options_.database)) {
     feed_ = std::make_unique<ChangeFeed>(options_.database, names, factory_, timeout);
   }
-  committer_ = std::make_unique<GroupCommitter>(*pool_, committers, kMaxWritesPerCommit,
-                                                [this](std::size_t writes, const std::exception_ptr& failure) {
-                                                  if (failure) return;
-                                                  health_.CountCommit(writes);
-                                                  health_.Wrote();
-                                                });
+  std::optional<GroupCommitter::SyncApart> syncApart;
+  if (IsPostgresUrl(options_.database)) {
+    // The committers' commits do not wait for the disk; one sync after them
+    // serves them all. It writes a log record of its own (a transactional
+    // message, which takes no lock), since a commit that wrote nothing in
+    // the log does not wait for a sync either.
+    syncApart = GroupCommitter::SyncApart{
+        [](DatabaseConnection& db) { db.Exec("SELECT set_config('synchronous_commit', 'off', true)"); },
+        [](DatabaseConnection& db) { db.Exec("SELECT pg_logical_emit_message(true, 'duel-backend', 'sync')"); }};
+  }
+  committer_ = std::make_unique<GroupCommitter>(
+      *pool_, committers, kMaxWritesPerCommit,
+      [this](std::size_t writes, const std::exception_ptr& failure) {
+        if (failure) return;
+        health_.CountCommit(writes);
+        health_.Wrote();
+      },
+      std::move(syncApart));
   Register();
   HttpLimits limits;
   limits.maxBodyBytes = options_.maxBodyBytes;
@@ -250,10 +264,13 @@ void BackendServer::Probe() {
   }
   // A full or read-only store is asked at every turn, one that serves once a
   // second: nothing else would notice a store that went away while idle.
+  // Writes that commit say as much, so under load the probe keeps out of
+  // their way (and their lock).
   const StoreFault fault = health_.RecordedWriteFault();
   const bool faulted = fault == StoreFault::kDiskFull || fault == StoreFault::kReadOnly;
   const auto now = std::chrono::steady_clock::now();
-  if (faulted || now - lastWriteProbe_ >= kServingProbeInterval) {
+  const bool idle = now - health_.LastWrite() >= kServingProbeInterval;
+  if (faulted || (idle && now - lastWriteProbe_ >= kServingProbeInterval)) {
     lastWriteProbe_ = now;
     ProbeWrite();
   }

@@ -155,14 +155,12 @@ void ChangeFeed::Announce() {
       if (stopping_) return;
       batch.swap(unannounced_);
     }
-    std::string payload;
-    for (const auto& stat : batch) {
-      if (stat == kNames) {
-        payload = kNames;
-        break;
-      }
-      if (!payload.empty()) payload += ',';
-      payload += stat;
+    // A rename is on every board: its notice says so alone.
+    const bool names = batch.count(kNames) > 0;
+    std::string payload(names ? kNames : "");
+    for (auto it = batch.begin(); !names && it != batch.end(); ++it) {
+      if (it != batch.begin()) payload.push_back(',');
+      payload.append(*it);
     }
     try {
       if (!db) {

@@ -4,6 +4,7 @@
 // without a restart.
 #include <sqlite3.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +13,7 @@
 #include <thread>
 
 #include "server/backend_fixture.h"
+#include "server/postgres_connection.h"
 #include "server/store_fixtures.h"
 
 namespace server_test {
@@ -323,6 +325,56 @@ TEST_P(OwnClusterTest, PostgresCrashedWhileIdleLeavesReadinessAndComesBack) {
   EXPECT_TRUE(Eventually([&] { return client.Get("/healthz").status == 200; })) << client.Get("/healthz").text;
   EXPECT_TRUE(Eventually(
       [&] { return client.Post("/v1/statistics", Statistic("SHIKATSUwins", 6), token).status == 200; }));
+}
+
+// Writers keep reporting while the cluster crashes: every report answered 200
+// is in the store once it is back. (The committers' commits wait for no sync
+// of their own; they are answered only after a sync that covers them.)
+TEST_P(OwnClusterTest, EveryAnsweredWriteOutlivesACrashOfTheCluster) {
+  std::string why;
+  auto cluster = OwnPostgresCluster::Start(why);
+  if (!cluster) GTEST_SKIP() << why;
+  std::vector<std::string> args = {"--database", cluster->url()};
+  for (const auto& arg : DefaultArgs()) args.push_back(arg);
+  BackendProcess server(args);
+  ApiClient client(server.port(), 4);
+  constexpr int kWriters = 8;
+  std::vector<std::string> tokens;
+  for (int i = 0; i < kWriters; ++i) {
+    Reply login = client.Post("/v1/login", {{"customId", "crash-writer-" + std::to_string(i)}, {"createAccount", true}});
+    ASSERT_EQ(login.status, 200) << login.text;
+    tokens.push_back(login.body["sessionToken"]);
+  }
+  std::vector<int> answered(kWriters, 0);
+  std::atomic<bool> writing{true};
+  std::vector<std::thread> writers;
+  for (int i = 0; i < kWriters; ++i) {
+    writers.emplace_back([&, i] {
+      while (writing) {
+        Reply r = client.Post("/v1/statistics", Statistic("T_sum", 1), tokens[i]);
+        if (r.status == 200) ++answered[i];
+      }
+    });
+  }
+  std::this_thread::sleep_for(1500ms);
+  ASSERT_TRUE(cluster->Crash());
+  std::this_thread::sleep_for(300ms);
+  writing = false;
+  for (auto& w : writers) w.join();
+  ASSERT_TRUE(cluster->Resume());
+
+  auto db = std::make_unique<server::PostgresConnection>(cluster->url(), 10s, 10s);
+  int total = 0;
+  for (int i = 0; i < kWriters; ++i) {
+    SCOPED_TRACE(i);
+    auto row = db->QueryOne(
+        "SELECT s.value FROM scores s JOIN accounts a ON a.id = s.account_id WHERE s.stat = 'T_sum' AND a.custom_id = $1",
+        {"crash-writer-" + std::to_string(i)});
+    ASSERT_TRUE(row.has_value());
+    EXPECT_GE(row->Int(0), answered[i]);
+    total += answered[i];
+  }
+  EXPECT_GT(total, kWriters);
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, OwnClusterTest, testing::Values(Store::kPostgres), StoreName);
