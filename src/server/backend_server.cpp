@@ -88,11 +88,9 @@ BackendServer::BackendServer(const ServerOptions& options, const Clock& clock)
   // PostgreSQL runs the transactions of several committers at once; SQLite
   // has one writer.
   const std::size_t committers = IsPostgresUrl(options_.database) ? static_cast<std::size_t>(options_.threads) : 1;
-  // Each event loop, each store thread, each committer and the flusher of
-  // PostgreSQL's commits hold at most one connection at a time, so a loop
-  // never waits for one.
-  const std::size_t pooled =
-      2 * static_cast<std::size_t>(options_.threads) + 1 + committers + (IsPostgresUrl(options_.database) ? 1 : 0);
+  // Each event loop, each store thread and each committer hold at most one
+  // connection at a time, so a loop never waits for one.
+  const std::size_t pooled = 2 * static_cast<std::size_t>(options_.threads) + 1 + committers;
   pool_ = std::make_unique<ConnectionPool>(factory_, pooled, timeout);
   // The watcher's probe holds one more while the store is away.
   const std::size_t storeConnections = pooled + 1;
@@ -103,24 +101,12 @@ BackendServer::BackendServer(const ServerOptions& options, const Clock& clock)
   if (IsPostgresUrl(options_.database)) {
     feed_ = std::make_unique<ChangeFeed>(options_.database, names, factory_, timeout);
   }
-  std::optional<GroupCommitter::SyncApart> syncApart;
-  if (IsPostgresUrl(options_.database)) {
-    // The committers' commits do not wait for the disk; one sync after them
-    // serves them all. It writes a log record of its own (a transactional
-    // message, which takes no lock), since a commit that wrote nothing in
-    // the log does not wait for a sync either.
-    syncApart = GroupCommitter::SyncApart{
-        [](DatabaseConnection& db) { db.Exec("SELECT set_config('synchronous_commit', 'off', true)"); },
-        [](DatabaseConnection& db) { db.Exec("SELECT pg_logical_emit_message(true, 'duel-backend', 'sync')"); }};
-  }
-  committer_ = std::make_unique<GroupCommitter>(
-      *pool_, committers, kMaxWritesPerCommit,
-      [this](std::size_t writes, const std::exception_ptr& failure) {
-        if (failure) return;
-        health_.CountCommit(writes);
-        health_.Wrote();
-      },
-      std::move(syncApart));
+  committer_ = std::make_unique<GroupCommitter>(*pool_, committers, kMaxWritesPerCommit,
+                                                [this](std::size_t writes, const std::exception_ptr& failure) {
+                                                  if (failure) return;
+                                                  health_.CountCommit(writes);
+                                                  health_.Wrote();
+                                                });
   Register();
   HttpLimits limits;
   limits.maxBodyBytes = options_.maxBodyBytes;

@@ -12,13 +12,10 @@ struct Refused {};
 
 }  // namespace
 
-GroupCommitter::GroupCommitter(ConnectionPool& pool, std::size_t committers, std::size_t maxBatch, Observer observer,
-                               std::optional<SyncApart> syncApart)
-    : pool_(pool), maxBatch_(maxBatch < 1 ? 1 : maxBatch), observer_(std::move(observer)),
-      syncApart_(std::move(syncApart)) {
+GroupCommitter::GroupCommitter(ConnectionPool& pool, std::size_t committers, std::size_t maxBatch, Observer observer)
+    : pool_(pool), maxBatch_(maxBatch < 1 ? 1 : maxBatch), observer_(std::move(observer)) {
   if (committers < 1) committers = 1;
   for (std::size_t i = 0; i < committers; ++i) lanes_.push_back(std::make_unique<Lane>());
-  if (syncApart_) flusher_ = std::thread([this] { Flush(); });
   for (auto& lane : lanes_) lane->thread = std::thread([this, &lane = *lane] { Loop(lane); });
 }
 
@@ -44,13 +41,6 @@ void GroupCommitter::Stop() {
   for (auto& lane : lanes_) {
     if (lane->thread.joinable()) lane->thread.join();
   }
-  // The committers are done: what they committed is synced and answered.
-  {
-    std::lock_guard lock(flushMutex_);
-    flushStopping_ = true;
-  }
-  flushWake_.notify_one();
-  if (flusher_.joinable()) flusher_.join();
 }
 
 void GroupCommitter::Loop(Lane& lane) {
@@ -66,9 +56,8 @@ void GroupCommitter::Loop(Lane& lane) {
       batch.assign(std::make_move_iterator(lane.queue.begin()), std::make_move_iterator(lane.queue.begin() + take));
       lane.queue.erase(lane.queue.begin(), lane.queue.begin() + static_cast<std::ptrdiff_t>(take));
     }
-    if (CommitBatch(batch)) {
-      for (Job& job : batch) job.done(job.outcome);
-    }
+    CommitBatch(batch);
+    for (Job& job : batch) job.done(job.outcome);
     batch.clear();
   }
 }
@@ -85,7 +74,6 @@ bool GroupCommitter::TryBatch(DatabaseConnection& db, std::vector<Job>& batch, b
   } undefer{db};
   try {
     InTransaction(db, true, [&] {
-      if (syncApart_) syncApart_->relax(db);
       for (Job& job : batch) {
         if (apart) db.Exec("SAVEPOINT w");
         try {
@@ -122,7 +110,7 @@ bool GroupCommitter::TryBatch(DatabaseConnection& db, std::vector<Job>& batch, b
   return true;
 }
 
-bool GroupCommitter::CommitBatch(std::vector<Job>& batch) {
+void GroupCommitter::CommitBatch(std::vector<Job>& batch) {
   std::exception_ptr failure;
   std::size_t written = 0;
   // Most groups hold no refusal: they run without a savepoint per write
@@ -146,44 +134,8 @@ bool GroupCommitter::CommitBatch(std::vector<Job>& batch) {
   if (failure) {
     for (Job& job : batch) job.outcome = failure;
     written = 0;
-  } else if (syncApart_) {
-    // Not durable yet: the flusher's next sync makes it so, and answers it.
-    {
-      std::lock_guard lock(flushMutex_);
-      unsynced_.push_back({std::move(batch), written});
-    }
-    flushWake_.notify_one();
-    return false;
   }
   if (observer_) observer_(written, failure);
-  return true;
-}
-
-void GroupCommitter::Flush() {
-  std::vector<Committed> round;
-  for (;;) {
-    {
-      std::unique_lock lock(flushMutex_);
-      flushWake_.wait(lock, [&] { return flushStopping_ || !unsynced_.empty(); });
-      if (unsynced_.empty()) return;
-      // Every group taken here had committed before the sync below starts,
-      // so the sync covers them all; what commits meanwhile waits for the next.
-      round.swap(unsynced_);
-    }
-    std::exception_ptr failure;
-    try {
-      auto db = pool_.Acquire();
-      syncApart_->sync(*db);
-    } catch (...) {
-      // Committed, maybe durable, but that cannot be told: not acknowledged.
-      failure = std::current_exception();
-    }
-    for (Committed& group : round) {
-      for (Job& job : group.jobs) job.done(failure && !job.outcome ? failure : job.outcome);
-      if (observer_) observer_(failure ? 0 : group.written, failure);
-    }
-    round.clear();
-  }
 }
 
 }  // namespace server

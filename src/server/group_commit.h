@@ -7,7 +7,6 @@
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <optional>
 #include <thread>
 #include <vector>
 
@@ -38,20 +37,7 @@ class GroupCommitter {
   // Called from every committer's thread.
   using Observer = std::function<void(std::size_t writes, const std::exception_ptr& failure)>;
 
-  // Where the disk sync is made apart from the commits (PostgreSQL): each
-  // group commits without waiting for the sync, the committer goes on with
-  // the next, and a flusher answers the groups once a sync that started after
-  // their commits returned has ended, so one sync serves every committer.
-  struct SyncApart {
-    // Run first in each group's transaction: its commit waits for no sync.
-    std::function<void(DatabaseConnection&)> relax;
-    // Returns once everything committed before the call is on disk; throws
-    // when that cannot be told.
-    std::function<void(DatabaseConnection&)> sync;
-  };
-
-  GroupCommitter(ConnectionPool& pool, std::size_t committers, std::size_t maxBatch, Observer observer,
-                 std::optional<SyncApart> syncApart = std::nullopt);
+  GroupCommitter(ConnectionPool& pool, std::size_t committers, std::size_t maxBatch, Observer observer);
   ~GroupCommitter();
   GroupCommitter(const GroupCommitter&) = delete;
   GroupCommitter& operator=(const GroupCommitter&) = delete;
@@ -74,9 +60,7 @@ class GroupCommitter {
     std::thread thread;
   };
   void Loop(Lane& lane);
-  // False when the batch waits for the flusher, which then answers it.
-  bool CommitBatch(std::vector<Job>& batch);
-  void Flush();
+  void CommitBatch(std::vector<Job>& batch);
   // One try at the batch; false when a write was refused and `apart` was
   // not asked for (then nothing is committed).
   bool TryBatch(DatabaseConnection& db, std::vector<Job>& batch, bool apart, std::size_t& written);
@@ -84,19 +68,7 @@ class GroupCommitter {
   ConnectionPool& pool_;
   std::size_t maxBatch_;
   Observer observer_;
-  std::optional<SyncApart> syncApart_;
   std::vector<std::unique_ptr<Lane>> lanes_;
-  // Committed groups waiting for the flusher's next sync, with the writes
-  // each held.
-  struct Committed {
-    std::vector<Job> jobs;
-    std::size_t written;
-  };
-  std::mutex flushMutex_;
-  std::condition_variable flushWake_;
-  std::vector<Committed> unsynced_;
-  bool flushStopping_ = false;
-  std::thread flusher_;
 };
 
 }  // namespace server
