@@ -330,6 +330,71 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
     figures.push_back(f);
   };
+  // Redis: the same players in one sorted set, the same window, the same
+  // writes. Both servers are loaded first, and each of their runs compared
+  // with the service's follows it at once, so that the two meet the same
+  // moment of a shared machine and its disk, whose sync time moves by
+  // several times within minutes.
+  struct Redis {
+    std::string label;
+    pid_t pid = -1;
+    int port = 0;
+  };
+  auto startRedis = [&](bool durable) {
+    Redis r{durable ? "durable redis " : "redis "};
+    r.port = FreeLoopbackPort();
+    const auto redisDir = dir / (durable ? "redis-durable" : "redis-plain");
+    std::filesystem::create_directories(redisDir);
+    r.pid = StartRedis(r.port, durable, redisDir.string());
+    if (r.pid <= 0) {
+      std::fprintf(stderr, "cannot start redis-server\n");
+      return r;
+    }
+    std::unique_ptr<bench::RedisLeaderboard> loader;
+    for (int attempt = 0; attempt < 100 && !loader; ++attempt) {
+      try {
+        loader = std::make_unique<bench::RedisLeaderboard>("127.0.0.1", r.port);
+      } catch (const std::exception&) {
+        std::this_thread::sleep_for(50ms);
+      }
+    }
+    if (!loader) {
+      kill(r.pid, SIGTERM);
+      waitpid(r.pid, nullptr, 0);
+      r.pid = -1;
+      return r;
+    }
+    loader->Load(kStat, values);
+    std::printf("%sloaded\n", r.label.c_str());
+    return r;
+  };
+  const Redis plainRedis = startRedis(false);
+  const Redis durableRedis = startRedis(true);
+  using RedisOp = std::function<bool(bench::RedisLeaderboard&, std::mt19937&)>;
+  auto redisRun = [&](const Redis& r, const std::string& name, int c, const RedisOp& op) {
+    if (r.pid <= 0) return;
+    report(bench::WithServerCpu(r.pid, [&] {
+      return bench::RunLoad(r.label + name, c, duration, 5000000, [&](int worker) {
+        auto client = std::make_shared<bench::RedisLeaderboard>("127.0.0.1", r.port, settings.players);
+        auto rng = std::make_shared<std::mt19937>(worker * 15485863 + c);
+        return [&, client, rng]() { return op(*client, *rng); };
+      });
+    }));
+  };
+  // Reads do not touch the disk: the durable server's would be the same.
+  const RedisOp redisAroundMe = [&](bench::RedisLeaderboard& r, std::mt19937& rng) {
+    return r.AroundMe(kStat, rng() % settings.players, 10) == 10;
+  };
+  const RedisOp redisUpdate = [&](bench::RedisLeaderboard& r, std::mt19937& rng) {
+    return r.Update(kStat, rng() % settings.players, risingValue());
+  };
+  const RedisOp redisLogin = [&](bench::RedisLeaderboard& r, std::mt19937& rng) {
+    char token[65];
+    std::snprintf(token, sizeof token, "%016llx%016llx", static_cast<unsigned long long>(rng()),
+                  static_cast<unsigned long long>(rng()));
+    return r.Login(rng() % settings.players, token);
+  };
+
   // A run against the service, with its CPU and what its store did.
   auto measured = [&](const std::function<bench::LoadFigures()>& run) {
     const auto before = ScrapeMetrics(port);
@@ -363,9 +428,12 @@ int main(int argc, char** argv) {
   // costs less per request than the blocking threads above (each line shows
   // the client's CPU per request): these are the figures compared with Redis.
   const std::string base = "http://127.0.0.1:" + std::to_string(port);
-  auto wrkRun = [&](const std::string& name, const std::string& path, const bench::WrkRequest& request) {
+  // Each run is followed by Redis's run of the same work it is compared with.
+  auto wrkRun = [&](const std::string& name, const std::string& path, const bench::WrkRequest& request,
+                    const Redis& redis, const std::string& redisName, const RedisOp& redisOp) {
     for (int c : settings.concurrency) {
       report(measured([&] { return bench::RunWrk(name, base + path, request, c, settings.seconds, dir.string()); }));
+      redisRun(redis, redisName, c, redisOp);
     }
   };
   const auto runs = [&](const char* kind) { return settings.work.count(kind) > 0; };
@@ -374,7 +442,8 @@ int main(int argc, char** argv) {
            {"POST",
             {},
             "'{\"customId\":\"bench-' .. math.random(0, " + std::to_string(settings.players - 1) +
-                ") .. '\",\"createAccount\":true}'"});
+                ") .. '\",\"createAccount\":true}'"},
+           durableRedis, "login", redisLogin);
   }
 
   auto httpScenario = [&](const std::string& name, std::uint64_t cap,
@@ -399,7 +468,8 @@ int main(int argc, char** argv) {
     httpScenario("around-me (max 10)", 5000000, [&](httplib::Client& client, std::mt19937&, const std::string& token) {
       return client.Get(("/v1/leaderboards/" + kStat + "/around-me?max=10").c_str(), auth(token));
     });
-    wrkRun("around-me (max 10) wrk", "/v1/leaderboards/" + kStat + "/around-me?max=10", {"GET", tokens, ""});
+    wrkRun("around-me (max 10) wrk", "/v1/leaderboards/" + kStat + "/around-me?max=10", {"GET", tokens, ""},
+           plainRedis, "around-me", redisAroundMe);
   }
   if (runs("top")) {
     httpScenario("top list (random start)", 5000000,
@@ -416,69 +486,24 @@ int main(int argc, char** argv) {
     wrkRun("statistic update wrk", "/v1/statistics",
            {"POST", tokens,
             "'{\"statistics\":[{\"name\":\"" + kStat + "\",\"value\":' .. string.format('%d', math.min(100000 + " +
-                "math.floor(micros() - " + std::to_string(startMicros) + "), 2147483647)) .. '}]}'"});
+                "math.floor(micros() - " + std::to_string(startMicros) + "), 2147483647)) .. '}]}'"},
+           durableRedis, "update", redisUpdate);
   }
   backend.Stop(SIGTERM);
 
-  // Redis: the same players in one sorted set, the same window, the same writes.
-  auto runRedis = [&](bool durable) {
-    const std::string label = durable ? "durable redis " : "redis ";
-    const int redisPort = FreeLoopbackPort();
-    const auto redisDir = dir / (durable ? "redis-durable" : "redis-plain");
-    std::filesystem::create_directories(redisDir);
-    pid_t redis = StartRedis(redisPort, durable, redisDir.string());
-    if (redis <= 0) {
-      std::fprintf(stderr, "cannot start redis-server\n");
-      return;
+  // The rest of Redis's work, which nothing is compared with.
+  if (runs("update")) {
+    for (int c : settings.concurrency) redisRun(plainRedis, "update", c, redisUpdate);
+  }
+  if (runs("login")) {
+    for (int c : settings.concurrency) redisRun(plainRedis, "login", c, redisLogin);
+  }
+  for (const Redis* r : {&plainRedis, &durableRedis}) {
+    if (r->pid > 0) {
+      kill(r->pid, SIGTERM);
+      waitpid(r->pid, nullptr, 0);
     }
-    std::unique_ptr<bench::RedisLeaderboard> loader;
-    for (int attempt = 0; attempt < 100 && !loader; ++attempt) {
-      try {
-        loader = std::make_unique<bench::RedisLeaderboard>("127.0.0.1", redisPort);
-      } catch (const std::exception&) {
-        std::this_thread::sleep_for(50ms);
-      }
-    }
-    if (loader) {
-      loader->Load(kStat, values);
-      std::printf("%sloaded\n", label.c_str());
-      auto redisScenario = [&](const std::string& name,
-                               std::function<bool(bench::RedisLeaderboard&, std::mt19937&)> op) {
-        for (int c : settings.concurrency) {
-          report(bench::WithServerCpu(redis, [&] {
-            return bench::RunLoad(label + name, c, duration, 5000000, [&](int worker) {
-              auto client = std::make_shared<bench::RedisLeaderboard>("127.0.0.1", redisPort, settings.players);
-              auto rng = std::make_shared<std::mt19937>(worker * 15485863 + c);
-              return [&, client, rng]() { return op(*client, *rng); };
-            });
-          }));
-        }
-      };
-      // Reads do not touch the disk: the durable server's would be the same.
-      if (!durable && runs("around-me")) {
-        redisScenario("around-me", [&](bench::RedisLeaderboard& r, std::mt19937& rng) {
-          return r.AroundMe(kStat, rng() % settings.players, 10) == 10;
-        });
-      }
-      if (runs("update")) {
-        redisScenario("update", [&](bench::RedisLeaderboard& r, std::mt19937& rng) {
-          return r.Update(kStat, rng() % settings.players, risingValue());
-        });
-      }
-      if (runs("login")) {
-        redisScenario("login", [&](bench::RedisLeaderboard& r, std::mt19937& rng) {
-          char token[65];
-          std::snprintf(token, sizeof token, "%016llx%016llx", static_cast<unsigned long long>(rng()),
-                        static_cast<unsigned long long>(rng()));
-          return r.Login(rng() % settings.players, token);
-        });
-      }
-    }
-    kill(redis, SIGTERM);
-    waitpid(redis, nullptr, 0);
-  };
-  runRedis(false);
-  runRedis(true);
+  }
 
   // The goals, at 16 connections, on either store: writes (updates, logins)
   // at least as fast as the durable Redis with p99 under 10 ms; around-me at
