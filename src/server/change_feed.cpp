@@ -11,7 +11,11 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-const char* const kChannel = "duel_changes";
+// The notices' channel. Channels belong to the database, and copies in other
+// schemas of it (other deployments, or tests) keep boards of their own: each
+// schema has its channel, named from its name in plain letters and digits,
+// whatever those hold, within PostgreSQL's length for a name.
+const char* const kChannelSql = "'duel_changes_' || md5(current_schema())";
 // Names are on every board: their notice names no board.
 const char* const kNames = "*";
 // A board not caught up for this long is caught up anyway.
@@ -46,6 +50,22 @@ bool Run(PGconn* conn, const char* sql, std::chrono::milliseconds timeout) {
     PGresult* result = PQgetResult(conn);
     if (!result) return ok;
     ok = ok && PQresultStatus(result) == PGRES_COMMAND_OK;
+    PQclear(result);
+  }
+}
+
+// The one value `sql` returns on `conn` within `timeout`; empty when it failed.
+std::string Value(PGconn* conn, const std::string& sql, std::chrono::milliseconds timeout) {
+  if (!PQsendQuery(conn, sql.c_str())) return "";
+  std::string value;
+  bool ok = true;
+  const auto deadline = Clock::now() + timeout;
+  for (;;) {
+    if (!AwaitIdle(conn, deadline)) return "";
+    PGresult* result = PQgetResult(conn);
+    if (!result) return ok ? value : "";
+    ok = ok && PQresultStatus(result) == PGRES_TUPLES_OK;
+    if (ok && PQntuples(result) == 1) value = PQgetvalue(result, 0, 0);
     PQclear(result);
   }
 }
@@ -173,7 +193,7 @@ void ChangeFeed::Announce() {
       db->DeferWrites(true);
       InTransaction(*db, true, [&] {
         db->Exec("SELECT set_config('synchronous_commit', 'off', true)");
-        db->Exec("SELECT pg_notify($1, $2)", {std::string(kChannel), payload});
+        db->Exec(std::string("SELECT pg_notify(") + kChannelSql + ", $1)", {payload});
       });
       db->DeferWrites(false);
     } catch (const std::exception&) {
@@ -197,8 +217,9 @@ bool ChangeFeed::Stopping() {
 void ChangeFeed::Listen() {
   while (!Stopping()) {
     PGconn* conn = Connect(url_, answerTimeout_);
-    const std::string listen = std::string("LISTEN ") + kChannel;
-    if (!conn || !Run(conn, listen.c_str(), answerTimeout_)) {
+    const std::string channel = conn ? Value(conn, std::string("SELECT ") + kChannelSql, answerTimeout_) : "";
+    const std::string listen = "LISTEN " + channel;
+    if (!conn || channel.empty() || !Run(conn, listen.c_str(), answerTimeout_)) {
       if (conn) PQfinish(conn);
       if (!Pause(kRetry)) return;
       continue;
