@@ -23,6 +23,11 @@ bool Eventually(const std::function<bool()>& attempt, std::chrono::milliseconds 
   return attempt();
 }
 
+// How long a copy may take to show another copy's write: on SQLite every list
+// request asks the file, so at once; on PostgreSQL once the store's notice of
+// it has arrived (a copy's own writes it shows at once on both).
+std::chrono::milliseconds OtherCopysLag(Store store) { return store == Store::kPostgres ? 5s : 0s; }
+
 // Two server copies over one store answer alike, whichever gets the request.
 TEST_P(MultiCopyTest, CopiesOverOneStoreAgree) {
   Player a = Login("copy-a");
@@ -34,23 +39,36 @@ TEST_P(MultiCopyTest, CopiesOverOneStoreAgree) {
   ApiClient second(other.port());
 
   // A session made on one copy works on the other, and writes on either are
-  // seen by both at once.
+  // seen by both: by the writer at once, by the other as OtherCopysLag says.
   Reply report = second.Post("/v1/statistics", {{"statistics", {{{"name", "SHIKATSUwins"}, {"value", 9}}}}}, b.token);
   ASSERT_EQ(report.status, 200) << report.text;
   Reply rename = second.Post("/v1/display-name", {{"displayName", "Mai"}}, a.token);
   ASSERT_EQ(rename.status, 200) << rename.text;
   const ApiClient* first = &api();
-  for (const ApiClient* copy : {first, static_cast<const ApiClient*>(&second)}) {
-    Reply top = copy->Get("/v1/leaderboards/SHIKATSUwins?max=10", a.token);
-    ASSERT_EQ(top.status, 200);
-    EXPECT_EQ(Rows(top.body["entries"]), (std::vector<std::tuple<std::int64_t, std::string, std::int64_t>>{
-                                             {0, b.accountId, 9}, {1, a.accountId, 5}}));
-    EXPECT_EQ(top.body["entries"][1]["displayName"], "Mai");
+  const std::vector<std::tuple<std::int64_t, std::string, std::int64_t>> both = {{0, b.accountId, 9},
+                                                                                {1, a.accountId, 5}};
+  for (const ApiClient* copy : {static_cast<const ApiClient*>(&second), first}) {
+    const auto lag = copy == first ? OtherCopysLag(GetParam()) : 0s;
+    Reply top;
+    EXPECT_TRUE(Eventually(
+        [&] {
+          top = copy->Get("/v1/leaderboards/SHIKATSUwins?max=10", a.token);
+          return top.status == 200 && Rows(top.body["entries"]) == both &&
+                 top.body["entries"][1].value("displayName", "") == "Mai";
+        },
+        lag))
+        << top.text;
   }
   Report(a, "SHIKATSUwins", 12);
-  Reply around = second.Get("/v1/leaderboards/SHIKATSUwins/around-me?max=1", a.token);
-  EXPECT_EQ(Rows(around.body["entries"]),
-            (std::vector<std::tuple<std::int64_t, std::string, std::int64_t>>{{0, a.accountId, 12}}));
+  Reply around;
+  EXPECT_TRUE(Eventually(
+      [&] {
+        around = second.Get("/v1/leaderboards/SHIKATSUwins/around-me?max=1", a.token);
+        return Rows(around.body["entries"]) ==
+               std::vector<std::tuple<std::int64_t, std::string, std::int64_t>>{{0, a.accountId, 12}};
+      },
+      OtherCopysLag(GetParam())))
+      << around.text;
   // Names stay unique across copies.
   Reply taken = api().Post("/v1/display-name", {{"displayName", "MAI"}}, b.token);
   EXPECT_EQ(taken.status, 409);
@@ -154,7 +172,14 @@ TEST_P(MultiCopyTest, ConcurrentWritesThroughTwoCopiesLeaveBothBoardsInTheStores
         });
     ASSERT_FALSE(expected.empty());
     for (const ApiClient& copy : copies) {
-      Reply top = copy.Get("/v1/leaderboards/" + stat + "?max=100", players[0].token);
+      // The last writes through the other copy may still be on their way here.
+      Reply top;
+      Eventually(
+          [&] {
+            top = copy.Get("/v1/leaderboards/" + stat + "?max=100", players[0].token);
+            return top.status == 200 && Rows(top.body["entries"]) == expected;
+          },
+          OtherCopysLag(GetParam()));
       ASSERT_EQ(top.status, 200) << top.text;
       EXPECT_EQ(Rows(top.body["entries"]), expected);
       for (std::size_t i = 0; i < names.size() && i < top.body["entries"].size(); ++i) {
