@@ -10,10 +10,15 @@
 #                             in DIR only), creates "duel" when missing and
 #                             prints the URL
 #   pg_cluster.sh down DIR    stops it and keeps DIR
+#   pg_cluster.sh crash DIR   stops it at once, as a crash would (its data stays)
+#   pg_cluster.sh resume DIR  starts a crashed cluster again, with the same settings
+# With PG_CLUSTER_DURABLE=1 at start the cluster syncs every commit (fsync and
+# synchronous_commit on, PostgreSQL's defaults): for tests that crash it and
+# for load tests compared with a durable store.
 # Run as root, the server runs as the "postgres" user, which owns DIR.
 set -euo pipefail
 
-usage() { echo "usage: $0 start|stop|up|down DIR" >&2; exit 2; }
+usage() { echo "usage: $0 start|stop|up|down|crash|resume DIR" >&2; exit 2; }
 [ $# -eq 2 ] || usage
 action=$1
 dir=$2
@@ -47,12 +52,19 @@ start_cluster() {  # extra server settings after
     -o "-c listen_addresses='' -c unix_socket_directories='$dir' -c max_connections=300 $*" \
     start >/dev/null || { tail -n 20 "$dir/server.log" >&2; exit 1; }
 }
+# The settings of a test cluster's every start: durability is mostly not under
+# test, speed is: no fsync unless the cluster was made durable.
+run_cluster() {
+  local sync="-c fsync=off -c synchronous_commit=off -c full_page_writes=off"
+  if [ -f "$dir/durable" ]; then sync="-c fsync=on -c synchronous_commit=on -c full_page_writes=on"; fi
+  start_cluster "$sync"
+}
 
 case "$action" in
   start)
     init_cluster
-    # Durability is not under test here, speed is: no fsync.
-    start_cluster "-c fsync=off -c synchronous_commit=off -c full_page_writes=off"
+    if [ "${PG_CLUSTER_DURABLE:-0}" = 1 ]; then as_owner touch "$dir/durable"; fi
+    run_cluster
     as_owner "$bin/createdb" -h "$dir" -U "$owner" duel >&2
     echo "postgresql:///duel?host=$dir&user=$owner"
     ;;
@@ -74,6 +86,15 @@ case "$action" in
     [ -f "$dir/data/PG_VERSION" ] || { echo "pg_cluster: no cluster in $dir" >&2; exit 1; }
     as_owner "$bin/pg_ctl" -D "$dir/data" -m fast -w stop >/dev/null || true
     rm -rf "$dir"
+    ;;
+  crash)
+    [ -f "$dir/data/PG_VERSION" ] || { echo "pg_cluster: no cluster in $dir" >&2; exit 1; }
+    as_owner "$bin/pg_ctl" -D "$dir/data" -m immediate -w stop >/dev/null
+    ;;
+  resume)
+    [ -f "$dir/data/PG_VERSION" ] || { echo "pg_cluster: no cluster in $dir" >&2; exit 1; }
+    dir=$(cd "$dir" && pwd)
+    run_cluster
     ;;
   *) usage ;;
 esac

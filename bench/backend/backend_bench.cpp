@@ -16,6 +16,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <limits>
 #include <fstream>
 #include <map>
 #include <mutex>
@@ -294,6 +295,21 @@ int main(int argc, char** argv) {
   std::printf("duel-backend load test: %zu players, %d server threads, %d s per run, store %s\n", settings.players,
               settings.threads, settings.seconds, server::IsPostgresUrl(database) ? "postgresql" : "sqlite");
 
+  // Every update reports a value above any the player held (above the
+  // seeded 0-99999, and rising with the time since the start), so that under
+  // the `best` policy each one is a real change that must be written, as
+  // every ZADD of a new score is for Redis. Random values would mostly
+  // change nothing, and a store writes nothing for those.
+  const auto benchStart = std::chrono::steady_clock::now();
+  const auto startMicros =
+      std::chrono::duration_cast<std::chrono::microseconds>(benchStart.time_since_epoch()).count();
+  auto risingValue = [benchStart] {
+    const auto micros =
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - benchStart).count();
+    return static_cast<std::int32_t>(std::min<std::int64_t>(100000 + micros, std::numeric_limits<std::int32_t>::max()));
+  };
+  std::printf("update work: each report a rising value above every held one (policy best), so each is a real change\n");
+
   std::mt19937 random(20240601);
   std::uniform_int_distribution<std::int32_t> valueOf(0, 99999);
   std::vector<std::int32_t> values(settings.players);
@@ -329,6 +345,71 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
     figures.push_back(f);
   };
+  // Redis: the same players in one sorted set, the same window, the same
+  // writes. Both servers are loaded first, and each of their runs compared
+  // with the service's follows it at once, so that the two meet the same
+  // moment of a shared machine and its disk, whose sync time moves by
+  // several times within minutes.
+  struct Redis {
+    std::string label;
+    pid_t pid = -1;
+    int port = 0;
+  };
+  auto startRedis = [&](bool durable) {
+    Redis r{durable ? "durable redis " : "redis "};
+    r.port = FreeLoopbackPort();
+    const auto redisDir = dir / (durable ? "redis-durable" : "redis-plain");
+    std::filesystem::create_directories(redisDir);
+    r.pid = StartRedis(r.port, durable, redisDir.string());
+    if (r.pid <= 0) {
+      std::fprintf(stderr, "cannot start redis-server\n");
+      return r;
+    }
+    std::unique_ptr<bench::RedisLeaderboard> loader;
+    for (int attempt = 0; attempt < 100 && !loader; ++attempt) {
+      try {
+        loader = std::make_unique<bench::RedisLeaderboard>("127.0.0.1", r.port);
+      } catch (const std::exception&) {
+        std::this_thread::sleep_for(50ms);
+      }
+    }
+    if (!loader) {
+      kill(r.pid, SIGTERM);
+      waitpid(r.pid, nullptr, 0);
+      r.pid = -1;
+      return r;
+    }
+    loader->Load(kStat, values);
+    std::printf("%sloaded\n", r.label.c_str());
+    return r;
+  };
+  const Redis plainRedis = startRedis(false);
+  const Redis durableRedis = startRedis(true);
+  using RedisOp = std::function<bool(bench::RedisLeaderboard&, std::mt19937&)>;
+  auto redisRun = [&](const Redis& r, const std::string& name, int c, const RedisOp& op) {
+    if (r.pid <= 0) return;
+    report(bench::WithServerCpu(r.pid, [&] {
+      return bench::RunLoad(r.label + name, c, duration, 5000000, [&](int worker) {
+        auto client = std::make_shared<bench::RedisLeaderboard>("127.0.0.1", r.port, settings.players);
+        auto rng = std::make_shared<std::mt19937>(worker * 15485863 + c);
+        return [&, client, rng]() { return op(*client, *rng); };
+      });
+    }));
+  };
+  // Reads do not touch the disk: the durable server's would be the same.
+  const RedisOp redisAroundMe = [&](bench::RedisLeaderboard& r, std::mt19937& rng) {
+    return r.AroundMe(kStat, rng() % settings.players, 10) == 10;
+  };
+  const RedisOp redisUpdate = [&](bench::RedisLeaderboard& r, std::mt19937& rng) {
+    return r.Update(kStat, rng() % settings.players, risingValue());
+  };
+  const RedisOp redisLogin = [&](bench::RedisLeaderboard& r, std::mt19937& rng) {
+    char token[65];
+    std::snprintf(token, sizeof token, "%016llx%016llx", static_cast<unsigned long long>(rng()),
+                  static_cast<unsigned long long>(rng()));
+    return r.Login(rng() % settings.players, token);
+  };
+
   // A run against the service, with its CPU and what its store did.
   auto measured = [&](const std::function<bench::LoadFigures()>& run) {
     const auto before = ScrapeMetrics(port);
@@ -362,9 +443,12 @@ int main(int argc, char** argv) {
   // costs less per request than the blocking threads above (each line shows
   // the client's CPU per request): these are the figures compared with Redis.
   const std::string base = "http://127.0.0.1:" + std::to_string(port);
-  auto wrkRun = [&](const std::string& name, const std::string& path, const bench::WrkRequest& request) {
+  // Each run is followed by Redis's run of the same work it is compared with.
+  auto wrkRun = [&](const std::string& name, const std::string& path, const bench::WrkRequest& request,
+                    const Redis& redis, const std::string& redisName, const RedisOp& redisOp) {
     for (int c : settings.concurrency) {
       report(measured([&] { return bench::RunWrk(name, base + path, request, c, settings.seconds, dir.string()); }));
+      redisRun(redis, redisName, c, redisOp);
     }
   };
   const auto runs = [&](const char* kind) { return settings.work.count(kind) > 0; };
@@ -373,7 +457,8 @@ int main(int argc, char** argv) {
            {"POST",
             {},
             "'{\"customId\":\"bench-' .. math.random(0, " + std::to_string(settings.players - 1) +
-                ") .. '\",\"createAccount\":true}'"});
+                ") .. '\",\"createAccount\":true}'"},
+           durableRedis, "login", redisLogin);
   }
 
   auto httpScenario = [&](const std::string& name, std::uint64_t cap,
@@ -398,7 +483,8 @@ int main(int argc, char** argv) {
     httpScenario("around-me (max 10)", 5000000, [&](httplib::Client& client, std::mt19937&, const std::string& token) {
       return client.Get(("/v1/leaderboards/" + kStat + "/around-me?max=10").c_str(), auth(token));
     });
-    wrkRun("around-me (max 10) wrk", "/v1/leaderboards/" + kStat + "/around-me?max=10", {"GET", tokens, ""});
+    wrkRun("around-me (max 10) wrk", "/v1/leaderboards/" + kStat + "/around-me?max=10", {"GET", tokens, ""},
+           plainRedis, "around-me", redisAroundMe);
   }
   if (runs("top")) {
     httpScenario("top list (random start)", 5000000,
@@ -408,79 +494,36 @@ int main(int argc, char** argv) {
                  });
   }
   if (runs("update")) {
-    httpScenario("statistic update", 200000, [&](httplib::Client& client, std::mt19937& rng, const std::string& token) {
-      json body = {{"statistics", {{{"name", kStat}, {"value", static_cast<int>(rng() % 100000)}}}}};
+    httpScenario("statistic update", 200000, [&](httplib::Client& client, std::mt19937&, const std::string& token) {
+      json body = {{"statistics", {{{"name", kStat}, {"value", risingValue()}}}}};
       return client.Post("/v1/statistics", auth(token), body.dump(), "application/json");
     });
     wrkRun("statistic update wrk", "/v1/statistics",
            {"POST", tokens,
-            "'{\"statistics\":[{\"name\":\"" + kStat + "\",\"value\":' .. math.random(0, 99999) .. '}]}'"});
+            "'{\"statistics\":[{\"name\":\"" + kStat + "\",\"value\":' .. string.format('%d', math.min(100000 + " +
+                "math.floor(micros() - " + std::to_string(startMicros) + "), 2147483647)) .. '}]}'"},
+           durableRedis, "update", redisUpdate);
   }
   backend.Stop(SIGTERM);
 
-  // Redis: the same players in one sorted set, the same window, the same writes.
-  auto runRedis = [&](bool durable) {
-    const std::string label = durable ? "durable redis " : "redis ";
-    const int redisPort = FreeLoopbackPort();
-    const auto redisDir = dir / (durable ? "redis-durable" : "redis-plain");
-    std::filesystem::create_directories(redisDir);
-    pid_t redis = StartRedis(redisPort, durable, redisDir.string());
-    if (redis <= 0) {
-      std::fprintf(stderr, "cannot start redis-server\n");
-      return;
+  // The rest of Redis's work, which nothing is compared with.
+  if (runs("update")) {
+    for (int c : settings.concurrency) redisRun(plainRedis, "update", c, redisUpdate);
+  }
+  if (runs("login")) {
+    for (int c : settings.concurrency) redisRun(plainRedis, "login", c, redisLogin);
+  }
+  for (const Redis* r : {&plainRedis, &durableRedis}) {
+    if (r->pid > 0) {
+      kill(r->pid, SIGTERM);
+      waitpid(r->pid, nullptr, 0);
     }
-    std::unique_ptr<bench::RedisLeaderboard> loader;
-    for (int attempt = 0; attempt < 100 && !loader; ++attempt) {
-      try {
-        loader = std::make_unique<bench::RedisLeaderboard>("127.0.0.1", redisPort);
-      } catch (const std::exception&) {
-        std::this_thread::sleep_for(50ms);
-      }
-    }
-    if (loader) {
-      loader->Load(kStat, values);
-      std::printf("%sloaded\n", label.c_str());
-      auto redisScenario = [&](const std::string& name,
-                               std::function<bool(bench::RedisLeaderboard&, std::mt19937&)> op) {
-        for (int c : settings.concurrency) {
-          report(bench::WithServerCpu(redis, [&] {
-            return bench::RunLoad(label + name, c, duration, 5000000, [&](int worker) {
-              auto client = std::make_shared<bench::RedisLeaderboard>("127.0.0.1", redisPort, settings.players);
-              auto rng = std::make_shared<std::mt19937>(worker * 15485863 + c);
-              return [&, client, rng]() { return op(*client, *rng); };
-            });
-          }));
-        }
-      };
-      // Reads do not touch the disk: the durable server's would be the same.
-      if (!durable && runs("around-me")) {
-        redisScenario("around-me", [&](bench::RedisLeaderboard& r, std::mt19937& rng) {
-          return r.AroundMe(kStat, rng() % settings.players, 10) == 10;
-        });
-      }
-      if (runs("update")) {
-        redisScenario("update", [&](bench::RedisLeaderboard& r, std::mt19937& rng) {
-          return r.Update(kStat, rng() % settings.players, static_cast<std::int32_t>(rng() % 100000));
-        });
-      }
-      if (runs("login")) {
-        redisScenario("login", [&](bench::RedisLeaderboard& r, std::mt19937& rng) {
-          char token[65];
-          std::snprintf(token, sizeof token, "%016llx%016llx", static_cast<unsigned long long>(rng()),
-                        static_cast<unsigned long long>(rng()));
-          return r.Login(rng() % settings.players, token);
-        });
-      }
-    }
-    kill(redis, SIGTERM);
-    waitpid(redis, nullptr, 0);
-  };
-  runRedis(false);
-  runRedis(true);
+  }
 
-  // The goals, at 16 connections: writes at least as fast as the durable
-  // Redis with p99 under 10 ms; around-me at least 3 times Redis with p99
-  // under 5 ms. The service is driven by wrk, Redis by hiredis threads.
+  // The goals, at 16 connections, on either store: writes (updates, logins)
+  // at least as fast as the durable Redis with p99 under 10 ms; around-me at
+  // least 3 times the plain Redis with p99 under 5 ms. The service is driven
+  // by wrk, Redis by hiredis threads.
   auto find = [&](const std::string& scenario, int c) -> const bench::LoadFigures* {
     for (const auto& f : figures) {
       if (f.scenario == scenario && f.concurrency == c) return &f;
@@ -491,38 +534,40 @@ int main(int argc, char** argv) {
     const char* name;
     std::string ours;
     std::string theirs;
+    const char* against;
     double goalRatio;
     double goalP99Ms;
   };
   const std::vector<Comparison> comparisons = {
-      {"update", "statistic update wrk", "durable redis update", 1.0, 10.0},
-      {"login", "login wrk", "durable redis login", 1.0, 10.0},
-      {"around-me", "around-me (max 10) wrk", "redis around-me", 3.0, 5.0},
+      {"update", "statistic update wrk", "durable redis update", "durable redis", 1.0, 10.0},
+      {"login", "login wrk", "durable redis login", "durable redis", 1.0, 10.0},
+      {"around-me", "around-me (max 10) wrk", "redis around-me", "redis", 3.0, 5.0},
   };
   constexpr int kGoalConcurrency = 16;
-  std::printf("\nduel-backend against redis (writes: appendfsync always; around-me: plain), goals at c=%d\n",
-              kGoalConcurrency);
-  std::printf("%-10s %4s %12s %9s %12s %9s %7s  %s\n", "work", "c", "backend/s", "p99 ms", "redis/s", "p99 ms", "ratio",
-              "goal");
+  const char* store = server::IsPostgresUrl(database) ? "postgresql" : "sqlite";
+  std::printf("\nduel-backend (%s) against redis (writes: appendfsync always; around-me: plain)\n", store);
+  std::printf("%-10s %4s %12s %9s %12s %9s %7s\n", "work", "c", "backend/s", "p99 ms", "redis/s", "p99 ms", "ratio");
+  std::vector<std::string> verdicts;
   for (const auto& comparison : comparisons) {
     for (int c : settings.concurrency) {
       const bench::LoadFigures* ours = find(comparison.ours, c);
       const bench::LoadFigures* theirs = find(comparison.theirs, c);
       if (!ours || !theirs || theirs->PerSecond() <= 0) continue;
       const double ratio = ours->PerSecond() / theirs->PerSecond();
-      std::string goal = "-";
-      if (c == kGoalConcurrency) {
-        char text[96];
-        std::snprintf(text, sizeof text, ">= %.0fx, p99 < %.0f ms: %s", comparison.goalRatio, comparison.goalP99Ms,
-                      ratio >= comparison.goalRatio && ours->p99Ms < comparison.goalP99Ms && ours->failures == 0
-                          ? "met"
-                          : "MISSED");
-        goal = text;
-      }
-      std::printf("%-10s %4d %12.0f %9.3f %12.0f %9.3f %7.2f  %s\n", comparison.name, c, ours->PerSecond(), ours->p99Ms,
-                  theirs->PerSecond(), theirs->p99Ms, ratio, goal.c_str());
+      std::printf("%-10s %4d %12.0f %9.3f %12.0f %9.3f %7.2f\n", comparison.name, c, ours->PerSecond(), ours->p99Ms,
+                  theirs->PerSecond(), theirs->p99Ms, ratio);
+      if (c != kGoalConcurrency) continue;
+      const bool met = ratio >= comparison.goalRatio && ours->p99Ms < comparison.goalP99Ms && ours->failures == 0;
+      char line[256];
+      std::snprintf(line, sizeof line, "goal on %s: %s at %d connections >= %.0fx %s, p99 < %.0f ms: %s (%.2fx, p99 %.2f ms%s)",
+                    store, comparison.name, c, comparison.goalRatio, comparison.against, comparison.goalP99Ms,
+                    met ? "met" : "MISSED", ratio, ours->p99Ms, ours->failures ? ", with failures" : "");
+      verdicts.push_back(line);
     }
   }
+  std::printf("\n");
+  if (verdicts.empty()) std::printf("no goal judged: run with 16 in --concurrency and every kind of work\n");
+  for (const auto& line : verdicts) std::printf("%s\n", line.c_str());
   std::error_code ec;
   std::filesystem::remove_all(dir, ec);
   return 0;

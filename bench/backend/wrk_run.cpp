@@ -96,7 +96,10 @@ LoadFigures RunWrk(const std::string& scenario, const std::string& url, const Wr
            "end\n";
     out << "local tokens = {\n";
     for (std::size_t i = 0; i < request.tokens.size() && i < 5000; ++i) out << "  \"" << request.tokens[i] << "\",\n";
-    out << "}\nlocal n = 0\nrequest = function()\n  count()\n  n = n + 1\n"
+    // Each thread starts at a token of its own: in step, the threads would
+    // all send the same player's request at the same moment.
+    out << "}\nlocal n = nil\nrequest = function()\n  count()\n"
+           "  if not n then n = (number - 1) * 1009 end\n  n = n + 1\n"
            "  local headers = {}\n"
            "  if #tokens > 0 then headers[\"Authorization\"] = \"Bearer \" .. tokens[(n % #tokens) + 1] end\n";
     if (request.bodyLua.empty()) {

@@ -13,7 +13,8 @@ struct WrkRequest {
   // Each request carries one of these in turn as its bearer token; none when empty.
   std::vector<std::string> tokens;
   // A Lua expression wrk evaluates per request for a JSON body (it may call
-  // math.random, seeded per thread); no body when empty.
+  // math.random, seeded per thread, and micros(), the monotonic clock in
+  // microseconds, the clock of std::chrono::steady_clock); no body when empty.
   std::string bodyLua;
 };
 

@@ -35,6 +35,13 @@ constexpr std::size_t kMaxWritesPerCommit = 256;
 constexpr auto kStartUpAnswerTimeout = std::chrono::minutes(10);
 // How often the watcher looks at a store that is away, full or read-only.
 constexpr auto kProbeInterval = std::chrono::milliseconds(250);
+// How often it asks a store that serves whether it still takes a write: a
+// copy whose store went away while no request came must leave a load
+// balancer's rotation within about this long.
+constexpr auto kServingProbeInterval = std::chrono::seconds(1);
+// The probe's own wait for an answer, shorter than --store-timeout-ms may be,
+// so that a store that hangs is also found within a second or so.
+constexpr auto kProbeAnswerTimeout = std::chrono::milliseconds(1000);
 // An embedded store's folder with less free space than this cannot promise
 // to commit (a WAL checkpoint alone may need a few megabytes).
 constexpr unsigned long long kMinFreeBytes = 1ull << 20;
@@ -94,6 +101,9 @@ BackendServer::BackendServer(const ServerOptions& options, const Clock& clock)
   for (const auto& [name, policy] : options_.statistics) names.push_back(name);
   cache_ = std::make_unique<LeaderboardCache>(names);
   store_ = std::make_unique<AccountStore>(options_.statistics, options_.sessionSeconds);
+  if (IsPostgresUrl(options_.database)) {
+    feed_ = std::make_unique<ChangeFeed>(options_.database, names, factory_, timeout);
+  }
   committer_ = std::make_unique<GroupCommitter>(*pool_, committers, kMaxWritesPerCommit,
                                                 [this](std::size_t writes, const std::exception_ptr& failure) {
                                                   if (failure) return;
@@ -190,11 +200,21 @@ bool BackendServer::StartUp() {
       MakeNameKeys(*db);
       for (const auto& name : names) cache_->CatchUp(*db, name);
       health_.Reached();
+      // The start-up only reads a store that is up to date: whether it takes
+      // writes is asked apart, so that one opened read-only says so now
+      // rather than at the first player's write.
+      try {
+        TryWrite(*db);
+      } catch (const std::exception& e) {
+        health_.Failed(e);
+      }
       health_.Started();
       std::size_t players = 0;
       for (const auto& name : names) players += cache_->Size(name);
       std::fprintf(stderr, "duel-backend: store open, %zu scores loaded in %.1f s\n", players,
                    std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+      ReportProblemChange();
+      lastWriteProbe_ = std::chrono::steady_clock::now();
       return true;
     } catch (const std::exception& e) {
       health_.Failed(e);
@@ -229,19 +249,71 @@ void BackendServer::Probe() {
     } catch (const std::exception& e) {
       health_.Failed(e);
     }
+    ReportProblemChange();
     return;
   }
+  // A full or read-only store is asked at every turn, one that serves once a
+  // second: nothing else would notice a store that went away while idle.
+  // Writes that commit say as much, so under load the probe keeps out of
+  // their way (and their lock).
   const StoreFault fault = health_.RecordedWriteFault();
-  if (fault != StoreFault::kDiskFull && fault != StoreFault::kReadOnly) return;
-  // Is there room, and a writable file, again? A write that changes nothing
-  // still has to reach the disk.
-  try {
-    auto db = pool_->Acquire();
-    InTransaction(*db, true, [&] { db->Exec("UPDATE schema_version SET version = version"); });
-    health_.Wrote();
-  } catch (const std::exception& e) {
-    health_.Failed(e);
+  const bool faulted = fault == StoreFault::kDiskFull || fault == StoreFault::kReadOnly;
+  const auto now = std::chrono::steady_clock::now();
+  const bool idle = now - health_.LastWrite() >= kServingProbeInterval;
+  if (faulted || (idle && now - lastWriteProbe_ >= kServingProbeInterval)) {
+    lastWriteProbe_ = now;
+    ProbeWrite();
   }
+  ReportProblemChange();
+}
+
+void BackendServer::ProbeWrite() {
+  for (int attempt = 0;; ++attempt) {
+    try {
+      // SQLite: a connection opened now, which meets the file as the next
+      // pooled connection (or a restart) would, read-only if it cannot be
+      // written. PostgreSQL: one kept for the probe, since a server that
+      // goes away fails it at once.
+      if (!probeDb_ || !IsPostgresUrl(options_.database)) {
+        probeDb_ = OpenStore(std::min(kProbeAnswerTimeout, std::chrono::milliseconds(options_.storeTimeoutMs)));
+      }
+      TryWrite(*probeDb_);
+      return;
+    } catch (const std::exception& e) {
+      probeDb_.reset();
+      // A kept connection may have been closed for its own sake (an idle
+      // time-out, an operator): only a new one failing says the store is away.
+      if (attempt == 0 && IsPostgresUrl(options_.database) && FaultOf(e) == StoreFault::kUnavailable) continue;
+      health_.Failed(e);
+      return;
+    }
+  }
+}
+
+void BackendServer::TryWrite(DatabaseConnection& db) {
+  // Changes nothing, and still has to reach the disk: SQLite writes no page
+  // whose content stays as it was, so the row changes and changes back.
+  InTransaction(db, true, [&] {
+    db.Exec("UPDATE schema_version SET version = version + 1");
+    db.Exec("UPDATE schema_version SET version = version - 1");
+  });
+  health_.Wrote();
+}
+
+void BackendServer::ReportProblemChange() {
+  // Logged once per change of kind, not per probe.
+  const std::string problem = health_.Problem();
+  std::string kind = problem.substr(0, problem.find(':'));
+  if (kind == reportedProblem_) return;
+  if (problem.empty()) {
+    std::fprintf(stderr, "duel-backend: the store serves again\n");
+  } else if (health_.WriteFault() == StoreFault::kReadOnly && !health_.Away()) {
+    std::fprintf(stderr, "duel-backend: the store is read-only; writes are refused until it can be written: %s\n",
+                 health_.LastError().c_str());
+  } else {
+    std::fprintf(stderr, "duel-backend: %s\n", problem.c_str());
+  }
+  reportedProblem_ = std::move(kind);
 }
 
 void BackendServer::ProbeFolder() {
@@ -304,8 +376,11 @@ void BackendServer::ApiWrite(const std::string& path, const std::string& name, b
       return answer(Refusal(req, std::current_exception()));
     }
     committer_->Submit(write.key, std::move(write.work),
-                       [this, req, answer, reply = std::move(write.reply)](std::exception_ptr failure) {
+                       [this, req, answer, reply = std::move(write.reply), changes = write.changesBoards,
+                        boards = std::move(write.boards)](std::exception_ptr failure) {
                          if (failure) return answer(Refusal(req, failure));
+                         // Before the answer: a read after it must catch up.
+                         if (changes && feed_) feed_->Changed(boards);
                          try {
                            answer({200, "application/json", reply()});
                          } catch (...) {
@@ -455,10 +530,8 @@ void BackendServer::AnswerAfterCheck(Batch& batch) {
         for (const std::string* stat : stats) seen = seen || *stat == pending.param;
         if (!seen) stats.push_back(&pending.param);
       }
-      if (!stats.empty()) {
-        auto db = pool_->Acquire();
-        for (const std::string* stat : stats) cache_->CatchUp(*db, *stat);
-      }
+      std::optional<ConnectionPool::Lease> db;
+      for (const std::string* stat : stats) CatchUpIfChanged(db, *stat);
     } catch (const std::exception& e) {
       if (FaultOf(e) == StoreFault::kUnavailable) {
         health_.Failed(e);
@@ -476,12 +549,21 @@ void BackendServer::AnswerAfterCheck(Batch& batch) {
 void BackendServer::Freshen(const std::string& stat, bool caughtUp) {
   if (caughtUp || health_.Away()) return;
   try {
-    auto db = pool_->Acquire();
-    cache_->CatchUp(*db, stat);
+    std::optional<ConnectionPool::Lease> db;
+    CatchUpIfChanged(db, stat);
   } catch (const std::exception& e) {
     if (FaultOf(e) != StoreFault::kUnavailable) throw;
     health_.Failed(e);
   }
+}
+
+void BackendServer::CatchUpIfChanged(std::optional<ConnectionPool::Lease>& db, const std::string& stat) {
+  const ChangeFeed::Ticket ticket = feed_ ? feed_->Check(stat) : ChangeFeed::Ticket{};
+  if (!ticket.needed) return;
+  if (!db) db.emplace(pool_->Acquire());
+  catchUps_.fetch_add(1, std::memory_order_relaxed);
+  cache_->CatchUp(**db, stat);
+  if (feed_) feed_->CaughtUp(stat, ticket);
 }
 
 HttpReply BackendServer::Health() {
@@ -504,8 +586,17 @@ HttpReply BackendServer::MetricsText() {
     for (const auto& [name, policy] : options_.statistics) {
       out += "duel_leaderboard_players{statistic=\"" + name + "\"} " + std::to_string(cache_->Size(name)) + "\n";
     }
+    out += "# HELP duel_leaderboard_catchups_total Freshness checks that asked the store for changes.\n";
+    out += "# TYPE duel_leaderboard_catchups_total counter\n";
+    out += "duel_leaderboard_catchups_total " + std::to_string(catchUps_.load(std::memory_order_relaxed)) + "\n";
     health_.RenderMetrics(out);
     if (checkpointer_) checkpointer_->RenderMetrics(out);
+    if (feed_) {
+      out += "# HELP duel_change_notices_listening Whether the store's change notices are heard (1), so that a list\n"
+             "# request catches up only when a board changed, or every request catches up (0).\n";
+      out += "# TYPE duel_change_notices_listening gauge\n";
+      out += std::string("duel_change_notices_listening ") + (feed_->Listening() ? "1" : "0") + "\n";
+    }
   });
   return {200, "text/plain; version=0.0.4", std::move(text)};
 }
@@ -577,7 +668,9 @@ BackendServer::Write BackendServer::Login(const HttpRequest& req) {
               if (outcome->displayName) out["profile"]["displayName"] = *outcome->displayName;
             }
             return out.dump();
-          }};
+          },
+          false,
+          {}};
 }
 
 BackendServer::Write BackendServer::DisplayName(const HttpRequest& req, const SessionAccount& who) {
@@ -587,9 +680,9 @@ BackendServer::Write BackendServer::DisplayName(const HttpRequest& req, const Se
   const std::int64_t account = who.account;
   return {static_cast<std::uint64_t>(account),
           [this, account, name](DatabaseConnection& db) { store_->SetDisplayName(db, account, name); },
-          [name] {
-            return json{{"displayName", name}}.dump();
-          }};
+          [name] { return json{{"displayName", name}}.dump(); },
+          true,
+          {}};
 }
 
 json BackendServer::Session(const SessionAccount& who) {
@@ -639,11 +732,15 @@ BackendServer::Write BackendServer::Statistics(const HttpRequest& req, const Ses
     reports.push_back(report);
   }
   const std::int64_t account = who.account;
+  std::vector<std::string> boards;
+  for (const auto& report : reports) boards.push_back(report.name);
   return {static_cast<std::uint64_t>(account),
           [this, account, reports = std::move(reports)](DatabaseConnection& db) {
             store_->UpdateStatistics(db, account, reports);
           },
-          [] { return json::object().dump(); }};
+          [] { return json::object().dump(); },
+          true,
+          std::move(boards)};
 }
 
 void BackendServer::RequireStatistic(const std::string& stat) const {

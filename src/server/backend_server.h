@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <atomic>
 #include <condition_variable>
 #include <exception>
 #include <functional>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "server/account_store.h"
+#include "server/change_feed.h"
 #include "server/clock.h"
 #include "server/connection_pool.h"
 #include "server/group_commit.h"
@@ -82,6 +84,10 @@ class BackendServer {
     std::uint64_t key = 0;
     GroupCommitter::Work work;
     std::function<std::string()> reply;
+    // Whether it may change boards: these statistics' (none named: names,
+    // shown on every board).
+    bool changesBoards = false;
+    std::vector<std::string> boards;
   };
   using WriteHandler = std::function<Write(const Call&)>;
   // Paths are `prefix`, then (when `hasParam`) one segment handed to the
@@ -115,6 +121,9 @@ class BackendServer {
   // Brings the rankings of `stat` up to date unless that was done for this
   // request or the store is away (then the trees answer as they are).
   void Freshen(const std::string& stat, bool caughtUp);
+  // Catches `stat` up on a connection from `db` (taken when first needed),
+  // unless the change feed knows that nothing changed.
+  void CatchUpIfChanged(std::optional<ConnectionPool::Lease>& db, const std::string& stat);
   // A new store connection that waits up to `answer` for each answer (and
   // --store-timeout-ms to connect).
   std::unique_ptr<DatabaseConnection> OpenStore(std::chrono::milliseconds answer) const;
@@ -123,6 +132,12 @@ class BackendServer {
   bool StartUp();
   void Probe();
   void ProbeFolder();
+  // Whether the store still takes a write; its failure is recorded.
+  void ProbeWrite();
+  // A write that changes nothing, on `db`; throws what it met.
+  void TryWrite(DatabaseConnection& db);
+  // Logs the readiness problem when it changed since the last line.
+  void ReportProblemChange();
   // Sleeps up to `wait`; false once stopping.
   bool Pause(std::chrono::milliseconds wait);
   void Register();
@@ -167,6 +182,14 @@ class BackendServer {
   bool stopping_ = false;
   bool fatal_ = false;
   std::thread watcher_;
+  // The watcher's own: the probe's connection, when it last wrote, and the
+  // kind of problem it last logged.
+  std::unique_ptr<DatabaseConnection> probeDb_;
+  std::chrono::steady_clock::time_point lastWriteProbe_;
+  std::string reportedProblem_;
+  // PostgreSQL only: whether a board may have changed since its catch-up.
+  std::unique_ptr<ChangeFeed> feed_;
+  std::atomic<std::uint64_t> catchUps_{0};
   // Declared last: stopped first, before what their tasks use.
   std::unique_ptr<GroupCommitter> committer_;
   std::unique_ptr<HttpServer> http_;

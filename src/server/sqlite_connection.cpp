@@ -1,5 +1,7 @@
 #include "server/sqlite_connection.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <thread>
 
@@ -40,10 +42,30 @@ StoreFault FaultOf(int rc, int systemError) {
   }
 }
 
+// Whether the store's files still take writes, after an I/O failure whose
+// system error SQLite may have lost: a file made immutable, or out of reach
+// by its rights, cannot be written, as one on a read-only mount.
+bool FilesRefuseWrites(const std::string& path) {
+  for (const std::string& file : {path, path + "-wal"}) {
+    if (access(file.c_str(), W_OK) != 0 && (errno == EROFS || errno == EPERM || errno == EACCES)) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
+StoreFault SqliteConnection::FaultFor(int rc) const {
+  StoreFault fault = FaultOf(rc, SystemError(rc));
+  const int primary = rc & 0xff;
+  if (fault == StoreFault::kUnavailable && (primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN) &&
+      FilesRefuseWrites(path_)) {
+    fault = StoreFault::kReadOnly;
+  }
+  return fault;
+}
+
 SqliteConnection::SqliteConnection(const std::string& path, std::chrono::milliseconds timeout, WalControl wal)
-    : timeout_(timeout), wal_(std::move(wal)) {
+    : path_(path), timeout_(timeout), wal_(std::move(wal)) {
   int rc =
       sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
   if (rc != SQLITE_OK) {
@@ -127,7 +149,7 @@ void SqliteConnection::Simple(const char* sql) {
   if (rc != SQLITE_OK) {
     std::string message = error ? error : sqlite3_errstr(rc);
     sqlite3_free(error);
-    const StoreFault fault = FaultOf(rc, SystemError(rc));
+    const StoreFault fault = FaultFor(rc);
     if (fault == StoreFault::kReadOnly) readOnly_ = true;
     throw DatabaseError(std::string(sql) + ": " + message, false, fault);
   }
@@ -135,7 +157,7 @@ void SqliteConnection::Simple(const char* sql) {
 
 void SqliteConnection::Fail(const std::string& what, int rc) {
   bool unique = rc == SQLITE_CONSTRAINT_UNIQUE || rc == SQLITE_CONSTRAINT_PRIMARYKEY;
-  const StoreFault fault = FaultOf(rc, SystemError(rc));
+  const StoreFault fault = FaultFor(rc);
   if (fault == StoreFault::kReadOnly) readOnly_ = true;
   throw DatabaseError(what + ": " + sqlite3_errmsg(db_), unique, fault);
 }

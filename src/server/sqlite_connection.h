@@ -77,7 +77,9 @@ class SqliteConnection : public DatabaseConnection {
   bool LockWriters();
   static int OnBusy(void* self, int attempts);
   static int OnWalCommit(void* self, sqlite3* db, const char* name, int walPages);
+  StoreFault FaultFor(int rc) const;
 
+  std::string path_;
   sqlite3* db_ = nullptr;
   std::shared_ptr<WriterLock> writers_;
   std::unique_lock<std::timed_mutex> writing_;

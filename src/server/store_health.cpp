@@ -39,7 +39,10 @@ void StoreHealth::Failed(const std::exception& error) {
 
 bool StoreHealth::Reached() { return away_.exchange(false, std::memory_order_acq_rel); }
 
-void StoreHealth::Wrote() { writeFault_.store(StoreFault::kNone, std::memory_order_release); }
+void StoreHealth::Wrote() {
+  writeFault_.store(StoreFault::kNone, std::memory_order_release);
+  lastWrite_.store(std::chrono::steady_clock::now().time_since_epoch().count(), std::memory_order_relaxed);
+}
 
 void StoreHealth::SetFolderState(StoreFault fault) { folderFault_.store(fault, std::memory_order_release); }
 
@@ -59,6 +62,11 @@ std::string StoreHealth::Problem() const {
     reason = "read-only: the store cannot commit writes";
   }
   return reason;
+}
+
+std::string StoreHealth::LastError() const {
+  std::lock_guard lock(mutex_);
+  return lastError_;
 }
 
 void StoreHealth::CountCommit(std::size_t writes) {

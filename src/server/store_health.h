@@ -2,6 +2,7 @@
 
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -26,6 +27,12 @@ class StoreHealth {
   bool Reached();
   // A write committed, or the probe's write did: the disk takes writes again.
   void Wrote();
+  // When that last happened (steady clock), for a probe that need not ask
+  // while writes commit anyway.
+  std::chrono::steady_clock::time_point LastWrite() const {
+    return std::chrono::steady_clock::time_point(
+        std::chrono::steady_clock::duration(lastWrite_.load(std::memory_order_relaxed)));
+  }
   // The folder of an embedded store, as the probe found it.
   void SetFolderState(StoreFault fault);
 
@@ -36,6 +43,8 @@ class StoreHealth {
   StoreFault RecordedWriteFault() const { return writeFault_.load(std::memory_order_acquire); }
   // Empty when the store serves; otherwise the reason, for the readiness check.
   std::string Problem() const;
+  // What the last failed store call said.
+  std::string LastError() const;
 
   // Prometheus lines: store errors by fault, whether the store is reached,
   // commits and the writes they held.
@@ -51,6 +60,7 @@ class StoreHealth {
   std::string lastError_;
   // By StoreFault, kNone counting the other failures.
   std::array<std::atomic<std::uint64_t>, 4> errors_{};
+  std::atomic<std::chrono::steady_clock::rep> lastWrite_{0};
   std::atomic<std::uint64_t> commits_{0};
   std::atomic<std::uint64_t> committedWrites_{0};
 };

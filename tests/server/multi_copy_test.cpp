@@ -1,4 +1,6 @@
 #include <atomic>
+#include <chrono>
+#include <functional>
 #include <random>
 #include <set>
 #include <thread>
@@ -9,6 +11,22 @@ namespace server_test {
 namespace {
 
 using MultiCopyTest = BackendTest;
+using namespace std::chrono_literals;
+
+// Calls `attempt` until it returns true or `limit` passes.
+bool Eventually(const std::function<bool()>& attempt, std::chrono::milliseconds limit = 5s) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (attempt()) return true;
+    std::this_thread::sleep_for(20ms);
+  }
+  return attempt();
+}
+
+// How long a copy may take to show another copy's write: on SQLite every list
+// request asks the file, so at once; on PostgreSQL once the store's notice of
+// it has arrived (a copy's own writes it shows at once on both).
+std::chrono::milliseconds OtherCopysLag(Store store) { return store == Store::kPostgres ? 5s : 0s; }
 
 // Two server copies over one store answer alike, whichever gets the request.
 TEST_P(MultiCopyTest, CopiesOverOneStoreAgree) {
@@ -21,23 +39,36 @@ TEST_P(MultiCopyTest, CopiesOverOneStoreAgree) {
   ApiClient second(other.port());
 
   // A session made on one copy works on the other, and writes on either are
-  // seen by both at once.
+  // seen by both: by the writer at once, by the other as OtherCopysLag says.
   Reply report = second.Post("/v1/statistics", {{"statistics", {{{"name", "SHIKATSUwins"}, {"value", 9}}}}}, b.token);
   ASSERT_EQ(report.status, 200) << report.text;
   Reply rename = second.Post("/v1/display-name", {{"displayName", "Mai"}}, a.token);
   ASSERT_EQ(rename.status, 200) << rename.text;
   const ApiClient* first = &api();
-  for (const ApiClient* copy : {first, static_cast<const ApiClient*>(&second)}) {
-    Reply top = copy->Get("/v1/leaderboards/SHIKATSUwins?max=10", a.token);
-    ASSERT_EQ(top.status, 200);
-    EXPECT_EQ(Rows(top.body["entries"]), (std::vector<std::tuple<std::int64_t, std::string, std::int64_t>>{
-                                             {0, b.accountId, 9}, {1, a.accountId, 5}}));
-    EXPECT_EQ(top.body["entries"][1]["displayName"], "Mai");
+  const std::vector<std::tuple<std::int64_t, std::string, std::int64_t>> both = {{0, b.accountId, 9},
+                                                                                {1, a.accountId, 5}};
+  for (const ApiClient* copy : {static_cast<const ApiClient*>(&second), first}) {
+    const auto lag = copy == first ? OtherCopysLag(GetParam()) : 0s;
+    Reply top;
+    EXPECT_TRUE(Eventually(
+        [&] {
+          top = copy->Get("/v1/leaderboards/SHIKATSUwins?max=10", a.token);
+          return top.status == 200 && Rows(top.body["entries"]) == both &&
+                 top.body["entries"][1].value("displayName", "") == "Mai";
+        },
+        lag))
+        << top.text;
   }
   Report(a, "SHIKATSUwins", 12);
-  Reply around = second.Get("/v1/leaderboards/SHIKATSUwins/around-me?max=1", a.token);
-  EXPECT_EQ(Rows(around.body["entries"]),
-            (std::vector<std::tuple<std::int64_t, std::string, std::int64_t>>{{0, a.accountId, 12}}));
+  Reply around;
+  EXPECT_TRUE(Eventually(
+      [&] {
+        around = second.Get("/v1/leaderboards/SHIKATSUwins/around-me?max=1", a.token);
+        return Rows(around.body["entries"]) ==
+               std::vector<std::tuple<std::int64_t, std::string, std::int64_t>>{{0, a.accountId, 12}};
+      },
+      OtherCopysLag(GetParam())))
+      << around.text;
   // Names stay unique across copies.
   Reply taken = api().Post("/v1/display-name", {{"displayName", "MAI"}}, b.token);
   EXPECT_EQ(taken.status, 409);
@@ -141,7 +172,14 @@ TEST_P(MultiCopyTest, ConcurrentWritesThroughTwoCopiesLeaveBothBoardsInTheStores
         });
     ASSERT_FALSE(expected.empty());
     for (const ApiClient& copy : copies) {
-      Reply top = copy.Get("/v1/leaderboards/" + stat + "?max=100", players[0].token);
+      // The last writes through the other copy may still be on their way here.
+      Reply top;
+      Eventually(
+          [&] {
+            top = copy.Get("/v1/leaderboards/" + stat + "?max=100", players[0].token);
+            return top.status == 200 && Rows(top.body["entries"]) == expected;
+          },
+          OtherCopysLag(GetParam()));
       ASSERT_EQ(top.status, 200) << top.text;
       EXPECT_EQ(Rows(top.body["entries"]), expected);
       for (std::size_t i = 0; i < names.size() && i < top.body["entries"].size(); ++i) {
@@ -149,6 +187,41 @@ TEST_P(MultiCopyTest, ConcurrentWritesThroughTwoCopiesLeaveBothBoardsInTheStores
       }
     }
   }
+}
+
+// The counter of a /metrics text, 0 when absent.
+double Metric(const std::string& metrics, const std::string& name) {
+  const auto at = metrics.find("\n" + name + " ");
+  return at == std::string::npos ? 0 : std::stod(metrics.substr(at + name.size() + 2));
+}
+
+// Over PostgreSQL a copy asks the store for changes only when a board may
+// have changed: its own writes say so before they are answered, other
+// copies' through the store's notices. Lists read while nothing changes
+// cost no round trip; a write through either copy is still shown by both.
+TEST_P(MultiCopyTest, ListsAskTheStoreOnlyWhenABoardMayHaveChanged) {
+  if (GetParam() != Store::kPostgres) GTEST_SKIP() << "SQLite's check costs no round trip: it always runs";
+  Player a = Login("quiet-a");
+  Report(a, "SHIKATSUwins", 5);
+  ASSERT_TRUE(Eventually([&] { return Metric(api().Get("/metrics").text, "duel_change_notices_listening") == 1; }));
+  std::vector<std::string> args = {"--database", DatabaseArg()};
+  for (const auto& arg : DefaultArgs()) args.push_back(arg);
+  BackendProcess other(args);
+  ApiClient second(other.port());
+  ASSERT_TRUE(Eventually([&] { return Metric(second.Get("/metrics").text, "duel_change_notices_listening") == 1; }));
+
+  Top(a, "SHIKATSUwins", 0, 1);
+  const double before = Metric(api().Get("/metrics").text, "duel_leaderboard_catchups_total");
+  for (int i = 0; i < 20; ++i) EXPECT_EQ(Top(a, "SHIKATSUwins", 0, 1)[0]["value"], 5);
+  // The one a second that is made whatever the notices say may fall here.
+  EXPECT_LE(Metric(api().Get("/metrics").text, "duel_leaderboard_catchups_total") - before, 1);
+
+  Report(a, "SHIKATSUwins", 7);
+  EXPECT_EQ(Top(a, "SHIKATSUwins", 0, 1)[0]["value"], 7);
+  ASSERT_EQ(second.Post("/v1/statistics", {{"statistics", {{{"name", "SHIKATSUwins"}, {"value", 9}}}}}, a.token).status,
+            200);
+  EXPECT_EQ(second.Get("/v1/leaderboards/SHIKATSUwins?max=1", a.token).body["entries"][0]["value"], 9);
+  EXPECT_TRUE(Eventually([&] { return Top(a, "SHIKATSUwins", 0, 1)[0]["value"] == 9; }));
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, MultiCopyTest, DUEL_ALL_STORES);

@@ -1,14 +1,17 @@
 #include "server/store_fixtures.h"
 
 #include <fcntl.h>
+#include <linux/fs.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -36,6 +39,37 @@ int ConnectUnix(const std::string& path) {
     return -1;
   }
   return fd;
+}
+
+// Sets or clears the immutable attribute of `path`; 0 or the errno.
+int SetImmutable(const std::string& path, bool immutable) {
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return errno;
+  int flags = 0;
+  int rc = ioctl(fd, FS_IOC_GETFLAGS, &flags);
+  if (rc == 0) {
+    flags = immutable ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+    rc = ioctl(fd, FS_IOC_SETFLAGS, &flags);
+  }
+  const int error = rc == 0 ? 0 : errno;
+  close(fd);
+  return error;
+}
+
+// Runs scripts/pg_cluster.sh with `action` on `dir`; its standard output, or
+// nothing when it failed. Only our own words and a folder we made reach the shell.
+std::optional<std::string> PgCluster(const std::string& action, const std::string& dir) {
+  // Durable: a crash must not take back what it acknowledged.
+  const std::string command = std::string("PG_CLUSTER_DURABLE=1 '") + DUEL_SOURCE_DIR + "/scripts/pg_cluster.sh' " + action + " '" + dir +
+                              "' 2>>'" + dir + ".log'";
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return std::nullopt;
+  std::string output;
+  char buffer[512];
+  while (std::size_t n = fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
+  if (pclose(pipe) != 0) return std::nullopt;
+  while (!output.empty() && output.back() == '\n') output.pop_back();
+  return output;
 }
 
 // Copies what is waiting on `from` to `to`; false when either side is done.
@@ -179,5 +213,49 @@ void SmallFolder::Empty() {
   std::error_code ec;
   std::filesystem::remove(path_ + "/filler", ec);
 }
+
+std::optional<ImmutableFiles> ImmutableFiles::Set(const std::vector<std::string>& paths, std::string& why) {
+  ImmutableFiles files({});
+  for (const auto& path : paths) {
+    if (int error = SetImmutable(path, true)) {
+      why = "cannot make " + path + " immutable (" + std::strerror(error) +
+            "); the test needs that right and a file system that has the attribute";
+      return std::nullopt;
+    }
+    files.paths_.push_back(path);
+  }
+  return files;
+}
+
+void ImmutableFiles::Release() {
+  for (const auto& path : paths_) SetImmutable(path, false);
+  paths_.clear();
+}
+
+std::optional<OwnPostgresCluster> OwnPostgresCluster::Start(std::string& why) {
+  std::random_device random;
+  const auto dir = std::filesystem::temp_directory_path() /
+                   ("duel-pg-" + std::to_string(getpid()) + "-" + std::to_string(random()));
+  auto url = PgCluster("start", dir.string());
+  if (!url || url->empty()) {
+    why = "scripts/pg_cluster.sh could not start a cluster (see " + dir.string() + ".log)";
+    PgCluster("stop", dir.string());
+    return std::nullopt;
+  }
+  std::error_code ec;
+  std::filesystem::remove(dir.string() + ".log", ec);
+  return OwnPostgresCluster(dir.string(), *url);
+}
+
+OwnPostgresCluster::~OwnPostgresCluster() {
+  if (dir_.empty()) return;
+  PgCluster("stop", dir_);
+  std::error_code ec;
+  std::filesystem::remove(dir_ + ".log", ec);
+}
+
+bool OwnPostgresCluster::Crash() { return PgCluster("crash", dir_).has_value(); }
+
+bool OwnPostgresCluster::Resume() { return PgCluster("resume", dir_).has_value(); }
 
 }  // namespace server_test

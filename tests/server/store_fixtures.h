@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace server_test {
 
@@ -59,6 +60,48 @@ class SmallFolder {
  private:
   explicit SmallFolder(std::string path) : path_(std::move(path)) {}
   std::string path_;
+};
+
+// Files made immutable for one test (the file attribute, which keeps even
+// root and descriptors already open from writing them): a store that cannot
+// be written, while its mount and folder look as usual. Needs the right to
+// set the attribute and a file system that has it; `why` tells otherwise.
+class ImmutableFiles {
+ public:
+  static std::optional<ImmutableFiles> Set(const std::vector<std::string>& paths, std::string& why);
+  ImmutableFiles(ImmutableFiles&& other) noexcept : paths_(std::move(other.paths_)) { other.paths_.clear(); }
+  ImmutableFiles& operator=(ImmutableFiles&&) = delete;
+  ~ImmutableFiles() { Release(); }
+  // Makes them writable again.
+  void Release();
+
+ private:
+  explicit ImmutableFiles(std::vector<std::string> paths) : paths_(std::move(paths)) {}
+  std::vector<std::string> paths_;
+};
+
+// A PostgreSQL cluster of the test's own (scripts/pg_cluster.sh, durable), which
+// it may crash and start again without disturbing the cluster other tests share.
+class OwnPostgresCluster {
+ public:
+  static std::optional<OwnPostgresCluster> Start(std::string& why);
+  OwnPostgresCluster(OwnPostgresCluster&& other) noexcept
+      : dir_(std::move(other.dir_)), url_(std::move(other.url_)) {
+    other.dir_.clear();
+  }
+  OwnPostgresCluster& operator=(OwnPostgresCluster&&) = delete;
+  ~OwnPostgresCluster();
+
+  const std::string& url() const { return url_; }
+  // Stops every server process at once, as a crash would; true when done.
+  bool Crash();
+  // Starts the crashed cluster again; true when it is up.
+  bool Resume();
+
+ private:
+  OwnPostgresCluster(std::string dir, std::string url) : dir_(std::move(dir)), url_(std::move(url)) {}
+  std::string dir_;
+  std::string url_;
 };
 
 }  // namespace server_test

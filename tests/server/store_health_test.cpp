@@ -4,11 +4,16 @@
 // without a restart.
 #include <sqlite3.h>
 
+#include <atomic>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <sstream>
 #include <thread>
 
 #include "server/backend_fixture.h"
+#include "server/postgres_connection.h"
 #include "server/store_fixtures.h"
 
 namespace server_test {
@@ -231,7 +236,148 @@ TEST_P(StoreHealthTest, AReadOnlyFolderRecoversWithoutARestart) {
   EXPECT_EQ(Around(player, "T_sum", 1)[0]["value"], 41);
 }
 
+// The store's files stop taking writes while no request comes: the readiness
+// check tells within two seconds (so that a load balancer takes the copy out
+// of its rotation before a player meets the fault), and says ok again, and
+// writes go through, once they can be written.
+TEST_P(StoreHealthTest, AStoreThatStopsTakingWritesWhileIdleLeavesReadiness) {
+  StartServer();
+  Player player = Login("idle-unwritable");
+  Report(player, "T_sum", 1);
+  ASSERT_EQ(api().Get("/healthz").status, 200);
+  std::string why;
+  auto files = ImmutableFiles::Set({DatabaseArg(), DatabaseArg() + "-wal"}, why);
+  if (!files) GTEST_SKIP() << why;
+
+  const auto started = Clock::now();
+  EXPECT_TRUE(Eventually([&] { return api().Get("/healthz").status == 503; }, 5s));
+  EXPECT_LT(SecondsSince(started), 2.0);
+  EXPECT_EQ(api().Get("/healthz").text.rfind("unavailable: read-only", 0), 0u) << api().Get("/healthz").text;
+  Reply refused = api().Post("/v1/statistics", Statistic("T_sum", 1), player.token);
+  EXPECT_EQ(refused.ErrorName(), "StoreReadOnly") << refused.text;
+
+  files->Release();
+  EXPECT_TRUE(Eventually([&] { return api().Get("/healthz").status == 200; })) << api().Get("/healthz").text;
+  Report(player, "T_sum", 1);
+  EXPECT_EQ(Around(player, "T_sum", 1)[0]["value"], 2);
+}
+
+// A store that cannot be written when the server starts: the log says so at
+// once, and so does the readiness check, before any write was tried.
+TEST_P(StoreHealthTest, AStoreOpenedReadOnlySaysSoAtStart) {
+  StartServer();
+  Player player = Login("opened-read-only");
+  Report(player, "T_sum", 3);
+  StopServer();
+  std::string why;
+  auto files = ImmutableFiles::Set({DatabaseArg(), DatabaseArg() + "-wal"}, why);
+  if (!files) GTEST_SKIP() << why;
+
+  const std::string log = DatabaseArg() + ".stderr";
+  std::vector<std::string> args = {"--database", DatabaseArg()};
+  for (const auto& arg : DefaultArgs()) args.push_back(arg);
+  BackendProcess server(args, {}, true, log);
+  ApiClient client(server.port());
+  Reply ready = client.Get("/healthz");
+  EXPECT_EQ(ready.status, 503);
+  EXPECT_EQ(ready.text.rfind("unavailable: read-only", 0), 0u) << ready.text;
+  EXPECT_TRUE(Eventually([&] {
+    std::ifstream in(log);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str().find("duel-backend: the store is read-only; writes are refused until it can be written") !=
+           std::string::npos;
+  }, 5s));
+  Reply top = client.Get("/v1/leaderboards/T_sum", player.token);
+  EXPECT_EQ(top.status, 200) << top.text;
+  files->Release();
+  EXPECT_TRUE(Eventually([&] { return client.Get("/healthz").status == 200; })) << client.Get("/healthz").text;
+}
+
 INSTANTIATE_TEST_SUITE_P(Stores, StoreHealthTest, testing::Values(Store::kSqlite), StoreName);
+
+// PostgreSQL crashes while no request comes (a cluster of the test's own, so
+// that the others' is left alone): the readiness check says so within two
+// seconds, and ok once the cluster is back, with writes going through.
+using OwnClusterTest = BackendTest;
+
+TEST_P(OwnClusterTest, PostgresCrashedWhileIdleLeavesReadinessAndComesBack) {
+  std::string why;
+  auto cluster = OwnPostgresCluster::Start(why);
+  if (!cluster) GTEST_SKIP() << why;
+  std::vector<std::string> args = {"--database", cluster->url()};
+  for (const auto& arg : DefaultArgs()) args.push_back(arg);
+  BackendProcess server(args);
+  ApiClient client(server.port(), 4);
+  Reply login = client.Post("/v1/login", {{"customId", "idle-crash"}, {"createAccount", true}});
+  ASSERT_EQ(login.status, 200) << login.text;
+  const std::string token = login.body["sessionToken"];
+  ASSERT_EQ(client.Post("/v1/statistics", Statistic("SHIKATSUwins", 4), token).status, 200);
+  ASSERT_EQ(client.Get("/healthz").status, 200);
+
+  ASSERT_TRUE(cluster->Crash());
+  const auto started = Clock::now();
+  EXPECT_TRUE(Eventually([&] { return client.Get("/healthz").status == 503; }, 5s));
+  EXPECT_LT(SecondsSince(started), 2.0);
+  EXPECT_EQ(client.Get("/healthz").text.rfind("unavailable: store unreachable", 0), 0u) << client.Get("/healthz").text;
+
+  ASSERT_TRUE(cluster->Resume());
+  EXPECT_TRUE(Eventually([&] { return client.Get("/healthz").status == 200; })) << client.Get("/healthz").text;
+  EXPECT_TRUE(Eventually(
+      [&] { return client.Post("/v1/statistics", Statistic("SHIKATSUwins", 6), token).status == 200; }));
+}
+
+// Writers keep reporting while the cluster crashes: every report answered 200
+// is in the store once it is back. (The committers' commits wait for no sync
+// of their own; they are answered only after a sync that covers them.)
+TEST_P(OwnClusterTest, EveryAnsweredWriteOutlivesACrashOfTheCluster) {
+  std::string why;
+  auto cluster = OwnPostgresCluster::Start(why);
+  if (!cluster) GTEST_SKIP() << why;
+  std::vector<std::string> args = {"--database", cluster->url()};
+  for (const auto& arg : DefaultArgs()) args.push_back(arg);
+  BackendProcess server(args);
+  ApiClient client(server.port(), 4);
+  constexpr int kWriters = 8;
+  std::vector<std::string> tokens;
+  for (int i = 0; i < kWriters; ++i) {
+    Reply login = client.Post("/v1/login", {{"customId", "crash-writer-" + std::to_string(i)}, {"createAccount", true}});
+    ASSERT_EQ(login.status, 200) << login.text;
+    tokens.push_back(login.body["sessionToken"]);
+  }
+  std::vector<int> answered(kWriters, 0);
+  std::atomic<bool> writing{true};
+  std::vector<std::thread> writers;
+  for (int i = 0; i < kWriters; ++i) {
+    writers.emplace_back([&, i] {
+      while (writing) {
+        Reply r = client.Post("/v1/statistics", Statistic("T_sum", 1), tokens[i]);
+        if (r.status == 200) ++answered[i];
+      }
+    });
+  }
+  std::this_thread::sleep_for(1500ms);
+  ASSERT_TRUE(cluster->Crash());
+  std::this_thread::sleep_for(300ms);
+  writing = false;
+  for (auto& w : writers) w.join();
+  ASSERT_TRUE(cluster->Resume());
+
+  auto db = std::make_unique<server::PostgresConnection>(cluster->url(), 10s, 10s);
+  int total = 0;
+  for (int i = 0; i < kWriters; ++i) {
+    SCOPED_TRACE(i);
+    auto row = db->QueryOne(
+        "SELECT s.value FROM scores s JOIN accounts a ON a.id = s.account_id WHERE s.stat = 'T_sum' AND a.custom_id = $1",
+        {"crash-writer-" + std::to_string(i)});
+    ASSERT_TRUE(row.has_value());
+    EXPECT_GE(row->Int(0), answered[i]);
+    total += answered[i];
+  }
+  EXPECT_GT(total, kWriters);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stores, OwnClusterTest, testing::Values(Store::kPostgres), StoreName);
 
 }  // namespace
 }  // namespace server_test
