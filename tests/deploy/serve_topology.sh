@@ -144,8 +144,11 @@ room=""
 room_of() { send "$1" room; settle "$1" 10; room=$(grep '^room ' <<<"$answer" | tail -n 1 || true); }
 name_of_room() { cut -d' ' -f2 <<<"$1"; }
 
+# The lobby gives up connecting after 20 s of game time, under 7 s of the wall
+# clock at the pace the drivers keep: it is given the wall-clock 20 s a player's has.
+lobby_wait="set Online_Launcher connectWaitSeconds 60"
 to_lobby() {  # NAME [DISPLAY_NAME for a new account]
-  send "$1" "scene OnlinePlayerSelect" "frames 2" "tap hitoriButton" "until scene ConnectMenu 10" \
+  send "$1" "scene OnlinePlayerSelect" "frames 2" "tap hitoriButton" "until scene ConnectMenu 10" "$lobby_wait" \
     "until active quickMatchButton 60"
   if [ -n "${2:-}" ]; then
     send "$1" "until active nameWindow 60" "input nameInput $2" "tap submitButton"
@@ -212,7 +215,9 @@ recorded() {
 }
 wins=0
 next_match() {  # from the results screen back to the lobby
-  for d in a b; do send "$d" "tap exitButton" "until scene ConnectMenu 30" "until active quickMatchButton 60"; done
+  for d in a b; do
+    send "$d" "tap exitButton" "until scene ConnectMenu 30" "$lobby_wait" "until active quickMatchButton 60"
+  done
   settle a 60
   settle b 60
 }
