@@ -39,7 +39,19 @@ class AudioManager : public platform::Behaviour<AudioManager> {
   // ...and the docks, woods and dojo ambiences.
   void StopAmbienceSources();
 
+  // The player's levels, 0-1, kept in the stored settings under these keys.
+  // The window's mixer scales every source by its group's level (none when
+  // muted); they start from the store when the first manager wakes.
+  static constexpr const char* kMusicVolumeKey = "musicVolume";
+  static constexpr const char* kEffectsVolumeKey = "effectsVolume";
+  static constexpr const char* kMutedKey = "muted";
+  void SetLevels(float music, float effects, bool mute);
+
   static void Bind(platform::Binder<AudioManager>& b);
+
+  float musicVolume = 1;
+  float effectsVolume = 1;
+  bool muted = false;
 
   using Source = platform::Ref<platform::AudioSource>;
   Source mainMenuMusic, countdownMusic;
@@ -52,6 +64,7 @@ class AudioManager : public platform::Behaviour<AudioManager> {
 
  private:
   static void StopAll(std::initializer_list<Source*> sources);
+  void LoadLevels();
 };
 
 // Places the audio manager's object with all its sources, as a scene that
