@@ -46,6 +46,9 @@ class AudioManager : public platform::Behaviour<AudioManager> {
   static constexpr const char* kEffectsVolumeKey = "effectsVolume";
   static constexpr const char* kMutedKey = "muted";
   void SetLevels(float music, float effects, bool mute);
+  // Reads them from the store: a missing one is full volume (not muted), a
+  // damaged one too, with a log line.
+  void LoadLevels();
 
   static void Bind(platform::Binder<AudioManager>& b);
 
@@ -64,7 +67,6 @@ class AudioManager : public platform::Behaviour<AudioManager> {
 
  private:
   static void StopAll(std::initializer_list<Source*> sources);
-  void LoadLevels();
 };
 
 // Places the audio manager's object with all its sources, as a scene that
