@@ -37,10 +37,10 @@ bool ShowsNothing(const char* videoDriver) {
   return d.empty() || d == "offscreen" || d == "dummy";
 }
 
-// A screen with the fighters' controls, where the arrows and the d-pad attack
-// instead of walking its buttons.
+// The fighters' controls on screen: the arrows and the d-pad attack rather
+// than walk the buttons (which they do on a pause panel).
 bool HasFightControls(const platform::Engine& engine) {
-  return engine.Find(duel::WordsOf(duel::Height::kHigh).attackToggle, true) != nullptr;
+  return engine.Find(duel::WordsOf(duel::Height::kHigh).attackToggle, false) != nullptr;
 }
 
 std::optional<Direction> ArrowOf(SDL_Keycode key) {

@@ -36,6 +36,7 @@ void SettingsMenu::Bind(platform::Binder<SettingsMenu>& b) {
       .Op("ResetKeys", &SettingsMenu::ResetKeys)
       .Op("Back", &SettingsMenu::Back)
       .Op("LoadMoreMenuScene", &SettingsMenu::LoadMoreMenuScene)
+      .Op("Open", &SettingsMenu::Open)
       .Field("moreMenuScene", &SettingsMenu::moreMenuScene)
       .Field("loadTime", &SettingsMenu::loadTime);
 }
@@ -104,8 +105,19 @@ void SettingsMenu::ResetKeys() {
   Refresh();
 }
 
+void SettingsMenu::Open() {
+  core::SetActiveAll({returnTo.get()}, false);
+  core::SetActiveAll({popup.get()}, true);
+  Refresh();
+}
+
 void SettingsMenu::Back() {
   if (auto* controls = Controls(); controls && controls->Rebinding() >= 0) controls->StartRebinding(-1);
+  if (popup) {
+    core::SetActiveAll({popup.get()}, false);
+    core::SetActiveAll({returnTo.get()}, true);
+    return;
+  }
   core::SetActiveAll({backButton.get()}, false);
   core::PlayScreenTransition(*this, screenSwipe.get(), "LoadMoreMenuScene", loadTime);
 }

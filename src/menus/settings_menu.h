@@ -34,8 +34,12 @@ class SettingsMenu : public platform::Behaviour<SettingsMenu> {
   void ToggleMute();
   void ToggleFullscreen();
   void ResetKeys();
+  // Back: to the More menu with the swipe; as a pop-up over a pause panel
+  // (`popup` set), closes it and shows `returnTo` again.
   void Back();
   void LoadMoreMenuScene();
+  // Opens the pop-up over `returnTo`, which it hides meanwhile.
+  void Open();
 
   static void Bind(platform::Binder<SettingsMenu>& b);
 
@@ -43,6 +47,7 @@ class SettingsMenu : public platform::Behaviour<SettingsMenu> {
   std::string moreMenuScene;
   Object musicValue, effectsValue, muteButton, fullscreenButton, resetKeysButton, keysNote, backButton;
   Object screenSwipe;
+  Object popup, returnTo;
   // One button per changeable key, in the controls' order of actions.
   std::vector<Object> keyButtons;
   float loadTime = 0.5f;

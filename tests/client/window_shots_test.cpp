@@ -407,25 +407,37 @@ TEST_F(WindowShotsTest, TheSettingsScreenKeepsVolumesAndKeysAcrossARestart) {
 }
 
 // A pad plugged in during a match plays it: the d-pad attacks, the face
-// buttons taunt, Start pauses and resumes; pulled out it is let go, and a pad
-// plugged in again is picked up, all without a restart.
+// buttons taunt, Start pauses; on the pause panel the d-pad walks from the
+// ringed RESUME to SETTINGS, whose pop-up A opens and B closes, and Start
+// resumes. Pulled out the pad is let go, and one plugged in again is picked
+// up, all without a restart.
 TEST_F(WindowShotsTest, AGamepadPlaysTheArenaAndIsPickedUpAndLetGoWhilePlaying) {
+  testing_support::TempDir temp;
+  const auto dir = ShotsDir(temp);
+  const auto popup = dir / "settings_arena_pause.png";
   const std::string script =
       "scene Arena\nset GameManager selectedHitori true\nwait 3.5\n"
       "pad count\npad attach\nframes 3\npad count\n"
       "pad press dpup\nframes 1\nprint field PlayerOneController highAttackSelected\n"
       "pad press y\nframes 1\nprint field PlayerOneController highTaunt\n"
       "pad press start\nframes 1\nprint active pauseScreen\n"
+      "pad press dpdown\npad press a\nframes 2\nprint active settingsPopup\n"
+      "shot " + popup.string() + "\n"
+      "pad press b\nframes 1\nprint active settingsPopup\nprint active pauseScreen\n"
       "pad press start\nframes 1\nprint active pauseScreen\n"
       "pad detach\nframes 3\npad count\n"
       "pad attach\nframes 3\npad count\n"
       "pad press dpdown\nframes 1\nprint field PlayerOneController lowAttackSelected\n"
       "quit\n";
   const auto r = testing_support::RunScript(script, {"--script"});
-  const std::vector<std::string> want = {"pads 0", "pads 1", "true",   "true", "true",
-                                         "false",  "pads 0", "pads 1", "true"};
+  const std::vector<std::string> want = {"pads 0", "pads 1", "true",  "true",   "true",   "true", "shot " + popup.string(),
+                                         "false",  "true",   "false", "pads 0", "pads 1", "true"};
   EXPECT_EQ(r.lines, want) << r.out;
   EXPECT_EQ(r.exitCode, 0) << r.out;
+  client::Image image;
+  std::string error;
+  ASSERT_TRUE(client::ReadPng(popup.string(), image, &error)) << error;
+  EXPECT_GT(client_test::DistinctColours(image), 40);
 }
 
 #ifdef DUEL_WITH_RELAY
