@@ -100,7 +100,8 @@ void KeyBindings::Load(const platform::StoredSettings& store, const LogFn& log) 
 }
 
 void KeyBindings::Store(platform::StoredSettings& store) const {
-  for (int i = 0; i < kCount; ++i) store.SetInt(kRows[static_cast<std::size_t>(i)].storedKey, keys_[static_cast<std::size_t>(i)]);
+  for (int i = 0; i < kCount; ++i)
+    store.SetInt(kRows[static_cast<std::size_t>(i)].storedKey, keys_[static_cast<std::size_t>(i)]);
 }
 
 KeyAction ActionForKey(SDL_Keycode key, Uint16 mod) {

@@ -68,7 +68,8 @@ void InstallWindowCommands(driver::ScriptDriver& d, GameWindow& window) {
       pad->Press(button);
       return true;
     }
-    d.Error("usage: pad attach | pad detach | pad count | pad press BUTTON (a, b, x, y, start, back, dpup, dpdown, ...)");
+    d.Error(
+        "usage: pad attach | pad detach | pad count | pad press BUTTON (a, b, x, y, start, back, dpup, dpdown, ...)");
     return false;
   });
   d.AddCommand("shot", [&d, &window](const driver::ScriptDriver::Args& a, const std::string& rest) {

@@ -27,7 +27,8 @@ float StoredLevel(platform::Engine& engine, const char* key) {
   platform::StoredSettings& store = engine.settings();
   if (!store.HasKey(key)) return 1;
   const float v = store.GetFloat(key);
-  if (std::isfinite(v) && v >= 0 && v <= 1) return v;
+  // A whole number there (GetInt reads only those) is no level either.
+  if (store.GetInt(key) == 0 && std::isfinite(v) && v >= 0 && v <= 1) return v;
   engine.Log(std::string("Stored ") + key + " is not a level from 0 to 1; using 1");
   return 1;
 }

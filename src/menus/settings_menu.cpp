@@ -71,9 +71,9 @@ void SettingsMenu::Refresh() {
     const int action = static_cast<int>(i);
     SetText(keyButtons[i].get(), action == waiting ? "PRESS A KEY" : controls->KeyLabel(action));
   }
-  SetText(keysNote.get(), waiting >= 0 ? "Press the new key for " + controls->ActionLabel(waiting) +
-                                             " (Esc keeps the old one)."
-                                       : "Esc goes back and Enter goes forward on every screen.");
+  SetText(keysNote.get(), waiting >= 0
+                              ? "Press the new key for " + controls->ActionLabel(waiting) + " (Esc keeps the old one)."
+                              : "Esc goes back and Enter goes forward on every screen.");
 }
 
 void SettingsMenu::StepLevels(float music, float effects) {

@@ -25,8 +25,8 @@
 #include "scenes/duel_scene_kit.h"
 #include "scenes/fighter_clips.h"
 #include "scenes/scene_kit.h"
-#include "scenes/settings_panel.h"
 #include "scenes/screen_captions.h"
+#include "scenes/settings_panel.h"
 
 namespace scenes {
 namespace {

@@ -28,7 +28,8 @@ platform::GameObject& LevelRow(platform::Engine& e, platform::GameObject& panel,
 void SettingsRows(platform::Engine& e, platform::GameObject& panel, menus::SettingsMenu& menu) {
   menu.musicValue = &LevelRow(e, panel, menu, "music", "MUSIC", "MusicDown", "MusicUp", -192);
   menu.effectsValue = &LevelRow(e, panel, menu, "effects", "EFFECTS", "EffectsDown", "EffectsUp", -124);
-  menu.muteButton = &ButtonFor(e, "muteButton", &panel, menu, "ToggleMute", "SOUND: ON", -180, -52, 360, 60).gameObject();
+  menu.muteButton =
+      &ButtonFor(e, "muteButton", &panel, menu, "ToggleMute", "SOUND: ON", -180, -52, 360, 60).gameObject();
   menu.fullscreenButton =
       &ButtonFor(e, "fullscreenButton", &panel, menu, "ToggleFullscreen", "FULLSCREEN: OFF", 200, -52, 360, 60)
            .gameObject();
@@ -44,7 +45,8 @@ void SettingsRows(platform::Engine& e, platform::GameObject& panel, menus::Setti
     auto& row = Place(e, "keyRow" + n, &panel);
     auto& binding = row.AddComponent<menus::KeyBindingRow>();
     binding.action = i;
-    auto& button = ButtonFor(e, "keyButton" + n, &panel, binding, "Rebind", controls->KeyLabel(i), -150 + x, y, 150, 46);
+    auto& button =
+        ButtonFor(e, "keyButton" + n, &panel, binding, "Rebind", controls->KeyLabel(i), -150 + x, y, 150, 46);
     // "PRESS A KEY" while it waits: drawn smaller rather than over the button's edge.
     button.gameObject().GetComponent<platform::TextLabel>()->fitWidth = 136;
     menu.keyButtons.push_back(&button.gameObject());
@@ -55,8 +57,8 @@ void PauseSettings(platform::Engine& e, platform::GameObject* parent, platform::
                    float y, int layer) {
   auto& root = Place(e, "pauseSettings", parent);
   auto& menu = root.AddComponent<menus::SettingsMenu>();
-  auto& popup = Hidden(Panel(e, "settingsPopup", parent, "popup", kScreenWidth / 2, kScreenHeight / 2, 1100, 660, {},
-                             layer));
+  auto& popup =
+      Hidden(Panel(e, "settingsPopup", parent, "popup", kScreenWidth / 2, kScreenHeight / 2, 1100, 660, {}, layer));
   menu.popup = &popup;
   menu.returnTo = &pauseScreen;
   Label(e, "settingsTitle", &popup, "SETTINGS", 0, -285, 48);

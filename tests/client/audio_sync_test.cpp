@@ -50,8 +50,8 @@ TEST_F(AudioSyncTest, ThePlayersLevelsScaleMusicAndEffectsApartAndMuteSilencesBo
   };
   // 0.5 a sample at volume 0.4 is 0.2 at full level.
   const Case cases[] = {
-      {1, 1, false, true, 0.2f},  {0.5f, 1, false, true, 0.1f}, {0.5f, 1, false, false, 0.2f},
-      {1, 0.25f, false, false, 0.05f}, {1, 1, true, true, 0},  {1, 1, true, false, 0},
+      {1, 1, false, true, 0.2f},       {0.5f, 1, false, true, 0.1f}, {0.5f, 1, false, false, 0.2f},
+      {1, 0.25f, false, false, 0.05f}, {1, 1, true, true, 0},        {1, 1, true, false, 0},
   };
   for (const auto& c : cases) {
     audio.SetLevels(c.music, c.effects, c.muted);

@@ -41,7 +41,7 @@ TEST(PlayerKeysTest, ABoundKeyMovesTheActionAndNoKeyDoesTwoThings) {
 
 TEST(PlayerKeysTest, EscapeEnterAndFullscreenCannotBeTaken) {
   const std::pair<SDL_Keycode, KeyAction> fixed[] = {
-      {SDLK_ESCAPE, KeyAction::kBack},  {SDLK_AC_BACK, KeyAction::kBack},   {SDLK_RETURN, KeyAction::kMain},
+      {SDLK_ESCAPE, KeyAction::kBack},   {SDLK_AC_BACK, KeyAction::kBack},   {SDLK_RETURN, KeyAction::kMain},
       {SDLK_KP_ENTER, KeyAction::kMain}, {SDLK_F11, KeyAction::kFullscreen},
   };
   KeyBindings keys;

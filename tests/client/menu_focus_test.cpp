@@ -29,8 +29,11 @@ class MenuFocusTest : public testing_support::GameTest {
   void SetUp() override {
     auto& root = scenes::Place(E(), "root", nullptr);
     counter = &root.AddComponent<Counter>();
-    for (const auto& [name, x, y] : {std::tuple{"a", 400.f, 200.f}, {"b", 800.f, 200.f}, {"c", 400.f, 350.f},
-                                     {"d", 800.f, 350.f}, {"e", 640.f, 500.f}}) {
+    for (const auto& [name, x, y] : {std::tuple{"a", 400.f, 200.f},
+                                     {"b", 800.f, 200.f},
+                                     {"c", 400.f, 350.f},
+                                     {"d", 800.f, 350.f},
+                                     {"e", 640.f, 500.f}}) {
       scenes::ButtonFor(E(), name, nullptr, *counter, "Hit", name, x, y);
     }
   }

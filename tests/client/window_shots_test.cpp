@@ -353,11 +353,12 @@ TEST_F(WindowShotsTest, TheSettingsScreenKeepsVolumesAndKeysAcrossARestart) {
   const auto dir = ShotsDir(temp);
   const std::string data = (temp.path() / "data").string();
   auto shot = [&](const std::string& name) { return "shot " + (dir / ("settings_" + name + ".png")).string() + "\n"; };
-  const std::string first = "scene MoreMenu\nwait 1.5\n" + shot("more") +
-                            "click 640 550\nwait 1.5\nprint scene\n" + shot("screen") +
+  const std::string first = "scene MoreMenu\nwait 1.5\n" + shot("more") + "click 640 550\nwait 1.5\nprint scene\n" +
+                            shot("screen") +
                             "click 600 200\nclick 600 200\nclick 600 200\n"  // music "-" three times
-                            "click 490 608\nframes 2\n" +                      // ATTACK HIGH's key
-                            shot("waiting") + "press Return\nprint text keyButton3\npress w\nframes 2\n" +
+                            "click 490 608\nframes 2\n" +                    // ATTACK HIGH's key
+                            shot("waiting") +
+                            "press Return\nprint text keyButton3\npress w\nframes 2\n" +
                             "print text keyButton3\nclick 460 340\nframes 2\n" +  // mute, and back on
                             "print text muteButton\nprint field AudioManager muted\nclick 460 340\nframes 2\n" +
 
@@ -422,7 +423,9 @@ TEST_F(WindowShotsTest, AGamepadPlaysTheArenaAndIsPickedUpAndLetGoWhilePlaying) 
       "pad press y\nframes 1\nprint field PlayerOneController highTaunt\n"
       "pad press start\nframes 1\nprint active pauseScreen\n"
       "pad press dpdown\npad press a\nframes 2\nprint active settingsPopup\n"
-      "shot " + popup.string() + "\n"
+      "shot " +
+      popup.string() +
+      "\n"
       "pad press b\nframes 1\nprint active settingsPopup\nprint active pauseScreen\n"
       "pad press start\nframes 1\nprint active pauseScreen\n"
       "pad detach\nframes 3\npad count\n"
@@ -430,8 +433,9 @@ TEST_F(WindowShotsTest, AGamepadPlaysTheArenaAndIsPickedUpAndLetGoWhilePlaying) 
       "pad press dpdown\nframes 1\nprint field PlayerOneController lowAttackSelected\n"
       "quit\n";
   const auto r = testing_support::RunScript(script, {"--script"});
-  const std::vector<std::string> want = {"pads 0", "pads 1", "true",  "true",   "true",   "true", "shot " + popup.string(),
-                                         "false",  "true",   "false", "pads 0", "pads 1", "true"};
+  const std::vector<std::string> want = {
+      "pads 0", "pads 1", "true",  "true",   "true",   "true", "shot " + popup.string(),
+      "false",  "true",   "false", "pads 0", "pads 1", "true"};
   EXPECT_EQ(r.lines, want) << r.out;
   EXPECT_EQ(r.exitCode, 0) << r.out;
   client::Image image;

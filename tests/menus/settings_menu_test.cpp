@@ -123,6 +123,11 @@ TEST_F(SettingsMenuTest, StoredLevelsAreReadAndADamagedOneFallsBackWithALogLine)
     EXPECT_EQ(device.LogLines().size() - before, c.logLines) << c.what;
   }
   EXPECT_EQ(device.LogLines().back(), "Stored musicVolume is not a level from 0 to 1; using 1");
+  // A level written as a whole number (a hand-edited file) is no level.
+  settings.SetInt(core::AudioManager::kEffectsVolumeKey, 1);
+  Audio().LoadLevels();
+  EXPECT_EQ(Audio().effectsVolume, 1);
+  EXPECT_EQ(device.LogLines().back(), "Stored effectsVolume is not a level from 0 to 1; using 1");
 }
 
 TEST_F(SettingsMenuTest, MuteAndFullscreenToggleAndShowWhatTheyAre) {
