@@ -1,5 +1,6 @@
 #include "client/audio_sync.h"
 
+#include "core/audio_manager.h"
 #include "platform/audio/audio_source.h"
 
 namespace client {
@@ -22,6 +23,10 @@ sound::PlayState StateOf(platform::AudioSource::State s) {
 void AudioSync::Sync(const platform::Engine& engine) {
   ++syncs_;
   const auto& sourceType = platform::TypeInfoOf<platform::AudioSource>();
+  // The player's levels, read every sync so a change is heard at once.
+  const core::AudioManager* levels = core::AudioManager::instance.get(engine);
+  const float music = levels ? (levels->muted ? 0.f : levels->musicVolume) : 1.f;
+  const float effects = levels ? (levels->muted ? 0.f : levels->effectsVolume) : 1.f;
   // Sources on hidden objects keep their state (the engine advances them too).
   engine.ForEachObject(
       [&](platform::GameObject& o) {
@@ -41,7 +46,7 @@ void AudioSync::Sync(const platform::Engine& engine) {
           if (it == known_.end()) it = known_.emplace(source, Known{source->LifetimeToken(), nextId_++, 0}).first;
           it->second.seenInSync = syncs_;
           mixer_.Sync(it->second.id, source->clip, source->PlayCount(), StateOf(source->state()), source->loop,
-                      source->volume, source->pitch);
+                      source->volume * (source->music ? music : effects), source->pitch);
         }
       },
       true);

@@ -14,6 +14,7 @@
 #include "driver/game_host.h"
 #include "driver/script_driver.h"
 #include "platform/engine/scene_catalog.h"
+#include "platform/input/player_controls.h"
 
 namespace client {
 namespace {
@@ -41,6 +42,13 @@ driver::GameHost::Options HostOptions(const ClientOptions& o) {
   return h;
 }
 
+// The settings screen reaches the window's controls; they load the player's
+// keys from the stored settings and keep changes there.
+void ConnectControls(driver::GameHost& host, GameWindow& window) {
+  window.controls().Attach(host.settings(), [&host](const std::string& line) { host.device().Log(line); });
+  host.engine().Provide<platform::PlayerControls>(&window.controls());
+}
+
 void NoWindowHelp(const std::string& error) {
   std::cerr << "duel: cannot open the game window (" << error << ").\n"
             << "  Without a display, try the headless demo:  build/play/src/client/duel --headless\n";
@@ -57,6 +65,8 @@ int RunWindow(const ClientOptions& o) {
     NoWindowHelp(error);
     return 1;
   }
+  ConnectControls(host, *window);
+  if (window->controls().StoredFullscreen()) window->controls().SetFullscreen(true);
   UrlOpener opener;
   host.device().SetOpener([&opener](const std::string& url) { return opener.Open(url); });
   GameAudio audio;
@@ -85,6 +95,7 @@ int RunWindow(const ClientOptions& o) {
     const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / ticks;
     if (spent < period) SDL_Delay(static_cast<Uint32>((period - spent) * 1000));
   }
+  host.engine().Provide<platform::PlayerControls>(nullptr);
   host.Shutdown();
   return 0;
 }
@@ -96,12 +107,15 @@ int RunScript(const ClientOptions& o) {
   wo.fullscreen = o.fullscreen;
   wo.renderer = o.renderer;
   wo.vsync = false;  // a script runs as fast as it can draw
+  // A script's pads press while the window has no focus (a test's display has no one to give it).
+  SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
   auto window = GameWindow::Open(wo, &error);
   if (!window) {
     std::cerr << "duel --script: cannot open the game window (" << error
               << "); build/<config>/src/driver/duel-script runs the same commands with no window\n";
     return 1;
   }
+  ConnectControls(host, *window);
   GameAudio audio;
   if (!audio.Start(&error)) std::cerr << "duel: playing without sound (" << error << ")\n";
   driver::ScriptDriver script(host, std::cout);
@@ -114,7 +128,9 @@ int RunScript(const ClientOptions& o) {
     audio.Sync(host.engine());
     window->DrawAndPresent(host.engine());
   });
-  return script.Run(std::cin);
+  const int status = script.Run(std::cin);
+  host.engine().Provide<platform::PlayerControls>(nullptr);
+  return status;
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "client/key_bindings.h"
 #include "client/png_writer.h"
 #include "client/tap_input.h"
+#include "duel/vocabulary.h"
 #include "platform/ui/text_input.h"
 
 namespace client {
@@ -34,6 +35,27 @@ bool RendersOnCpu(SDL_Renderer* renderer) {
 bool ShowsNothing(const char* videoDriver) {
   const std::string_view d = videoDriver ? videoDriver : "";
   return d.empty() || d == "offscreen" || d == "dummy";
+}
+
+// The fighters' controls on screen: the arrows and the d-pad attack rather
+// than walk the buttons (which they do on a pause panel).
+bool HasFightControls(const platform::Engine& engine) {
+  return engine.Find(duel::WordsOf(duel::Height::kHigh).attackToggle, false) != nullptr;
+}
+
+std::optional<Direction> ArrowOf(SDL_Keycode key) {
+  switch (key) {
+    case SDLK_UP:
+      return Direction::kUp;
+    case SDLK_DOWN:
+      return Direction::kDown;
+    case SDLK_LEFT:
+      return Direction::kLeft;
+    case SDLK_RIGHT:
+      return Direction::kRight;
+    default:
+      return std::nullopt;
+  }
 }
 
 SDL_Renderer* SoftwareRenderer(SDL_Window* window) {
@@ -70,6 +92,8 @@ std::unique_ptr<GameWindow> GameWindow::Open(const Options& options, std::string
     return nullptr;
   }
   SDL_SetWindowMinimumSize(window, 320, 180);
+  // Without it the game still plays with the keys, mouse and touch.
+  if (!Gamepads::Start()) SDL_Log("no gamepads: %s", SDL_GetError());
   SDL_Renderer* renderer = nullptr;
   if (options.renderer != Renderer::kSoftware) {
     Uint32 rflags =
@@ -91,7 +115,10 @@ std::unique_ptr<GameWindow> GameWindow::Open(const Options& options, std::string
 }
 
 GameWindow::GameWindow(SDL_Window* window, SDL_Renderer* renderer)
-    : window_(window), sdl_(renderer), scene_(std::make_unique<SceneRenderer>(renderer)) {
+    : window_(window),
+      sdl_(renderer),
+      scene_(std::make_unique<SceneRenderer>(renderer)),
+      controls_([this](bool on) { ApplyFullscreen(on); }, [this] { return IsFullscreen(); }) {
   SDL_RendererInfo info{};
   software_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
   SDL_StopTextInput();
@@ -139,9 +166,23 @@ void GameWindow::Key(platform::Engine& engine, SDL_Keycode key, Uint16 modifiers
     }
     return;
   }
-  const KeyAction action = ActionForKey(key, modifiers);
+  if (!repeat && controls_.TakeKey(key)) return;
+  const KeyAction action = controls_.keys().ActionFor(key, modifiers);
+  // An arrow the player gave to another action does that action only.
+  const bool attackOrNothing = action == KeyAction::kNone || action == KeyAction::kAttackHigh ||
+                               action == KeyAction::kAttackMid || action == KeyAction::kAttackLow;
+  Act(engine, action, attackOrNothing ? ArrowOf(key) : std::nullopt, repeat);
+}
+
+void GameWindow::Act(platform::Engine& engine, KeyAction action, std::optional<Direction> walk, bool repeat) {
   if (action == KeyAction::kFullscreen) {
     if (!repeat) ToggleFullscreen();
+    return;
+  }
+  if (walk && !HasFightControls(engine)) {
+    if (repeat) return;
+    focus_.Walk(engine, *walk, FirstNamedBox(engine, ButtonNamesFor(KeyAction::kMain)));
+    keyFocus_ = true;
     return;
   }
   if (action == KeyAction::kNone || repeat) return;
@@ -154,6 +195,8 @@ void GameWindow::Key(platform::Engine& engine, SDL_Keycode key, Uint16 modifiers
     }
     return;
   }
+  // Forward presses the button the walk reached, else the screen's forward one.
+  if (action == KeyAction::kMain && focus_.Press(engine)) return;
   PressFirstNamed(engine, ButtonNamesFor(action));
 }
 
@@ -161,6 +204,12 @@ bool GameWindow::PumpEvents(platform::Engine& engine) {
   if (backAt_ && (engine.CurrentSceneName() != backFrom_ || engine.unscaledTime() >= *backAt_)) {
     if (engine.CurrentSceneName() == backFrom_) LoadMainMenu(engine);
     backAt_.reset();
+  }
+  // A new screen: the walk starts again, and no key waits for an action left behind.
+  if (engine.CurrentSceneName() != lastScene_) {
+    lastScene_ = engine.CurrentSceneName();
+    focus_.Clear();
+    if (controls_.Rebinding() >= 0) controls_.StartRebinding(-1);
   }
   bool open = true;
   SDL_Event e;
@@ -191,6 +240,23 @@ bool GameWindow::PumpEvents(platform::Engine& engine) {
       }
       case SDL_KEYDOWN:
         Key(engine, e.key.keysym.sym, e.key.keysym.mod, e.key.repeat != 0);
+        break;
+      case SDL_CONTROLLERDEVICEADDED:
+      case SDL_CONTROLLERDEVICEREMOVED:
+        pads_.Handle(e);
+        break;
+      case SDL_CONTROLLERBUTTONDOWN:
+        // A pad's button while a name is typed ends the typing, as Enter would.
+        if (platform::TextInput* field = FocusedInput(engine)) {
+          field->focused = false;
+          SDL_StopTextInput();
+          break;
+        }
+        if (controls_.Rebinding() >= 0) break;  // waiting for a key, not a button
+        {
+          const Gamepads::Press press = Gamepads::ForButton(e.cbutton.button);
+          Act(engine, press.action, press.walk, false);
+        }
         break;
       case SDL_TEXTINPUT:
         if (platform::TextInput* field = FocusedInput(engine)) TypeInto(*field, e.text.text);
@@ -255,8 +321,11 @@ void GameWindow::Draw(const platform::Engine& engine) {
   const View view = LetterboxFor(ow, oh);
   // With no pointer over the window, or after a key, the button Enter would
   // press is shown as the focused one: lit as under the pointer, and ringed.
-  const std::optional<HitBox> focus =
-      keyFocus_ || !hover_ ? FirstNamedBox(engine, ButtonNamesFor(KeyAction::kMain)) : std::nullopt;
+  std::optional<HitBox> focus;
+  if (keyFocus_ || !hover_) {
+    focus = focus_.Box(engine);
+    if (!focus) focus = FirstNamedBox(engine, ButtonNamesFor(KeyAction::kMain));
+  }
   const std::optional<SDL_FPoint> hover = focus ? std::optional<SDL_FPoint>(SDL_FPoint{focus->x, focus->y}) : hover_;
   SDL_Texture* frame = software_ && view.scale > 1 ? LogicalFrame() : nullptr;
   if (!frame || SDL_SetRenderTarget(sdl_, frame) != 0) {
@@ -288,9 +357,15 @@ bool GameWindow::Shot(const platform::Engine& engine, const std::string& path, s
   return ok;
 }
 
-void GameWindow::ToggleFullscreen() {
-  const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
-  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+void GameWindow::ToggleFullscreen() { controls_.SetFullscreen(!IsFullscreen()); }
+
+bool GameWindow::IsFullscreen() const {
+  return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+}
+
+void GameWindow::ApplyFullscreen(bool on) {
+  if (on == IsFullscreen()) return;
+  SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   scene_->DropCaches();
 }
 

@@ -7,14 +7,17 @@
 #include <string>
 
 #include "client/client_options.h"
+#include "client/gamepads.h"
+#include "client/menu_focus.h"
 #include "client/scene_renderer.h"
+#include "client/window_controls.h"
 #include "platform/engine/engine.h"
 
 namespace client {
 
 // The SDL2 window: landscape, 1280x720 logical, resizable with letterboxing,
-// high-DPI aware, fullscreen on request. Turns clicks, touches and shortcut
-// keys into button presses and draws the scene.
+// high-DPI aware, fullscreen on request. Turns clicks, touches, the player's
+// keys and gamepads into button presses and draws the scene.
 class GameWindow {
  public:
   // How the window draws. kAuto: SDL's software renderer when the GL one
@@ -40,6 +43,10 @@ class GameWindow {
   // Draws the scene as it is now and saves it as a PNG.
   bool Shot(const platform::Engine& engine, const std::string& path, std::string* error);
   void ToggleFullscreen();
+  // Fullscreen and the keys, as the settings screen changes them.
+  WindowControls& controls() { return controls_; }
+  // The gamepads open now.
+  int PadCount() const { return pads_.Count(); }
   // What a tap at a logical point and a key press do (also the script's `click` and `press`).
   void Tap(platform::Engine& engine, float logicalX, float logicalY);
   void Key(platform::Engine& engine, SDL_Keycode key, Uint16 modifiers, bool repeat = false);
@@ -55,6 +62,11 @@ class GameWindow {
  private:
   GameWindow(SDL_Window* window, SDL_Renderer* renderer);
   void Draw(const platform::Engine& engine);
+  // What a key or a pad's button asks for: `walk` moves the ring through a
+  // menu's buttons where the screen has no fighting controls.
+  void Act(platform::Engine& engine, KeyAction action, std::optional<Direction> walk, bool repeat);
+  void ApplyFullscreen(bool on);
+  bool IsFullscreen() const;
   // The software renderer's cost grows with the pixels filled: a window larger
   // than the logical screen is drawn at the logical size into this texture,
   // which is then scaled into the window in one copy.
@@ -75,6 +87,10 @@ class GameWindow {
   std::string backFrom_;
   bool software_ = false;
   SDL_Texture* frame_ = nullptr;
+  WindowControls controls_;
+  Gamepads pads_;
+  MenuFocus focus_;
+  std::string lastScene_;
 };
 
 }  // namespace client

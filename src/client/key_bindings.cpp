@@ -1,41 +1,112 @@
 #include "client/key_bindings.h"
 
+#include <cctype>
+
 #include "duel/vocabulary.h"
+#include "platform/storage/stored_settings.h"
 
 namespace client {
 
-KeyAction ActionForKey(SDL_Keycode key, Uint16 mod) {
+KeyBindings::KeyBindings() { Reset(); }
+
+void KeyBindings::Reset() {
+  for (int i = 0; i < kCount; ++i) keys_[static_cast<std::size_t>(i)] = kRows[static_cast<std::size_t>(i)].byDefault;
+}
+
+bool KeyBindings::Reserved(SDL_Keycode key) {
   switch (key) {
-    case SDLK_q:
-      return KeyAction::kTauntHigh;
-    case SDLK_a:
-      return KeyAction::kTauntMid;
-    case SDLK_z:
-      return KeyAction::kTauntLow;
-    case SDLK_e:
-    case SDLK_UP:
-      return KeyAction::kAttackHigh;
-    case SDLK_d:
-    case SDLK_RIGHT:
-      return KeyAction::kAttackMid;
-    case SDLK_c:
-    case SDLK_DOWN:
-      return KeyAction::kAttackLow;
+    case SDLK_ESCAPE:
+    case SDLK_AC_BACK:
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+    case SDLK_F11:
+      return true;
+    default:
+      return false;
+  }
+}
+
+namespace {
+
+// A key SDL can name and find again by that name: what a stored number must be.
+bool Known(SDL_Keycode key) {
+  if (key <= 0) return false;
+  const char* name = SDL_GetKeyName(key);
+  return name && *name && SDL_GetKeyFromName(name) == key;
+}
+
+}  // namespace
+
+std::string KeyBindings::NameOf(SDL_Keycode key) {
+  std::string name = SDL_GetKeyName(key);
+  for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return name.empty() ? "?" : name;
+}
+
+KeyAction KeyBindings::ActionFor(SDL_Keycode key, Uint16 mod) const {
+  switch (key) {
     case SDLK_ESCAPE:
     case SDLK_AC_BACK:
       return KeyAction::kBack;
-    case SDLK_p:
-      return KeyAction::kPause;
     case SDLK_F11:
       return KeyAction::kFullscreen;
     case SDLK_RETURN:
     case SDLK_KP_ENTER:
       return (mod & KMOD_ALT) ? KeyAction::kFullscreen : KeyAction::kMain;
-    case SDLK_SPACE:
-      return KeyAction::kMain;
+    default:
+      break;
+  }
+  for (int i = 0; i < kCount; ++i) {
+    if (keys_[static_cast<std::size_t>(i)] == key) return kRows[static_cast<std::size_t>(i)].action;
+  }
+  switch (key) {
+    case SDLK_UP:
+      return KeyAction::kAttackHigh;
+    case SDLK_RIGHT:
+      return KeyAction::kAttackMid;
+    case SDLK_DOWN:
+      return KeyAction::kAttackLow;
     default:
       return KeyAction::kNone;
   }
+}
+
+bool KeyBindings::Bind(int row, SDL_Keycode key) {
+  if (row < 0 || row >= kCount || Reserved(key) || !Known(key)) return false;
+  auto& mine = keys_[static_cast<std::size_t>(row)];
+  for (auto& other : keys_) {
+    if (&other != &mine && other == key) other = mine;
+  }
+  mine = key;
+  return true;
+}
+
+void KeyBindings::Load(const platform::StoredSettings& store, const LogFn& log) {
+  Reset();
+  for (int i = 0; i < kCount; ++i) {
+    const Row& row = kRows[static_cast<std::size_t>(i)];
+    if (!store.HasKey(row.storedKey)) continue;
+    const SDL_Keycode key = store.GetInt(row.storedKey);
+    bool taken = false;
+    for (int j = 0; j < i; ++j) taken = taken || keys_[static_cast<std::size_t>(j)] == key;
+    if (Reserved(key) || !Known(key) || taken) {
+      if (log)
+        log(std::string("Stored ") + row.storedKey + " (" + std::to_string(key) + ") is not a usable key; using " +
+            NameOf(row.byDefault));
+      continue;
+    }
+    keys_[static_cast<std::size_t>(i)] = key;
+  }
+}
+
+void KeyBindings::Store(platform::StoredSettings& store) const {
+  for (int i = 0; i < kCount; ++i)
+    store.SetInt(kRows[static_cast<std::size_t>(i)].storedKey, keys_[static_cast<std::size_t>(i)]);
+}
+
+KeyAction ActionForKey(SDL_Keycode key, Uint16 mod) {
+  static const KeyBindings kDefaults;
+  return kDefaults.ActionFor(key, mod);
 }
 
 const std::vector<std::string_view>& ButtonNamesFor(KeyAction action) {
@@ -104,7 +175,11 @@ const char* ShortcutHelp() {
          "  P                  pause, or resume from the pause menu\n"
          "  Esc                back (in a match: pause, or resume)\n"
          "  Enter or Space     the screen's forward button (Play, Next, Yes, ...)\n"
-         "  F11 or Alt+Enter   fullscreen\n";
+         "  F11 or Alt+Enter   fullscreen\n"
+         "  arrows, Enter      walk a menu's buttons, press the one ringed\n"
+         "  (the taunt, attack, pause and Space keys can be changed on the SETTINGS screen, from MORE)\n"
+         "  gamepad: d-pad attacks high / mid / low (up, right, down) and walks menus; A forward, B back,\n"
+         "           Y / X / left shoulder taunt high / mid / low, Start pauses\n";
 }
 
 }  // namespace client

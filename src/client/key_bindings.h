@@ -2,8 +2,15 @@
 
 #include <SDL.h>
 
+#include <array>
+#include <functional>
+#include <string>
 #include <string_view>
 #include <vector>
+
+namespace platform {
+class StoredSettings;
+}
 
 namespace client {
 
@@ -23,10 +30,60 @@ enum class KeyAction {
   kFullscreen,  // handled by the window
 };
 
-// Q/A/Z taunt high/mid/low; E/D/C or the arrow keys (up, right, down) attack
-// high/mid/low; P pauses; Escape goes back (in a match: pauses, or resumes);
-// Enter or Space presses the forward button; F11 or Alt+Enter toggles
-// fullscreen.
+// The player's keys: one changeable key per action of the table below, kept
+// in the stored settings, beside keys that never change: Escape goes back (in
+// a match: pauses, or resumes), Enter presses the forward button, F11 or
+// Alt+Enter toggles fullscreen, and the arrow keys (up, right, down) attack
+// high/mid/low unless the player gave one of them to an action.
+class KeyBindings {
+ public:
+  using LogFn = std::function<void(const std::string&)>;
+  struct Row {
+    KeyAction action;
+    const char* storedKey;  // its key in the stored settings
+    const char* label;      // as the settings screen shows it
+    SDL_Keycode byDefault;
+  };
+  // Q/A/Z taunt high/mid/low; E/D/C attack high/mid/low; P pauses; Space is
+  // the forward button.
+  static constexpr std::array<Row, 8> kRows{{
+      {KeyAction::kTauntHigh, "keyTauntHigh", "TAUNT HIGH", SDLK_q},
+      {KeyAction::kTauntMid, "keyTauntMid", "TAUNT MID", SDLK_a},
+      {KeyAction::kTauntLow, "keyTauntLow", "TAUNT LOW", SDLK_z},
+      {KeyAction::kAttackHigh, "keyAttackHigh", "ATTACK HIGH", SDLK_e},
+      {KeyAction::kAttackMid, "keyAttackMid", "ATTACK MID", SDLK_d},
+      {KeyAction::kAttackLow, "keyAttackLow", "ATTACK LOW", SDLK_c},
+      {KeyAction::kPause, "keyPause", "PAUSE", SDLK_p},
+      {KeyAction::kMain, "keyForward", "FORWARD", SDLK_SPACE},
+  }};
+  static constexpr int kCount = static_cast<int>(kRows.size());
+
+  KeyBindings();  // every action on its default key
+
+  KeyAction ActionFor(SDL_Keycode key, Uint16 modifiers) const;
+  SDL_Keycode KeyOf(int row) const { return keys_[static_cast<std::size_t>(row)]; }
+  // The key's name as the screen shows it ("Q", "SPACE").
+  static std::string NameOf(SDL_Keycode key);
+  // Keys whose meaning is fixed: never given to an action.
+  static bool Reserved(SDL_Keycode key);
+
+  // Gives the row its key; an action that had it takes the row's old key, so
+  // no key ever does two things. False (nothing changes) for a reserved or
+  // unknown key.
+  bool Bind(int row, SDL_Keycode key);
+  void Reset();
+
+  // A stored key that is no key, a fixed one, or one an earlier row already
+  // holds, falls back to the row's default with a log line; a missing one is
+  // the default.
+  void Load(const platform::StoredSettings& store, const LogFn& log);
+  void Store(platform::StoredSettings& store) const;
+
+ private:
+  std::array<SDL_Keycode, kCount> keys_;
+};
+
+// What a key does with the default bindings.
 KeyAction ActionForKey(SDL_Keycode key, Uint16 modifiers);
 
 // The objects an action presses, first active one wins. A pop-up's buttons
@@ -41,7 +98,7 @@ bool BacksToMainMenu(std::string_view scene);
 // button, a prompt's "No".
 const std::vector<std::string_view>& PromptBackNames();
 
-// One line per shortcut, for --help and the README.
+// One line per default shortcut, for --help and the README.
 const char* ShortcutHelp();
 
 }  // namespace client

@@ -1,9 +1,12 @@
 #include "core/audio_manager.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
+#include "platform/storage/stored_settings.h"
 
 namespace core {
 
@@ -13,6 +16,41 @@ void AudioManager::Awake() {
     return;
   }
   engine().DontDestroyOnLoad(gameObject());
+  LoadLevels();
+}
+
+namespace {
+
+// A stored level that is no number in 0-1 (a hand-edited or damaged file)
+// falls back to full volume, and says so.
+float StoredLevel(platform::Engine& engine, const char* key) {
+  platform::StoredSettings& store = engine.settings();
+  if (!store.HasKey(key)) return 1;
+  const float v = store.GetFloat(key);
+  // A whole number there (GetInt reads only those) is no level either.
+  if (store.GetInt(key) == 0 && std::isfinite(v) && v >= 0 && v <= 1) return v;
+  engine.Log(std::string("Stored ") + key + " is not a level from 0 to 1; using 1");
+  return 1;
+}
+
+}  // namespace
+
+void AudioManager::LoadLevels() {
+  musicVolume = StoredLevel(engine(), kMusicVolumeKey);
+  effectsVolume = StoredLevel(engine(), kEffectsVolumeKey);
+  const int mute = engine().settings().GetInt(kMutedKey);
+  if (mute != 0 && mute != 1) engine().Log(std::string("Stored ") + kMutedKey + " is neither 0 nor 1; using 0");
+  muted = mute == 1;
+}
+
+void AudioManager::SetLevels(float music, float effects, bool mute) {
+  musicVolume = std::clamp(music, 0.f, 1.f);
+  effectsVolume = std::clamp(effects, 0.f, 1.f);
+  muted = mute;
+  platform::StoredSettings& store = engine().settings();
+  store.SetFloat(kMusicVolumeKey, musicVolume);
+  store.SetFloat(kEffectsVolumeKey, effectsVolume);
+  store.SetInt(kMutedKey, muted ? 1 : 0);
 }
 
 void AudioManager::PlaySFX(int sfxToPlay) {
@@ -66,7 +104,10 @@ void AudioManager::Bind(platform::Binder<AudioManager>& b) {
   b.Op("StopAllSound", &AudioManager::StopAllSound)
       .Op("PlayMainMenuMusic", &AudioManager::PlayMainMenuMusic)
       .Op("StopMainMenuMusic", &AudioManager::StopMainMenuMusic)
-      .Op("PlayCountdownMusic", &AudioManager::PlayCountdownMusic);
+      .Op("PlayCountdownMusic", &AudioManager::PlayCountdownMusic)
+      .Field("musicVolume", &AudioManager::musicVolume)
+      .Field("effectsVolume", &AudioManager::effectsVolume)
+      .Field("muted", &AudioManager::muted);
 }
 
 namespace {
@@ -128,6 +169,7 @@ AudioManager& PlaceAudioManager(platform::Engine& engine) {
   for (const TrackField& t : kTrackFields) {
     const TrackRow& row = RowOf(t.track);
     manager.*(t.field) = &AddSource(engine, object, row.name, row.seconds, row.loop);
+    (manager.*(t.field))->music = true;
   }
   // Named loops first, as the table's entries are those same sources.
   for (const FamilyField& f : kFamilyFields) {

@@ -39,7 +39,22 @@ class AudioManager : public platform::Behaviour<AudioManager> {
   // ...and the docks, woods and dojo ambiences.
   void StopAmbienceSources();
 
+  // The player's levels, 0-1, kept in the stored settings under these keys.
+  // The window's mixer scales every source by its group's level (none when
+  // muted); they start from the store when the first manager wakes.
+  static constexpr const char* kMusicVolumeKey = "musicVolume";
+  static constexpr const char* kEffectsVolumeKey = "effectsVolume";
+  static constexpr const char* kMutedKey = "muted";
+  void SetLevels(float music, float effects, bool mute);
+  // Reads them from the store: a missing one is full volume (not muted), a
+  // damaged one too, with a log line.
+  void LoadLevels();
+
   static void Bind(platform::Binder<AudioManager>& b);
+
+  float musicVolume = 1;
+  float effectsVolume = 1;
+  bool muted = false;
 
   using Source = platform::Ref<platform::AudioSource>;
   Source mainMenuMusic, countdownMusic;

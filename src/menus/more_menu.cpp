@@ -23,7 +23,7 @@ void MoreMenu::OnLoginReply(bool hasDisplayName) {
 
 void MoreMenu::HideMenuButtons() {
   core::SetActiveAll({playButton.get(), dojoButton.get(), fakeRankButton.get(), rankButton.get(), creditsButton.get(),
-                      socialButton.get(), exitButton.get()},
+                      socialButton.get(), exitButton.get(), settingsButton.get()},
                      false);
 }
 
@@ -49,6 +49,13 @@ void MoreMenu::GoToCredits() {
   HideMenuButtons();
   SwipeTo("LoadCreditsScene");
 }
+
+void MoreMenu::GoToSettings() {
+  HideMenuButtons();
+  SwipeTo("LoadSettingsScene");
+}
+
+void MoreMenu::LoadSettingsScene() { engine().LoadScene(settingsScene); }
 
 void MoreMenu::GoToSocial() { LoadSocialScene(); }
 
@@ -96,6 +103,8 @@ void MoreMenu::Bind(platform::Binder<MoreMenu>& b) {
       .Op("PlayDojo", &MoreMenu::PlayDojo)
       .Op("GoToRank", &MoreMenu::GoToRank)
       .Op("GoToCredits", &MoreMenu::GoToCredits)
+      .Op("GoToSettings", &MoreMenu::GoToSettings)
+      .Op("LoadSettingsScene", &MoreMenu::LoadSettingsScene)
       .Op("GoToSocial", &MoreMenu::GoToSocial)
       .Op("LoadSocialScene", &MoreMenu::LoadSocialScene)
       .Op("Exit", &MoreMenu::Exit)
@@ -114,6 +123,7 @@ void MoreMenu::Bind(platform::Binder<MoreMenu>& b) {
       .Field("dojoScene", &MoreMenu::dojoScene)
       .Field("rankScene", &MoreMenu::rankScene)
       .Field("creditsScene", &MoreMenu::creditsScene)
+      .Field("settingsScene", &MoreMenu::settingsScene)
       .Field("modeSelectScene", &MoreMenu::modeSelectScene)
       .Field("play_attempt02", &MoreMenu::play_attempt02)
       .Field("loadTime", &MoreMenu::loadTime);

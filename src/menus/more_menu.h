@@ -26,6 +26,9 @@ class MoreMenu : public platform::Behaviour<MoreMenu, leaderboard::BackendClient
   void PlayDojo();
   void GoToRank();
   void GoToCredits();
+  // Our settings screen, beside the design's destinations.
+  void GoToSettings();
+  void LoadSettingsScene();
   void GoToSocial();
   void LoadSocialScene();
   void Exit();
@@ -44,7 +47,9 @@ class MoreMenu : public platform::Behaviour<MoreMenu, leaderboard::BackendClient
 
   using Object = platform::Ref<platform::GameObject>;
   std::string selectDifficultyScene, dojoScene, rankScene, creditsScene, modeSelectScene, play_attempt02;
+  std::string settingsScene;
   Object playButton, dojoButton, fakeRankButton, rankButton, creditsButton, socialButton, exitButton;
+  Object settingsButton;
   Object screenSwipe;
   Object resumeMatchUI;
   float loadTime = 0.5f;

@@ -26,6 +26,7 @@
 #include "scenes/fighter_clips.h"
 #include "scenes/scene_kit.h"
 #include "scenes/screen_captions.h"
+#include "scenes/settings_panel.h"
 
 namespace scenes {
 namespace {
@@ -170,9 +171,10 @@ void PlaceControls(platform::Engine& e, Arena& a, duel::PausedController& pause)
   auto& screen = Hidden(Panel(e, "pauseScreen", a.canvas, "popup", kScreenWidth / 2, kScreenHeight / 2, 560, 380, {},
                               duel_kit::kPopupLayer));
   pause.pauseScreen = &screen;
-  Label(e, "pauseTitle", &screen, "PAUSED", 0, -120, 44);
-  ButtonFor(e, "resumeButton", &screen, pause, "ResumeButton", "RESUME", 0, -10);
-  ButtonFor(e, "exitButton", &screen, pause, "ExitButton", "MAIN MENU", 0, 100);
+  Label(e, "pauseTitle", &screen, "PAUSED", 0, -130, 44);
+  ButtonFor(e, "resumeButton", &screen, pause, "ResumeButton", "RESUME", 0, -44);
+  PauseSettings(e, a.canvas, screen, 0, 44, duel_kit::kPopupLayer);
+  ButtonFor(e, "exitButton", &screen, pause, "ExitButton", "MAIN MENU", 0, 132);
 }
 
 void PointAtCharacters(duel::MatchCast& h, const Arena& a) {

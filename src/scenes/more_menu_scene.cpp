@@ -21,6 +21,7 @@ void BuildMoreMenu(platform::Engine& e) {
   menu.creditsScene = "Credits";
   menu.modeSelectScene = "ModeSelect";
   menu.play_attempt02 = "Arena";
+  menu.settingsScene = "Settings";
 
   Label(e, "title", nullptr, "MORE", 640, 90, 72);
   const float left = 460, right = 820;
@@ -35,6 +36,8 @@ void BuildMoreMenu(platform::Engine& e) {
   menu.socialButton =
       &ButtonFor(e, "socialButton", nullptr, menu, "GoToSocial", "JOIN THE CHAT", left, 440, 320).gameObject();
   menu.exitButton = &ButtonFor(e, "exitButton", nullptr, menu, "Exit", "QUIT", right, 440, 320).gameObject();
+  menu.settingsButton =
+      &ButtonFor(e, "settingsButton", nullptr, menu, "GoToSettings", "SETTINGS", 640, 550, 320).gameObject();
 
   auto& prompt = Popup(e, "resumeMatchUI", nullptr, 640, 360, 700, 320);
   menu.resumeMatchUI = &prompt;

@@ -442,7 +442,9 @@ void PlaceMusic(platform::Engine& e) {
   auto& music = root.AddComponent<quest::QuestMusicManager>();
   auto source = [&](core::Track t) {
     const core::TrackRow& row = core::RowOf(t);
-    return &Place(e, row.name, &root).AddComponent<platform::AudioSource>(row.name, row.seconds, row.loop);
+    auto& src = Place(e, row.name, &root).AddComponent<platform::AudioSource>(row.name, row.seconds, row.loop);
+    src.music = true;
+    return &src;
   };
   music.mapMusicBaseSource = source(core::Track::kMapMusicBase);
   music.mapMusicDrumsSource = source(core::Track::kMapMusicDrums);

@@ -3,8 +3,8 @@
 namespace scenes {
 namespace {
 
-// The ordered scene list: positions are part of the game (main menu at 1,
-// quest at 24, quest leaderboard at 25).
+// The ordered scene list: positions 0-25 are part of the game (main menu at
+// 1, quest at 24, quest leaderboard at 25); screens of our own follow them.
 const bool kOrdered = platform::SceneCatalog::SetOrder({
     "Splash",                         // 0
     "MainMenu",                       // 1
@@ -32,6 +32,8 @@ const bool kOrdered = platform::SceneCatalog::SetOrder({
     "OnlineLifetimeWinsLeaderboard",  // 23
     "Quest",                          // 24
     "QuestLeaderboard",               // 25
+    // Our own screens, after the game's.
+    "Settings",  // 26
 });
 
 }  // namespace

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
+#include "core/audio_manager.h"
 #include "platform/audio/audio_source.h"
 #include "scenes/scene_kit.h"
 #include "support/game_test.h"
@@ -19,9 +23,44 @@ class AudioSyncTest : public testing_support::GameTest {
     std::vector<float> out(2 * 256);
     mixer.Render(out.data(), 256);
   }
+  // The loudest sample once the voices' gains have settled.
+  float Peak() {
+    std::vector<float> out(2 * 256);
+    for (int i = 0; i < 20; ++i) mixer.Render(out.data(), 256);
+    float peak = 0;
+    for (float v : out) peak = std::max(peak, std::fabs(v));
+    return peak;
+  }
   sound::Clip clip;
   sound::Mixer mixer;
 };
+
+TEST_F(AudioSyncTest, ThePlayersLevelsScaleMusicAndEffectsApartAndMuteSilencesBoth) {
+  client::AudioSync sync(mixer);
+  auto& audio = core::PlaceAudioManager(E());
+  auto& music = scenes::Place(E(), "m", nullptr).AddComponent<platform::AudioSource>("tone", 1.0f, true);
+  music.music = true;
+  music.volume = 0.4f;
+  auto& effect = scenes::Place(E(), "e", nullptr).AddComponent<platform::AudioSource>("tone", 1.0f, true);
+  effect.volume = 0.4f;
+  struct Case {
+    float music, effects;
+    bool muted, musicPlays;
+    float peak;
+  };
+  // 0.5 a sample at volume 0.4 is 0.2 at full level.
+  const Case cases[] = {
+      {1, 1, false, true, 0.2f},       {0.5f, 1, false, true, 0.1f}, {0.5f, 1, false, false, 0.2f},
+      {1, 0.25f, false, false, 0.05f}, {1, 1, true, true, 0},        {1, 1, true, false, 0},
+  };
+  for (const auto& c : cases) {
+    audio.SetLevels(c.music, c.effects, c.muted);
+    (c.musicPlays ? music : effect).Play();
+    (c.musicPlays ? effect : music).Stop();
+    sync.Sync(E());
+    EXPECT_NEAR(Peak(), c.peak, 0.01) << c.music << " " << c.effects << " " << c.muted << " " << c.musicPlays;
+  }
+}
 
 TEST_F(AudioSyncTest, APlayedSourceGetsAVoiceThatFollowsItsState) {
   client::AudioSync sync(mixer);

@@ -343,6 +343,107 @@ TEST_F(WindowShotsTest, ClicksAndKeysPressTheArenasControls) {
   EXPECT_EQ(r.exitCode, 0) << r.out;
 }
 
+// The settings screen in the real window, reached from MORE with a click:
+// the music turned down by clicks, a key changed by pressing it, a pad plugged
+// in to walk to the music's "+" and press it, and back with the pad's B. A
+// second run on the same data folder finds the levels and the key as left,
+// and the changed key does its action in a match.
+TEST_F(WindowShotsTest, TheSettingsScreenKeepsVolumesAndKeysAcrossARestart) {
+  testing_support::TempDir temp;
+  const auto dir = ShotsDir(temp);
+  const std::string data = (temp.path() / "data").string();
+  auto shot = [&](const std::string& name) { return "shot " + (dir / ("settings_" + name + ".png")).string() + "\n"; };
+  const std::string first = "scene MoreMenu\nwait 1.5\n" + shot("more") + "click 640 550\nwait 1.5\nprint scene\n" +
+                            shot("screen") +
+                            "click 600 200\nclick 600 200\nclick 600 200\n"  // music "-" three times
+                            "click 490 608\nframes 2\n" +                    // ATTACK HIGH's key
+                            shot("waiting") +
+                            "press Return\nprint text keyButton3\npress w\nframes 2\n" +
+                            "print text keyButton3\nclick 460 340\nframes 2\n" +  // mute, and back on
+                            "print text muteButton\nprint field AudioManager muted\nclick 460 340\nframes 2\n" +
+
+                            "pad attach\nframes 3\npad count\n"
+                            "pad press dpdown\npad press dpright\nframes 2\n" +
+                            shot("pad_focus") + "pad press a\nframes 2\nprint text musicValue\n" +
+                            // Fullscreen and back, after the shots (a display larger than the
+                            // window would make them larger).
+                            "click 840 340\nframes 2\nprint text fullscreenButton\n"
+                            "click 840 340\nframes 2\nprint text fullscreenButton\n" +
+                            "pad press b\nwait 1.5\nprint scene\nquit\n";
+  const auto r1 = testing_support::RunScript(first, {"--script", "--data", data});
+  EXPECT_EQ(r1.exitCode, 0) << r1.out;
+  EXPECT_EQ(r1.AnswerTo("print scene"), "Settings 26") << r1.out;
+  EXPECT_EQ(r1.AnswerTo("print text keyButton3"), "PRESS A KEY") << "Enter is not a key to give away\n" << r1.out;
+  EXPECT_EQ(r1.AnswerTo("print text keyButton3", 1), "W") << r1.out;
+  EXPECT_EQ(r1.AnswerTo("print text muteButton"), "SOUND: MUTED") << r1.out;
+  EXPECT_EQ(r1.AnswerTo("print field AudioManager muted"), "true") << r1.out;
+  EXPECT_EQ(r1.AnswerTo("print text fullscreenButton"), "FULLSCREEN: ON") << r1.out;
+  EXPECT_EQ(r1.AnswerTo("print text fullscreenButton", 1), "FULLSCREEN: OFF") << r1.out;
+  EXPECT_EQ(r1.AnswerTo("pad count"), "pads 1") << r1.out;
+  EXPECT_EQ(r1.AnswerTo("print text musicValue"), "80%") << r1.out;
+  EXPECT_EQ(r1.AnswerTo("print scene", 1), "MoreMenu 11") << r1.out;
+
+  const std::string second =
+      "scene Settings\nwait 1\nprint text musicValue\nprint text keyButton3\nprint text keyButton7\n"
+      "print key keyAttackHigh\nprint key muted\nscene Arena\nset GameManager selectedHitori true\nwait 3.5\n"
+      "press w\nprint field PlayerOneController highAttackSelected\nquit\n";
+  const auto r2 = testing_support::RunScript(second, {"--script", "--data", data});
+  EXPECT_EQ(r2.exitCode, 0) << r2.out;
+  EXPECT_EQ(r2.AnswerTo("print text musicValue"), "80%") << r2.out;
+  EXPECT_EQ(r2.AnswerTo("print text keyButton3"), "W") << r2.out;
+  EXPECT_EQ(r2.AnswerTo("print text keyButton7"), "SPACE") << r2.out;
+  EXPECT_EQ(r2.AnswerTo("print key keyAttackHigh"), std::to_string(SDLK_w)) << r2.out;
+  EXPECT_EQ(r2.AnswerTo("print key muted"), "0") << r2.out;
+  EXPECT_EQ(r2.AnswerTo("print field PlayerOneController highAttackSelected"), "true") << r2.out;
+
+  std::map<std::string, std::filesystem::path> files;
+  for (const char* name : {"more", "screen", "waiting", "pad_focus"})
+    files[name] = dir / (std::string("settings_") + name + ".png");
+  const auto images = ReadDistinctShots(files);
+  ASSERT_EQ(images.size(), files.size());
+  // The music's level reads 70% on the pad's shot where it read 100%.
+  EXPECT_GT(DifferentShare(images.at("screen"), images.at("pad_focus"), 670, 180, 100, 40, 12), 0.05);
+  // The ring the pad walked to sits around the music's "+".
+  EXPECT_GT(DifferentShare(images.at("screen"), images.at("pad_focus"), 780, 160, 120, 10, 12), 0.2);
+}
+
+// A pad plugged in during a match plays it: the d-pad attacks, the face
+// buttons taunt, Start pauses; on the pause panel the d-pad walks from the
+// ringed RESUME to SETTINGS, whose pop-up A opens and B closes, and Start
+// resumes. Pulled out the pad is let go, and one plugged in again is picked
+// up, all without a restart.
+TEST_F(WindowShotsTest, AGamepadPlaysTheArenaAndIsPickedUpAndLetGoWhilePlaying) {
+  testing_support::TempDir temp;
+  const auto dir = ShotsDir(temp);
+  const auto popup = dir / "settings_arena_pause.png";
+  const std::string script =
+      "scene Arena\nset GameManager selectedHitori true\nwait 3.5\n"
+      "pad count\npad attach\nframes 3\npad count\n"
+      "pad press dpup\nframes 1\nprint field PlayerOneController highAttackSelected\n"
+      "pad press y\nframes 1\nprint field PlayerOneController highTaunt\n"
+      "pad press start\nframes 1\nprint active pauseScreen\n"
+      "pad press dpdown\npad press a\nframes 2\nprint active settingsPopup\n"
+      "shot " +
+      popup.string() +
+      "\n"
+      "pad press b\nframes 1\nprint active settingsPopup\nprint active pauseScreen\n"
+      "pad press start\nframes 1\nprint active pauseScreen\n"
+      "pad detach\nframes 3\npad count\n"
+      "pad attach\nframes 3\npad count\n"
+      "pad press dpdown\nframes 1\nprint field PlayerOneController lowAttackSelected\n"
+      "quit\n";
+  const auto r = testing_support::RunScript(script, {"--script"});
+  const std::vector<std::string> want = {
+      "pads 0", "pads 1", "true",  "true",   "true",   "true", "shot " + popup.string(),
+      "false",  "true",   "false", "pads 0", "pads 1", "true"};
+  EXPECT_EQ(r.lines, want) << r.out;
+  EXPECT_EQ(r.exitCode, 0) << r.out;
+  client::Image image;
+  std::string error;
+  ASSERT_TRUE(client::ReadPng(popup.string(), image, &error)) << error;
+  EXPECT_GT(client_test::DistinctColours(image), 40);
+}
+
 #ifdef DUEL_WITH_RELAY
 // The online screens through a real duel-relay and duel-backend: device a
 // (a window) names itself in the name window, opens the lobby's panels and

@@ -40,6 +40,8 @@ class AudioSource : public Behaviour<AudioSource> {
   float volume = 1;
   float pitch = 1;
   bool playOnAwake = false;
+  // Music follows the player's music volume; everything else the effects volume.
+  bool music = false;
 
   void Awake() override {
     if (playOnAwake) Play();
