@@ -3,8 +3,8 @@
 namespace server {
 namespace {
 
-// A transaction that lost a race to another (a deadlock) is run again this
-// many times before its writes are failed.
+// A write that lost a race to another (a deadlock) is run again, alone,
+// this many times before it is failed.
 constexpr int kTries = 3;
 
 // Thrown inside a try without savepoints when a write was refused.
@@ -62,7 +62,7 @@ void GroupCommitter::Loop(Lane& lane) {
   }
 }
 
-bool GroupCommitter::TryBatch(DatabaseConnection& db, std::vector<Job>& batch, bool apart, std::size_t& written) {
+bool GroupCommitter::TryBatch(DatabaseConnection& db, std::span<Job> batch, bool apart, std::size_t& written) {
   written = 0;
   for (Job& job : batch) job.outcome = nullptr;
   // Together, the writes need not wait for each other's answers: a failure
@@ -117,13 +117,19 @@ void GroupCommitter::CommitBatch(std::vector<Job>& batch) {
   // (two round trips each on PostgreSQL). A group with one is rolled back
   // and run again with them, so the refused write is undone alone.
   bool apart = false;
-  for (int attempt = 1;; ++attempt) {
+  for (;;) {
     try {
       auto db = pool_.Acquire();
       if (TryBatch(*db, batch, apart, written)) break;
       apart = true;
     } catch (const DatabaseError& e) {
-      if (e.lostRace() && attempt < kTries) continue;
+      if (e.lostRace()) {
+        // Each write then stands or falls alone, with its own outcome.
+        std::exception_ptr lastFailure;
+        written = CommitAlone(batch, lastFailure);
+        if (observer_) observer_(written, lastFailure);
+        return;
+      }
       failure = std::current_exception();
       break;
     } catch (...) {
@@ -136,6 +142,29 @@ void GroupCommitter::CommitBatch(std::vector<Job>& batch) {
     written = 0;
   }
   if (observer_) observer_(written, failure);
+}
+
+std::size_t GroupCommitter::CommitAlone(std::span<Job> batch, std::exception_ptr& lastFailure) {
+  std::size_t written = 0;
+  for (Job& job : batch) {
+    for (int attempt = 1;; ++attempt) {
+      std::size_t one = 0;
+      try {
+        auto db = pool_.Acquire();
+        TryBatch(*db, std::span<Job>(&job, 1), true, one);
+        written += one;
+        break;
+      } catch (const DatabaseError& e) {
+        if (e.lostRace() && attempt < kTries) continue;
+        job.outcome = lastFailure = std::current_exception();
+        break;
+      } catch (...) {
+        job.outcome = lastFailure = std::current_exception();
+        break;
+      }
+    }
+  }
+  return written;
 }
 
 }  // namespace server

@@ -8,6 +8,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <span>
 #include <vector>
 
 #include "server/connection_pool.h"
@@ -63,7 +64,13 @@ class GroupCommitter {
   void CommitBatch(std::vector<Job>& batch);
   // One try at the batch; false when a write was refused and `apart` was
   // not asked for (then nothing is committed).
-  bool TryBatch(DatabaseConnection& db, std::vector<Job>& batch, bool apart, std::size_t& written);
+  bool TryBatch(DatabaseConnection& db, std::span<Job> batch, bool apart, std::size_t& written);
+  // Each write of the batch in a transaction of its own, each run again on a
+  // lost race: after a group lost one, since two groups that take the same
+  // names in other orders deadlock again whenever they run again together.
+  // Returns how many were written; `lastFailure` is the last store failure
+  // that failed one (none when each was written or refused).
+  std::size_t CommitAlone(std::span<Job> batch, std::exception_ptr& lastFailure);
 
   ConnectionPool& pool_;
   std::size_t maxBatch_;
