@@ -147,19 +147,20 @@ void GameWindow::Key(platform::Engine& engine, SDL_Keycode key, Uint16 modifiers
   if (action == KeyAction::kNone || repeat) return;
   keyFocus_ = true;
   if (backAt_) return;  // already on the way out
-  if (action == KeyAction::kBack && BacksToMainMenu(engine.CurrentSceneName())) {
-    if (!PressFirstNamed(engine, PromptBackNames())) {
-      backAt_ = engine.unscaledTime() + StartSwipeToMainMenu(engine);
-      backFrom_ = engine.CurrentSceneName();
+  const std::string& scene = engine.CurrentSceneName();
+  if (PressFirstNamed(engine, ButtonNamesFor(action, scene)) || action != KeyAction::kBack) return;
+  if (const scenes::flow::BackGesture* way = BackGestureOn(scene)) {
+    if (const std::optional<float> delay = StartSwipeBack(engine, *way)) {
+      backAt_ = engine.unscaledTime() + *delay;
+      backFrom_ = scene;
+      backTo_ = way->to;
     }
-    return;
   }
-  PressFirstNamed(engine, ButtonNamesFor(action));
 }
 
 bool GameWindow::PumpEvents(platform::Engine& engine) {
   if (backAt_ && (engine.CurrentSceneName() != backFrom_ || engine.unscaledTime() >= *backAt_)) {
-    if (engine.CurrentSceneName() == backFrom_) LoadMainMenu(engine);
+    if (engine.CurrentSceneName() == backFrom_) engine.LoadScene(backTo_);
     backAt_.reset();
   }
   bool open = true;
@@ -256,7 +257,8 @@ void GameWindow::Draw(const platform::Engine& engine) {
   // With no pointer over the window, or after a key, the button Enter would
   // press is shown as the focused one: lit as under the pointer, and ringed.
   const std::optional<HitBox> focus =
-      keyFocus_ || !hover_ ? FirstNamedBox(engine, ButtonNamesFor(KeyAction::kMain)) : std::nullopt;
+      keyFocus_ || !hover_ ? FirstNamedBox(engine, ButtonNamesFor(KeyAction::kMain, engine.CurrentSceneName()))
+                           : std::nullopt;
   const std::optional<SDL_FPoint> hover = focus ? std::optional<SDL_FPoint>(SDL_FPoint{focus->x, focus->y}) : hover_;
   SDL_Texture* frame = software_ && view.scale > 1 ? LogicalFrame() : nullptr;
   if (!frame || SDL_SetRenderTarget(sdl_, frame) != 0) {
