@@ -181,28 +181,29 @@ void GameWindow::Act(platform::Engine& engine, KeyAction action, std::optional<D
   }
   if (walk && !HasFightControls(engine)) {
     if (repeat) return;
-    focus_.Walk(engine, *walk, FirstNamedBox(engine, ButtonNamesFor(KeyAction::kMain)));
+    focus_.Walk(engine, *walk, FirstNamedBox(engine, ButtonNamesFor(KeyAction::kMain, engine.CurrentSceneName())));
     keyFocus_ = true;
     return;
   }
   if (action == KeyAction::kNone || repeat) return;
   keyFocus_ = true;
   if (backAt_) return;  // already on the way out
-  if (action == KeyAction::kBack && BacksToMainMenu(engine.CurrentSceneName())) {
-    if (!PressFirstNamed(engine, PromptBackNames())) {
-      backAt_ = engine.unscaledTime() + StartSwipeToMainMenu(engine);
-      backFrom_ = engine.CurrentSceneName();
-    }
-    return;
-  }
+  const std::string& scene = engine.CurrentSceneName();
   // Forward presses the button the walk reached, else the screen's forward one.
   if (action == KeyAction::kMain && focus_.Press(engine)) return;
-  PressFirstNamed(engine, ButtonNamesFor(action));
+  if (PressFirstNamed(engine, ButtonNamesFor(action, scene)) || action != KeyAction::kBack) return;
+  if (const scenes::flow::BackGesture* way = BackGestureOn(scene)) {
+    if (const std::optional<float> delay = StartSwipeBack(engine, *way)) {
+      backAt_ = engine.unscaledTime() + *delay;
+      backFrom_ = scene;
+      backTo_ = way->to;
+    }
+  }
 }
 
 bool GameWindow::PumpEvents(platform::Engine& engine) {
   if (backAt_ && (engine.CurrentSceneName() != backFrom_ || engine.unscaledTime() >= *backAt_)) {
-    if (engine.CurrentSceneName() == backFrom_) LoadMainMenu(engine);
+    if (engine.CurrentSceneName() == backFrom_) engine.LoadScene(backTo_);
     backAt_.reset();
   }
   // A new screen: the walk starts again, and no key waits for an action left behind.
@@ -324,7 +325,7 @@ void GameWindow::Draw(const platform::Engine& engine) {
   std::optional<HitBox> focus;
   if (keyFocus_ || !hover_) {
     focus = focus_.Box(engine);
-    if (!focus) focus = FirstNamedBox(engine, ButtonNamesFor(KeyAction::kMain));
+    if (!focus) focus = FirstNamedBox(engine, ButtonNamesFor(KeyAction::kMain, engine.CurrentSceneName()));
   }
   const std::optional<SDL_FPoint> hover = focus ? std::optional<SDL_FPoint>(SDL_FPoint{focus->x, focus->y}) : hover_;
   SDL_Texture* frame = software_ && view.scale > 1 ? LogicalFrame() : nullptr;

@@ -82,9 +82,11 @@ class GameWindow {
   // After a key press the button Enter would press shows as hovered, until
   // the pointer moves.
   bool keyFocus_ = false;
-  // A way back to the main menu under way: when it loads (unscaled time).
+  // A way back under way: when `backTo_` loads (unscaled time), if the screen
+  // is still `backFrom_`.
   std::optional<double> backAt_;
   std::string backFrom_;
+  std::string backTo_;
   bool software_ = false;
   SDL_Texture* frame_ = nullptr;
   WindowControls controls_;

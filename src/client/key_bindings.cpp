@@ -1,6 +1,8 @@
 #include "client/key_bindings.h"
 
+#include <algorithm>
 #include <cctype>
+#include <map>
 
 #include "duel/vocabulary.h"
 #include "platform/storage/stored_settings.h"
@@ -109,28 +111,74 @@ KeyAction ActionForKey(SDL_Keycode key, Uint16 mod) {
   return kDefaults.ActionFor(key, mod);
 }
 
-const std::vector<std::string_view>& ButtonNamesFor(KeyAction action) {
-  static const std::vector<std::string_view> kNone;
-  static const std::vector<std::string_view> kTauntHigh{duel::WordsOf(duel::Height::kHigh).tauntToggle};
-  static const std::vector<std::string_view> kTauntMid{duel::WordsOf(duel::Height::kMid).tauntToggle};
-  static const std::vector<std::string_view> kTauntLow{duel::WordsOf(duel::Height::kLow).tauntToggle};
-  static const std::vector<std::string_view> kAttackHigh{duel::WordsOf(duel::Height::kHigh).attackToggle};
-  static const std::vector<std::string_view> kAttackMid{duel::WordsOf(duel::Height::kMid).attackToggle};
-  static const std::vector<std::string_view> kAttackLow{duel::WordsOf(duel::Height::kLow).attackToggle};
-  // Out of a pause menu first, else into one.
-  static const std::vector<std::string_view> kPause{"resumeButton", "pauseButton"};
-  // The forward button of each screen, by the names the scenes give them;
-  // never a way back.
-  static const std::vector<std::string_view> kMain{
-      "closeAdButton",    "resumeButton", "rulesNextButton", "rulesPlayButton", "yesButton",
-      "submitNameButton", "submitButton", "nextButton",      "doneButton",      "continueButton",
-      "playButton",       "localButton",  "easyButton",      "hitoriButton",    "dojoButton",
-  };
-  // The way back: a prompt's "No", out of the pause menu or into it, then the
-  // screen's own back or exit.
-  static const std::vector<std::string_view> kBack{
-      "closeAdButton", "noButton", "resumeButton", "pauseButton", "backButton", "exitButton",
-  };
+namespace {
+
+using Names = std::vector<std::string_view>;
+
+// What Enter, Esc and P press on one screen, read from its flow row.
+struct ScreenKeys {
+  Names forward, back, pause;
+};
+
+void Append(Names& to, const Names& names) {
+  for (std::string_view n : names) {
+    if (std::find(to.begin(), to.end(), n) == to.end()) to.push_back(n);
+  }
+}
+
+ScreenKeys KeysOf(const scenes::flow::Screen& screen) {
+  namespace flow = scenes::flow;
+  ScreenKeys keys;
+  Append(keys.forward, flow::AdPopUp().forward);
+  Append(keys.back, flow::AdPopUp().back);
+  for (const flow::PopUp& p : screen.popUps) {
+    Append(keys.forward, p.forward);
+    Append(keys.back, p.back);
+  }
+  if (screen.pausePanel) {
+    // Out of the pause menu first, else into it.
+    keys.pause = {flow::kResumeButton, flow::kPauseButton};
+    Append(keys.forward, {flow::kResumeButton});
+    Append(keys.back, keys.pause);
+  }
+  Append(keys.forward, screen.forward);
+  Append(keys.back, screen.back);
+  return keys;
+}
+
+struct AllKeys {
+  std::map<std::string_view, ScreenKeys, std::less<>> byScene;
+  ScreenKeys anyScene;  // every screen's, in the table's order
+};
+
+const AllKeys& Keys() {
+  static const AllKeys keys = [] {
+    AllKeys all;
+    for (const scenes::flow::Screen& s : scenes::flow::Screens()) {
+      ScreenKeys k = KeysOf(s);
+      Append(all.anyScene.forward, k.forward);
+      Append(all.anyScene.back, k.back);
+      Append(all.anyScene.pause, k.pause);
+      all.byScene.emplace(s.scene, std::move(k));
+    }
+    return all;
+  }();
+  return keys;
+}
+
+}  // namespace
+
+const std::vector<std::string_view>& ButtonNamesFor(KeyAction action, std::string_view scene) {
+  static const Names kNone;
+  static const Names kTauntHigh{duel::WordsOf(duel::Height::kHigh).tauntToggle};
+  static const Names kTauntMid{duel::WordsOf(duel::Height::kMid).tauntToggle};
+  static const Names kTauntLow{duel::WordsOf(duel::Height::kLow).tauntToggle};
+  static const Names kAttackHigh{duel::WordsOf(duel::Height::kHigh).attackToggle};
+  static const Names kAttackMid{duel::WordsOf(duel::Height::kMid).attackToggle};
+  static const Names kAttackLow{duel::WordsOf(duel::Height::kLow).attackToggle};
+  const AllKeys& all = Keys();
+  const auto it = all.byScene.find(scene);
+  const ScreenKeys& keys = it == all.byScene.end() ? all.anyScene : it->second;
   switch (action) {
     case KeyAction::kTauntHigh:
       return kTauntHigh;
@@ -145,11 +193,11 @@ const std::vector<std::string_view>& ButtonNamesFor(KeyAction action) {
     case KeyAction::kAttackLow:
       return kAttackLow;
     case KeyAction::kPause:
-      return kPause;
+      return keys.pause;
     case KeyAction::kMain:
-      return kMain;
+      return keys.forward;
     case KeyAction::kBack:
-      return kBack;
+      return keys.back;
     case KeyAction::kNone:
     case KeyAction::kFullscreen:
       break;
@@ -157,16 +205,9 @@ const std::vector<std::string_view>& ButtonNamesFor(KeyAction action) {
   return kNone;
 }
 
-bool BacksToMainMenu(std::string_view scene) {
-  for (std::string_view s : {"DifficultySelect", "PlayerSelect", "DojoOrRules", "MoreMenu"}) {
-    if (scene == s) return true;
-  }
-  return false;
-}
-
-const std::vector<std::string_view>& PromptBackNames() {
-  static const std::vector<std::string_view> kPromptBack{"closeAdButton", "noButton"};
-  return kPromptBack;
+const scenes::flow::BackGesture* BackGestureOn(std::string_view scene) {
+  const scenes::flow::Screen* s = scenes::flow::Find(scene);
+  return s && s->backGesture ? &*s->backGesture : nullptr;
 }
 
 const char* ShortcutHelp() {

@@ -12,6 +12,8 @@ namespace platform {
 class StoredSettings;
 }
 
+#include "scenes/screen_flow.h"
+
 namespace client {
 
 // Desktop shortcuts. Each presses the same button a tap would; the game
@@ -86,17 +88,15 @@ class KeyBindings {
 // What a key does with the default bindings.
 KeyAction ActionForKey(SDL_Keycode key, Uint16 modifiers);
 
-// The objects an action presses, first active one wins. A pop-up's buttons
-// come before the screen's behind it.
-const std::vector<std::string_view>& ButtonNamesFor(KeyAction action);
+// The objects an action presses on `scene`, first active one wins: the ad's
+// and the screen's pop-ups' buttons before the pause panel's, before the
+// screen's own, as the screen flow table names them. With no scene, or one
+// the table does not have, every name the action presses on any screen.
+const std::vector<std::string_view>& ButtonNamesFor(KeyAction action, std::string_view scene = {});
 
-// The screens whose design has no back control: going back from them returns
-// to the main menu with the screen swipe, as their other exits leave. (The
-// More menu's EXIT quits the game, so it is not its back.)
-bool BacksToMainMenu(std::string_view scene);
-// What goes back on such a screen before the screen itself: the ad's close
-// button, a prompt's "No".
-const std::vector<std::string_view>& PromptBackNames();
+// Where Esc leads on a screen whose design has no back control, once nothing
+// of ButtonNamesFor(kBack) took it; nullptr on every other screen.
+const scenes::flow::BackGesture* BackGestureOn(std::string_view scene);
 
 // One line per default shortcut, for --help and the README.
 const char* ShortcutHelp();

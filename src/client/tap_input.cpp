@@ -1,8 +1,7 @@
 #include "client/tap_input.h"
 
 #include "client/scene_items.h"
-#include "core/sound_cue_relays.h"
-#include "core/sound_cues.h"
+#include "core/screen_transition.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text_input.h"
 #include "platform/ui/visual.h"
@@ -77,9 +76,6 @@ platform::Button* FirstNamed(const platform::Engine& engine, const std::vector<s
   return nullptr;
 }
 
-constexpr const char* kMainMenuScene = "MainMenu";
-constexpr float kDefaultLoadTime = 0.5f;
-
 }  // namespace
 
 platform::Button* PressFirstNamed(platform::Engine& engine, const std::vector<std::string_view>& names) {
@@ -104,25 +100,12 @@ std::optional<HitBox> FirstNamedBox(const platform::Engine& engine, const std::v
   return std::nullopt;
 }
 
-float StartSwipeToMainMenu(platform::Engine& engine) {
-  // The screen's menu component carries its load time.
-  float loadTime = kDefaultLoadTime;
-  engine.ForEachObject(
-      [&loadTime](platform::GameObject& o) {
-        for (const auto& c : o.components()) {
-          if (const auto* field = c->Type().FindField("loadTime")) loadTime = std::stof(field->read(*c));
-        }
-      },
-      false);
-  core::PlayRandomCue(engine, core::Cue::kSwoosh);
-  if (platform::GameObject* swipe = engine.Find("screenSwipe", true)) {
-    swipe->rotationZ = static_cast<float>(engine.random().Range(0, 360));
-    swipe->SetActive(true);
-  }
-  return loadTime;
+std::optional<float> StartSwipeBack(platform::Engine& engine, const scenes::flow::BackGesture& way) {
+  const std::optional<scenes::flow::Leaving> leaving = way.leaving ? way.leaving(engine) : std::nullopt;
+  if (!leaving) return std::nullopt;
+  core::StartScreenSwipe(engine, leaving->screenSwipe);
+  return leaving->loadTime;
 }
-
-void LoadMainMenu(platform::Engine& engine) { engine.LoadScene(kMainMenuScene); }
 
 platform::TextInput* FocusedInput(const platform::Engine& engine) {
   platform::TextInput* found = nullptr;

@@ -8,6 +8,7 @@
 
 #include "client/scene_items.h"
 #include "platform/engine/engine.h"
+#include "scenes/screen_flow.h"
 
 namespace platform {
 class Button;
@@ -34,11 +35,11 @@ platform::Button* PressFirstNamed(platform::Engine& engine, const std::vector<st
 // Where PressFirstNamed would press: that button's box, if any.
 std::optional<HitBox> FirstNamedBox(const platform::Engine& engine, const std::vector<std::string_view>& names);
 
-// Leaves the screen for the main menu as the menus' own exits do: the swoosh,
-// the screen swipe turned by a random angle, and the main menu loaded after
-// the screen's load time. Returns that delay (s); ScreenSwipeDone loads.
-float StartSwipeToMainMenu(platform::Engine& engine);
-void LoadMainMenu(platform::Engine& engine);
+// Leaves the screen as `way` says, as the screen's own exits do: the swoosh
+// and the screen swipe (core's), with the leaving component's load time,
+// which it returns (s); the caller loads `way.to` once it has passed. Empty,
+// and nothing shown, when the screen holds no leaving component.
+std::optional<float> StartSwipeBack(platform::Engine& engine, const scenes::flow::BackGesture& way);
 
 // The focused text field, if any.
 platform::TextInput* FocusedInput(const platform::Engine& engine);

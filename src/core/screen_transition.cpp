@@ -8,12 +8,16 @@ namespace core {
 
 void PlayScreenTransition(platform::Component& leaving, platform::GameObject* screenSwipe, std::string_view loadOp,
                           float loadTime) {
-  PlayRandomCue(leaving.engine(), Cue::kSwoosh);
+  StartScreenSwipe(leaving.engine(), screenSwipe);
+  leaving.Invoke(loadOp, loadTime);
+}
+
+void StartScreenSwipe(platform::Engine& engine, platform::GameObject* screenSwipe) {
+  PlayRandomCue(engine, Cue::kSwoosh);
   if (screenSwipe) {
-    screenSwipe->rotationZ = static_cast<float>(leaving.engine().random().Range(0, 360));
+    screenSwipe->rotationZ = static_cast<float>(engine.random().Range(0, 360));
     screenSwipe->SetActive(true);
   }
-  leaving.Invoke(loadOp, loadTime);
 }
 
 void SetActiveAll(std::initializer_list<platform::GameObject*> objects, bool active) {

@@ -7,6 +7,7 @@
 
 namespace platform {
 class Component;
+class Engine;
 class GameObject;
 }  // namespace platform
 
@@ -18,6 +19,9 @@ namespace core {
 // their own buttons and panels first.
 void PlayScreenTransition(platform::Component& leaving, platform::GameObject* screenSwipe, std::string_view loadOp,
                           float loadTime);
+// Its look and sound alone, for a leaving that no component schedules (the
+// window's back key, which loads the next scene itself after the load time).
+void StartScreenSwipe(platform::Engine& engine, platform::GameObject* screenSwipe);
 
 // Shows or hides every object given; empty references are skipped.
 void SetActiveAll(std::initializer_list<platform::GameObject*> objects, bool active);

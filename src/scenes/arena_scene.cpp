@@ -27,6 +27,7 @@
 #include "scenes/scene_kit.h"
 #include "scenes/screen_captions.h"
 #include "scenes/settings_panel.h"
+#include "scenes/screen_flow.h"
 
 namespace scenes {
 namespace {
@@ -93,7 +94,7 @@ void PlaceFighters(platform::Engine& e, GameObject& world, Arena& a) {
     // of the match hides, the characters what the selections show.
     a.oneWrappers[i] = &Place(e, oneNames[i], &world, kPlayerX, kFighterY);
     auto& p1 = PlaceFighter<duel::PlayerOneController>(e, a, *a.oneWrappers[i], playerNames[i], c, Side::kPlayer);
-    p1.matchResults = "MatchResults";
+    p1.matchResults = flow::To(flow::kArena, "matchOver");
     a.players[i] = &p1;
     a.playerObjects[i] = &p1.gameObject();
 
@@ -249,13 +250,13 @@ void BuildArena(platform::Engine& e) {
 
   auto& swipe = duel_kit::SwipeOverlay(e);
   auto& transition = Place(e, "transition", nullptr).AddComponent<duel::Transition>();
-  transition.matchResults = "MatchResults";
+  transition.matchResults = flow::To(flow::kArena, "matchOver");
   transition.canvas = a.canvas;
   transition.screenSwipe = &swipe;
   PointAtCharacters(transition, a);
 
   auto& pause = Place(e, "PausedController", nullptr).AddComponent<duel::PausedController>();
-  pause.mainMenuScene = "MainMenu";
+  pause.mainMenuScene = flow::To(flow::kArena, "exitButton");
   pause.canvas = a.canvas;
   pause.screenSwipe = &swipe;
   PointAtCharacters(pause, a);
@@ -263,7 +264,7 @@ void BuildArena(platform::Engine& e) {
   PlaceReadouts(e, a);
 }
 
-const bool kRegistered = platform::SceneCatalog::Register("Arena", &BuildArena);
+const bool kRegistered = platform::SceneCatalog::Register(std::string(flow::kArena), &BuildArena);
 
 }  // namespace
 }  // namespace scenes

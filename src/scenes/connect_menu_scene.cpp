@@ -16,6 +16,7 @@
 #include "scenes/menu_clips.h"
 #include "scenes/menu_scene_kit.h"
 #include "scenes/scene_kit.h"
+#include "scenes/screen_flow.h"
 
 namespace scenes {
 namespace {
@@ -46,11 +47,11 @@ void BuildConnectMenu(platform::Engine& e) {
 
   auto& lobbyObject = Place(e, "Online_Launcher", nullptr);
   auto& lobby = lobbyObject.AddComponent<online::Online_Launcher>();
-  lobby.levelToPlay = "OnlineArena";
+  lobby.levelToPlay = flow::To(flow::kConnectMenu, "startButton");
   auto& leave = Place(e, "ConnectMainMenuTransitionController", nullptr)
                     .AddComponent<online::ConnectMainMenuTransitionController>();
-  leave.mainMenuScene = "MainMenu";
-  leave.connectMainMenu = "ConnectMenu";
+  leave.mainMenuScene = flow::To(flow::kConnectMenu, "backButton");
+  leave.connectMainMenu = flow::To(flow::kConnectMenu, "loadingScreenBackButton");
 
   auto& banner = Place(e, "ConnectMenu_BannerAds", nullptr).AddComponent<ads::ConnectMenu_BannerAds>();
   banner._androidGameId = kAndroidAdsGameId;
@@ -124,7 +125,7 @@ void BuildConnectMenu(platform::Engine& e) {
   leave.screenSwipe = &SwipeOverlay(e);
 }
 
-const bool kRegistered = platform::SceneCatalog::Register("ConnectMenu", &BuildConnectMenu);
+const bool kRegistered = platform::SceneCatalog::Register(std::string(flow::kConnectMenu), &BuildConnectMenu);
 
 }  // namespace
 }  // namespace scenes

@@ -4,6 +4,7 @@
 #include "platform/ui/button.h"
 #include "scenes/menu_scene_kit.h"
 #include "scenes/scene_kit.h"
+#include "scenes/screen_flow.h"
 
 namespace scenes {
 namespace {
@@ -13,7 +14,7 @@ void BuildContact(platform::Engine& e) {
   Backdrop(e, "backdrop", "backdrop.menu");
   auto& root = Place(e, "ContactMenu", nullptr);
   auto& contact = root.AddComponent<menus::ContactMenu>();
-  contact.moreMenuScene = "MoreMenu";
+  contact.moreMenuScene = flow::To(flow::kContact, "backButton");
 
   Label(e, "title", nullptr, "CONTACT", 640, 110, 64);
   TextBlock(e, "contactText", nullptr, "News, new fighters and tournaments: follow the studio.", 640, 190, 1100, 30);
@@ -26,7 +27,7 @@ void BuildContact(platform::Engine& e) {
   contact.screenSwipe = &SwipeOverlay(e);
 }
 
-const bool kRegistered = platform::SceneCatalog::Register("Contact", &BuildContact);
+const bool kRegistered = platform::SceneCatalog::Register(std::string(flow::kContact), &BuildContact);
 
 }  // namespace
 }  // namespace scenes

@@ -5,6 +5,7 @@
 #include "platform/ui/button.h"
 #include "scenes/menu_scene_kit.h"
 #include "scenes/scene_kit.h"
+#include "scenes/screen_flow.h"
 
 namespace scenes {
 namespace {
@@ -14,7 +15,7 @@ void BuildCredits(platform::Engine& e) {
   Backdrop(e, "backdrop", "backdrop.menu");
   auto& root = Place(e, "CreditsMenu", nullptr);
   auto& credits = root.AddComponent<menus::CreditsMenu>();
-  credits.moreMenuScene = "MoreMenu";
+  credits.moreMenuScene = flow::To(flow::kCredits, "backButton");
 
   auto& display = Panel(e, "creditsDisplay", nullptr, "panel", 640, 320, 900, 480);
   credits.creditsDisplay = &display;
@@ -29,7 +30,7 @@ void BuildCredits(platform::Engine& e) {
   // The contact page is reached from here: a second leaver whose target is it.
   auto& contactLink = Place(e, "contactLink", nullptr);
   auto& toContact = contactLink.AddComponent<menus::CreditsMenu>();
-  toContact.moreMenuScene = "Contact";
+  toContact.moreMenuScene = flow::To(flow::kCredits, "contactButton");
   toContact.creditsDisplay = &display;
   toContact.backButton = credits.backButton;
   auto& contact = ButtonFor(e, "contactButton", nullptr, toContact, "Back", "CONTACT", 780, 640, 240);
@@ -37,7 +38,7 @@ void BuildCredits(platform::Engine& e) {
   (void)contact;
 }
 
-const bool kRegistered = platform::SceneCatalog::Register("Credits", &BuildCredits);
+const bool kRegistered = platform::SceneCatalog::Register(std::string(flow::kCredits), &BuildCredits);
 
 }  // namespace
 }  // namespace scenes

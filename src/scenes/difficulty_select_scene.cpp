@@ -4,6 +4,7 @@
 #include "platform/ui/button.h"
 #include "scenes/duel_scene_kit.h"
 #include "scenes/scene_kit.h"
+#include "scenes/screen_flow.h"
 
 namespace scenes {
 namespace {
@@ -16,7 +17,7 @@ void BuildDifficultySelect(platform::Engine& e) {
   Label(e, "title", &plate, "CHOOSE YOUR RANK", 0, 0, 48);
 
   auto& menu = Place(e, "DifficultySelect", nullptr).AddComponent<duel::DifficultySelect>();
-  menu.selectPlayerScene = "PlayerSelect";
+  menu.selectPlayerScene = flow::To(flow::kDifficultySelect, "easyButton");
   menu.screenSwipe = &duel_kit::SwipeOverlay(e);
 
   const float x = kScreenWidth / 2;
@@ -35,7 +36,7 @@ void BuildDifficultySelect(platform::Engine& e) {
       &Hidden(ButtonFor(e, "chaosButton", nullptr, menu, "SelectDifficultyChaos", "SHIKATSU", x, row(3)).gameObject());
 }
 
-const bool kRegistered = platform::SceneCatalog::Register("DifficultySelect", &BuildDifficultySelect);
+const bool kRegistered = platform::SceneCatalog::Register(std::string(flow::kDifficultySelect), &BuildDifficultySelect);
 
 }  // namespace
 }  // namespace scenes

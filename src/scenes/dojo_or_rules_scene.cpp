@@ -3,6 +3,7 @@
 #include "platform/engine/scene_catalog.h"
 #include "scenes/menu_scene_kit.h"
 #include "scenes/scene_kit.h"
+#include "scenes/screen_flow.h"
 
 namespace scenes {
 namespace {
@@ -12,8 +13,8 @@ void BuildDojoOrRules(platform::Engine& e) {
   Backdrop(e, "backdrop", "backdrop.dojo");
   auto& root = Place(e, "DojoOrRulesMenuController", nullptr);
   auto& choice = root.AddComponent<menus::DojoOrRulesMenuController>();
-  choice.dojoScene = "Dojo";
-  choice.rulesScene = "Rules";
+  choice.dojoScene = flow::To(flow::kDojoOrRules, "dojoButton");
+  choice.rulesScene = flow::To(flow::kDojoOrRules, "rulesButton");
 
   // On a panel of their own, clear of the hanging scroll behind them.
   auto& buttons = Panel(e, "menuButtons", nullptr, "panel", 640, 330, 980, 300);
@@ -24,7 +25,7 @@ void BuildDojoOrRules(platform::Engine& e) {
   choice.screenSwipe = &SwipeOverlay(e);
 }
 
-const bool kRegistered = platform::SceneCatalog::Register("DojoOrRules", &BuildDojoOrRules);
+const bool kRegistered = platform::SceneCatalog::Register(std::string(flow::kDojoOrRules), &BuildDojoOrRules);
 
 }  // namespace
 }  // namespace scenes

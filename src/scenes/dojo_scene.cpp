@@ -13,6 +13,7 @@
 #include "scenes/duel_scene_kit.h"
 #include "scenes/scene_kit.h"
 #include "scenes/screen_captions.h"
+#include "scenes/screen_flow.h"
 #include "tutorial/paused_controller_tutorial.h"
 #include "tutorial/tutorial_dummy.h"
 #include "tutorial/tutorial_master.h"
@@ -151,7 +152,7 @@ void BuildDojo(platform::Engine& e) {
   master.attackBar = &attackBar;
   master.tauntBar = &tauntBar;
   master.screenSwipe = &swipe;
-  master.mainMenuScene = "MainMenu";
+  master.mainMenuScene = flow::To(flow::kDojo, "lessonsOver");
 
   pause.tauntBar = &tauntBar;
   pause.attackBar = &attackBar;
@@ -161,10 +162,10 @@ void BuildDojo(platform::Engine& e) {
   pause.canvas = &canvas;
   pause.tutorialMaster = &masterObject;
   pause.tutorialPlayer = &playerObject;
-  pause.mainMenuScene = "MainMenu";
+  pause.mainMenuScene = flow::To(flow::kDojo, "exitButton");
 }
 
-const bool kRegistered = platform::SceneCatalog::Register("Dojo", &BuildDojo);
+const bool kRegistered = platform::SceneCatalog::Register(std::string(flow::kDojo), &BuildDojo);
 
 }  // namespace
 }  // namespace scenes

@@ -5,6 +5,7 @@
 #include "scenes/leaderboard_scene_kit.h"
 #include "scenes/menu_scene_kit.h"
 #include "scenes/scene_kit.h"
+#include "scenes/screen_flow.h"
 
 namespace scenes {
 namespace {
@@ -36,13 +37,14 @@ void BuildLeaderboardSelect(platform::Engine& e) {
   select.backButton =
       &ButtonFor(e, "backButton", &canvas, select, "BackButton", "BACK", 140, 660, 200, 72).gameObject();
   select.screenSwipe = &SwipeOverlay(e);
-  select.lifetimeScene = "MoreLifetimeLeaderboard";
-  select.streakScene = "MoreStreakLeaderboard";
-  select.shikatsuScene = "MoreShikatsuLeaderboard";
-  select.moreScene = "MoreMenu";
+  select.lifetimeScene = flow::To(flow::kLeaderboardSelect, "lifetimeButton");
+  select.streakScene = flow::To(flow::kLeaderboardSelect, "streakButton");
+  select.shikatsuScene = flow::To(flow::kLeaderboardSelect, "shikatsuButton");
+  select.moreScene = flow::To(flow::kLeaderboardSelect, "backButton");
 }
 
-const bool kRegistered = platform::SceneCatalog::Register("LeaderboardSelect", &BuildLeaderboardSelect);
+const bool kRegistered =
+    platform::SceneCatalog::Register(std::string(flow::kLeaderboardSelect), &BuildLeaderboardSelect);
 
 }  // namespace
 }  // namespace scenes

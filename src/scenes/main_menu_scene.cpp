@@ -8,6 +8,7 @@
 #include "scenes/menu_clips.h"
 #include "scenes/menu_scene_kit.h"
 #include "scenes/scene_kit.h"
+#include "scenes/screen_flow.h"
 
 namespace scenes {
 namespace {
@@ -52,13 +53,13 @@ void BuildMainMenu(platform::Engine& e) {
 
   auto& root = Place(e, "MainMenu", nullptr);
   auto& menu = root.AddComponent<menus::MainMenu>();
-  menu.selectDifficultyScene = "DifficultySelect";
+  menu.selectDifficultyScene = flow::To(flow::kMainMenu, "noButton");
   // The dojo button leads to the choice between the dojo and the rules.
-  menu.dojoScene = "DojoOrRules";
-  menu.moreMenuScene = "MoreMenu";
-  menu.rulesScene = "Rules";
-  menu.play_attempt02 = "Arena";
-  menu.modeSelectScene = "ModeSelect";
+  menu.dojoScene = flow::To(flow::kMainMenu, "dojoButton");
+  menu.moreMenuScene = flow::To(flow::kMainMenu, "moreButton");
+  menu.rulesScene = flow::To(flow::kMainMenu, "rulesPagesButton");
+  menu.play_attempt02 = flow::To(flow::kMainMenu, "yesButton");
+  menu.modeSelectScene = flow::To(flow::kMainMenu, "playButton");
 
   Label(e, "title", nullptr, "SWORD DUEL", 400, 160, 96);
   menu.playButton = &ButtonFor(e, "playButton", nullptr, menu, "Play", "PLAY", 400, 380).gameObject();
@@ -75,7 +76,7 @@ void BuildMainMenu(platform::Engine& e) {
   menu.screenSwipe = &SwipeOverlay(e);
 }
 
-const bool kRegistered = platform::SceneCatalog::Register("MainMenu", &BuildMainMenu);
+const bool kRegistered = platform::SceneCatalog::Register(std::string(flow::kMainMenu), &BuildMainMenu);
 
 }  // namespace
 }  // namespace scenes

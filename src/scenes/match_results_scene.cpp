@@ -9,6 +9,7 @@
 #include "scenes/leaderboard_name_prompt.h"
 #include "scenes/scene_kit.h"
 #include "scenes/screen_captions.h"
+#include "scenes/screen_flow.h"
 
 namespace scenes {
 namespace {
@@ -18,9 +19,9 @@ void BuildMatchResults(platform::Engine& e) {
   duel_kit::Backdrop(e, "backdrop", nullptr, "backdrop.arena");
 
   auto& menu = Place(e, "MatchResultsMenu", nullptr).AddComponent<duel::MatchResultsMenu>();
-  menu.arenaScene = "Arena";
-  menu.mainMenuScene = "MainMenu";
-  menu.leaderboardScene = "ShikatsuLeaderboard";
+  menu.arenaScene = flow::To(flow::kMatchResults, "nextButton");
+  menu.mainMenuScene = flow::To(flow::kMatchResults, "exitButton");
+  menu.leaderboardScene = flow::To(flow::kMatchResults, "retryButton", "shikatsuRun");
 
   const float x = kScreenWidth / 2;
   // Opaque, so the arena's banners do not show through the readouts.
@@ -65,7 +66,7 @@ void BuildMatchResults(platform::Engine& e) {
   PlaceNameInput(e, resultsCanvas);
 }
 
-const bool kRegistered = platform::SceneCatalog::Register("MatchResults", &BuildMatchResults);
+const bool kRegistered = platform::SceneCatalog::Register(std::string(flow::kMatchResults), &BuildMatchResults);
 
 }  // namespace
 }  // namespace scenes

@@ -9,6 +9,7 @@
 #include "scenes/menu_clips.h"
 #include "scenes/menu_scene_kit.h"
 #include "scenes/scene_kit.h"
+#include "scenes/screen_flow.h"
 
 namespace scenes {
 namespace {
@@ -17,10 +18,10 @@ void BuildModeSelect(platform::Engine& e) {
   PlacePersistents(e);
   auto& root = Place(e, "ModeSelect", nullptr);
   auto& screen = root.AddComponent<menus::ModeSelect>();
-  screen.onlineCharacterSelectScene = "OnlinePlayerSelect";
-  screen.difficultyScene = "DifficultySelect";
-  screen.mainMenuScene = "MainMenu";
-  screen.arenaScene = "Arena";
+  screen.onlineCharacterSelectScene = flow::To(flow::kModeSelect, "onlineButton");
+  screen.difficultyScene = flow::To(flow::kModeSelect, "localButton");
+  screen.mainMenuScene = flow::To(flow::kModeSelect, "backButton");
+  screen.arenaScene = flow::To(flow::kModeSelect, "yesButton");
   screen.activateSetting = {"ActivateHarbor", "ActivateForrest", "ActivateDojo"};
 
   // Inactive until the screen picks one.
@@ -71,7 +72,7 @@ void BuildModeSelect(platform::Engine& e) {
   screen.screenSwipe = &SwipeOverlay(e);
 }
 
-const bool kRegistered = platform::SceneCatalog::Register("ModeSelect", &BuildModeSelect);
+const bool kRegistered = platform::SceneCatalog::Register(std::string(flow::kModeSelect), &BuildModeSelect);
 
 }  // namespace
 }  // namespace scenes

@@ -9,12 +9,14 @@
 #include "platform/ui/button.h"
 #include "scenes/leaderboard_scene_kit.h"
 #include "scenes/scene_kit.h"
+#include "scenes/screen_flow.h"
 
 namespace scenes {
 namespace {
 
 template <class Screen>
-void BuildMoreBoard(platform::Engine& e, const char* objectName, const char* title, const char* valueHeading) {
+void BuildMoreBoard(platform::Engine& e, std::string_view scene, const char* objectName, const char* title,
+                    const char* valueHeading) {
   PlaceLeaderboardBackground(e);
   const BoardObjects board = PlaceBoard(e, title, valueHeading, false);
   auto& screen = Place(e, objectName, nullptr).AddComponent<Screen>();
@@ -22,22 +24,27 @@ void BuildMoreBoard(platform::Engine& e, const char* objectName, const char* tit
   WireNamePrompt(screen, PlaceNamePrompt(e, board.leaderboardDisplay, screen));
   screen.backButton =
       &Hidden(ButtonFor(e, "backButton", board.leaderboardDisplay, screen, "Back", "BACK", 640, 660).gameObject());
-  screen.leaderboardSelectScene = "LeaderboardSelect";
+  screen.leaderboardSelectScene = flow::To(scene, "backButton");
 }
 
 void BuildMoreShikatsu(platform::Engine& e) {
-  BuildMoreBoard<leaderboard::LeaderboardFromMoreController>(e, "leaderboardFromMoreController", "SHIKATSU", "STREAK");
+  BuildMoreBoard<leaderboard::LeaderboardFromMoreController>(e, flow::kMoreShikatsuLeaderboard,
+                                                             "leaderboardFromMoreController", "SHIKATSU", "STREAK");
 }
 void BuildMoreLifetime(platform::Engine& e) {
-  BuildMoreBoard<leaderboard::More_LeaderboardLifetime>(e, "moreLeaderboardLifetime", "LIFETIME WINS", "WINS");
+  BuildMoreBoard<leaderboard::More_LeaderboardLifetime>(e, flow::kMoreLifetimeLeaderboard, "moreLeaderboardLifetime",
+                                                        "LIFETIME WINS", "WINS");
 }
 void BuildMoreStreak(platform::Engine& e) {
-  BuildMoreBoard<leaderboard::More_LeaderboardStreak>(e, "moreLeaderboardStreak", "WIN STREAK", "STREAK");
+  BuildMoreBoard<leaderboard::More_LeaderboardStreak>(e, flow::kMoreStreakLeaderboard, "moreLeaderboardStreak",
+                                                      "WIN STREAK", "STREAK");
 }
 
-const bool kShikatsu = platform::SceneCatalog::Register("MoreShikatsuLeaderboard", &BuildMoreShikatsu);
-const bool kLifetime = platform::SceneCatalog::Register("MoreLifetimeLeaderboard", &BuildMoreLifetime);
-const bool kStreak = platform::SceneCatalog::Register("MoreStreakLeaderboard", &BuildMoreStreak);
+const bool kShikatsu =
+    platform::SceneCatalog::Register(std::string(flow::kMoreShikatsuLeaderboard), &BuildMoreShikatsu);
+const bool kLifetime =
+    platform::SceneCatalog::Register(std::string(flow::kMoreLifetimeLeaderboard), &BuildMoreLifetime);
+const bool kStreak = platform::SceneCatalog::Register(std::string(flow::kMoreStreakLeaderboard), &BuildMoreStreak);
 
 }  // namespace
 }  // namespace scenes

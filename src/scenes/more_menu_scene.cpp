@@ -5,6 +5,7 @@
 #include "platform/ui/button.h"
 #include "scenes/menu_scene_kit.h"
 #include "scenes/scene_kit.h"
+#include "scenes/screen_flow.h"
 
 namespace scenes {
 namespace {
@@ -14,14 +15,14 @@ void BuildMoreMenu(platform::Engine& e) {
   Backdrop(e, "backdrop", "backdrop.menu");
   auto& root = Place(e, "MoreMenu", nullptr);
   auto& menu = root.AddComponent<menus::MoreMenu>();
-  menu.selectDifficultyScene = "DifficultySelect";
+  menu.selectDifficultyScene = flow::To(flow::kMoreMenu, "noButton");
   // The dojo button offers the dojo or the rules pages.
-  menu.dojoScene = "DojoOrRules";
-  menu.rankScene = "LeaderboardSelect";
-  menu.creditsScene = "Credits";
-  menu.modeSelectScene = "ModeSelect";
-  menu.play_attempt02 = "Arena";
-  menu.settingsScene = "Settings";
+  menu.dojoScene = flow::To(flow::kMoreMenu, "dojoButton");
+  menu.rankScene = flow::To(flow::kMoreMenu, "rankButton");
+  menu.creditsScene = flow::To(flow::kMoreMenu, "creditsButton");
+  menu.modeSelectScene = flow::To(flow::kMoreMenu, "playButton");
+  menu.play_attempt02 = flow::To(flow::kMoreMenu, "yesButton");
+  menu.settingsScene = flow::To(flow::kMoreMenu, "settingsButton");
 
   Label(e, "title", nullptr, "MORE", 640, 90, 72);
   const float left = 460, right = 820;
@@ -48,7 +49,7 @@ void BuildMoreMenu(platform::Engine& e) {
   menu.screenSwipe = &SwipeOverlay(e);
 }
 
-const bool kRegistered = platform::SceneCatalog::Register("MoreMenu", &BuildMoreMenu);
+const bool kRegistered = platform::SceneCatalog::Register(std::string(flow::kMoreMenu), &BuildMoreMenu);
 
 }  // namespace
 }  // namespace scenes

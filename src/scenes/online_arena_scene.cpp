@@ -27,6 +27,7 @@
 #include "scenes/duel_scene_kit.h"
 #include "scenes/fighter_clips.h"
 #include "scenes/scene_kit.h"
+#include "scenes/screen_flow.h"
 
 namespace scenes {
 namespace {
@@ -78,7 +79,7 @@ GameObject& FighterTemplate(platform::Engine& e, const std::string& name, Charac
   body.GetComponent<platform::Visual>()->flipX = side == Side::kOpponent;
   auto& fighter = body.AddComponent<Fighter>();
   fighter.anim = &Animate(body, FighterClips(c, side));
-  fighter.matchResults = "OnlineMatchResults";
+  fighter.matchResults = flow::To(flow::kOnlineArena, "matchOver");
   return Template(e, root);
 }
 
@@ -144,14 +145,14 @@ void BuildOnlineArena(platform::Engine& e) {
   Place(e, "Online_PlayerTwo_ToggleController", nullptr).AddComponent<online::Online_PlayerTwo_ToggleController>();
 
   auto& transition = Place(e, "Online_Transition", nullptr).AddComponent<online::Online_Transition>();
-  transition.matchResults = "OnlineMatchResults";
-  transition.mainMenu = "MainMenu";
+  transition.matchResults = flow::To(flow::kOnlineArena, "matchOver");
+  transition.mainMenu = flow::To(flow::kOnlineArena, "connectionLost");
   transition.connectionLost =
       &duel_kit::Notice(e, "connectionLost", nullptr, "CONNECTION LOST", kScreenWidth / 2, kScreenHeight / 2, 640, 140);
   transition.screenSwipe = &duel_kit::SwipeOverlay(e);
 }
 
-const bool kRegistered = platform::SceneCatalog::Register("OnlineArena", &BuildOnlineArena);
+const bool kRegistered = platform::SceneCatalog::Register(std::string(flow::kOnlineArena), &BuildOnlineArena);
 
 }  // namespace
 }  // namespace scenes

@@ -8,6 +8,7 @@
 #include "platform/ui/button.h"
 #include "scenes/leaderboard_scene_kit.h"
 #include "scenes/scene_kit.h"
+#include "scenes/screen_flow.h"
 
 namespace scenes {
 namespace {
@@ -22,8 +23,8 @@ void BuildOnlineWinStreak(platform::Engine& e) {
       &Hidden(ButtonFor(e, "nextButton", board.leaderboardDisplay, screen, "Next", "NEXT", 490, 660).gameObject());
   screen.exitButton =
       &Hidden(ButtonFor(e, "exitButton", board.leaderboardDisplay, screen, "Exit", "LOBBY", 790, 660).gameObject());
-  screen.leaderboardLifetimeWinsScene = "OnlineLifetimeWinsLeaderboard";
-  screen.connectMenuScene = "ConnectMenu";
+  screen.leaderboardLifetimeWinsScene = flow::To(flow::kOnlineWinStreakLeaderboard, "nextButton");
+  screen.connectMenuScene = flow::To(flow::kOnlineWinStreakLeaderboard, "exitButton");
 }
 
 void BuildOnlineLifetimeWins(platform::Engine& e) {
@@ -34,11 +35,13 @@ void BuildOnlineLifetimeWins(platform::Engine& e) {
   WireBoard(screen, board);
   screen.exitButton =
       &Hidden(ButtonFor(e, "exitButton", board.leaderboardDisplay, screen, "Exit", "LOBBY", 640, 660).gameObject());
-  screen.connectMenuScene = "ConnectMenu";
+  screen.connectMenuScene = flow::To(flow::kOnlineLifetimeWinsLeaderboard, "exitButton");
 }
 
-const bool kWinStreak = platform::SceneCatalog::Register("OnlineWinStreakLeaderboard", &BuildOnlineWinStreak);
-const bool kLifetimeWins = platform::SceneCatalog::Register("OnlineLifetimeWinsLeaderboard", &BuildOnlineLifetimeWins);
+const bool kWinStreak =
+    platform::SceneCatalog::Register(std::string(flow::kOnlineWinStreakLeaderboard), &BuildOnlineWinStreak);
+const bool kLifetimeWins =
+    platform::SceneCatalog::Register(std::string(flow::kOnlineLifetimeWinsLeaderboard), &BuildOnlineLifetimeWins);
 
 }  // namespace
 }  // namespace scenes

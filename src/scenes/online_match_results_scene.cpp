@@ -9,6 +9,7 @@
 #include "scenes/duel_scene_kit.h"
 #include "scenes/menu_scene_kit.h"
 #include "scenes/scene_kit.h"
+#include "scenes/screen_flow.h"
 
 namespace scenes {
 namespace {
@@ -19,8 +20,8 @@ void BuildOnlineMatchResults(platform::Engine& e) {
 
   auto& screen =
       Place(e, "Online_MatchResultsController", nullptr).AddComponent<online::Online_MatchResultsController>();
-  screen.connectMainMenu = "ConnectMenu";
-  screen.onlineLeaderboardWinStreak = "OnlineWinStreakLeaderboard";
+  screen.connectMainMenu = flow::To(flow::kOnlineMatchResults, "exitButton");
+  screen.onlineLeaderboardWinStreak = flow::To(flow::kOnlineMatchResults, "nextButton");
 
   const float x = kScreenWidth / 2;
   auto& result = Panel(e, "winLoseReadout", nullptr, "panel", x, 150, 620, 130);
@@ -53,7 +54,8 @@ void BuildOnlineMatchResults(platform::Engine& e) {
   screen.screenSwipe = &duel_kit::SwipeOverlay(e);
 }
 
-const bool kRegistered = platform::SceneCatalog::Register("OnlineMatchResults", &BuildOnlineMatchResults);
+const bool kRegistered =
+    platform::SceneCatalog::Register(std::string(flow::kOnlineMatchResults), &BuildOnlineMatchResults);
 
 }  // namespace
 }  // namespace scenes

@@ -5,6 +5,7 @@
 #include "scenes/character_select_kit.h"
 #include "scenes/duel_scene_kit.h"
 #include "scenes/scene_kit.h"
+#include "scenes/screen_flow.h"
 
 namespace scenes {
 namespace {
@@ -12,11 +13,11 @@ namespace {
 void BuildPlayerSelect(platform::Engine& e) {
   duel_kit::PlaceManagers(e);
   auto& menu = Place(e, "PlayerSelect", nullptr).AddComponent<duel::PlayerSelect>();
-  menu.arenaScene = "Arena";
+  menu.arenaScene = flow::To(flow::kPlayerSelect, "hitoriButton");
   PlaceCharacterButtons(e, menu);
 }
 
-const bool kRegistered = platform::SceneCatalog::Register("PlayerSelect", &BuildPlayerSelect);
+const bool kRegistered = platform::SceneCatalog::Register(std::string(flow::kPlayerSelect), &BuildPlayerSelect);
 
 }  // namespace
 }  // namespace scenes

@@ -8,6 +8,7 @@
 #include "platform/ui/button.h"
 #include "scenes/leaderboard_scene_kit.h"
 #include "scenes/scene_kit.h"
+#include "scenes/screen_flow.h"
 
 namespace scenes {
 namespace {
@@ -29,11 +30,11 @@ void BuildQuestLeaderboard(platform::Engine& e) {
   menu.nextButton = controller.nextButton;
   menu.exitButton = controller.exitButton;
   menu.screenSwipe = board.screenSwipe;
-  menu.arenaScene = "Quest";
-  menu.mainMenuScene = "MainMenu";
+  menu.arenaScene = flow::To(flow::kQuestLeaderboard, "nextButton");
+  menu.mainMenuScene = flow::To(flow::kQuestLeaderboard, "exitButton");
 }
 
-const bool kRegistered = platform::SceneCatalog::Register("QuestLeaderboard", &BuildQuestLeaderboard);
+const bool kRegistered = platform::SceneCatalog::Register(std::string(flow::kQuestLeaderboard), &BuildQuestLeaderboard);
 
 }  // namespace
 }  // namespace scenes

@@ -38,6 +38,7 @@
 #include "scenes/fighter_clips.h"
 #include "scenes/quest_clips.h"
 #include "scenes/scene_kit.h"
+#include "scenes/screen_flow.h"
 
 namespace scenes {
 namespace {
@@ -499,7 +500,7 @@ void BuildQuest(platform::Engine& e) {
   transition.screenSwipe = &duel_kit::SwipeOverlay(e);
 }
 
-const bool kRegistered = platform::SceneCatalog::Register("Quest", &BuildQuest);
+const bool kRegistered = platform::SceneCatalog::Register(std::string(flow::kQuest), &BuildQuest);
 
 }  // namespace
 }  // namespace scenes

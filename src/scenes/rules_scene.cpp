@@ -9,6 +9,7 @@
 #include "scenes/menu_clips.h"
 #include "scenes/menu_scene_kit.h"
 #include "scenes/scene_kit.h"
+#include "scenes/screen_flow.h"
 
 namespace scenes {
 namespace {
@@ -56,7 +57,7 @@ void BuildRules(platform::Engine& e) {
   PlacePersistents(e);
   auto& root = Place(e, "Rules_MenuController", nullptr);
   auto& rules = root.AddComponent<menus::Rules_MenuController>();
-  rules.mainMenuScene = "MainMenu";
+  rules.mainMenuScene = flow::To(flow::kRules, "doneButton");
   rules.backgroundImage = &Backdrop(e, "backgroundImage", "backdrop.rules");
 
   platform::Ref<platform::GameObject>* texts[] = {&rules.textPage01, &rules.textPage02, &rules.textPage03,
@@ -92,7 +93,7 @@ void BuildRules(platform::Engine& e) {
   rules.screenSwipe = &SwipeOverlay(e);
 }
 
-const bool kRegistered = platform::SceneCatalog::Register("Rules", &BuildRules);
+const bool kRegistered = platform::SceneCatalog::Register(std::string(flow::kRules), &BuildRules);
 
 }  // namespace
 }  // namespace scenes

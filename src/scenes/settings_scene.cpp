@@ -5,6 +5,7 @@
 #include "platform/ui/button.h"
 #include "scenes/menu_scene_kit.h"
 #include "scenes/scene_kit.h"
+#include "scenes/screen_flow.h"
 #include "scenes/settings_panel.h"
 
 namespace scenes {
@@ -15,7 +16,7 @@ void BuildSettings(platform::Engine& e) {
   Backdrop(e, "backdrop", "backdrop.menu");
   auto& root = Place(e, "SettingsMenu", nullptr);
   auto& menu = root.AddComponent<menus::SettingsMenu>();
-  menu.moreMenuScene = "MoreMenu";
+  menu.moreMenuScene = flow::To(flow::kSettings, "backButton");
 
   // Below the top banner's band, which an online visit may leave showing.
   Label(e, "title", nullptr, "SETTINGS", 640, 118, 56);
@@ -26,7 +27,7 @@ void BuildSettings(platform::Engine& e) {
   menu.screenSwipe = &SwipeOverlay(e);
 }
 
-const bool kRegistered = platform::SceneCatalog::Register("Settings", &BuildSettings);
+const bool kRegistered = platform::SceneCatalog::Register(std::string(flow::kSettings), &BuildSettings);
 
 }  // namespace
 }  // namespace scenes

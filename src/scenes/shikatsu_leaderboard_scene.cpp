@@ -7,6 +7,7 @@
 #include "platform/ui/button.h"
 #include "scenes/leaderboard_scene_kit.h"
 #include "scenes/scene_kit.h"
+#include "scenes/screen_flow.h"
 
 namespace scenes {
 namespace {
@@ -28,11 +29,12 @@ void BuildShikatsuLeaderboard(platform::Engine& e) {
   menu.nextButton = controller.nextButton;
   menu.exitButton = controller.exitButton;
   menu.screenSwipe = board.screenSwipe;
-  menu.arenaScene = "Arena";
-  menu.mainMenuScene = "MainMenu";
+  menu.arenaScene = flow::To(flow::kShikatsuLeaderboard, "nextButton");
+  menu.mainMenuScene = flow::To(flow::kShikatsuLeaderboard, "exitButton");
 }
 
-const bool kRegistered = platform::SceneCatalog::Register("ShikatsuLeaderboard", &BuildShikatsuLeaderboard);
+const bool kRegistered =
+    platform::SceneCatalog::Register(std::string(flow::kShikatsuLeaderboard), &BuildShikatsuLeaderboard);
 
 }  // namespace
 }  // namespace scenes
