@@ -9,4 +9,4 @@ export DUEL_QUEST_KILLS=${2:-20}
 export DUEL_SCRIPT="$build/src/driver/duel-script"
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"
 export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$root/scripts/lsan.supp:print_suppressions=0}"
-exec "$build/tests/quest_e2e/quest_e2e_tests" --gtest_filter='QuestKillResume.*'
+exec "$build/tests/e2e/quest/quest_e2e_tests" --gtest_filter='QuestKillResume.*'
