@@ -15,7 +15,7 @@
 # devices were told was recorded. Every wait is bounded.
 #   usage: serve_topology.sh BUILD_DIR [serve.sh options...]
 set -euo pipefail
-root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../.." && pwd)
 build=${1:?usage: serve_topology.sh BUILD_DIR [serve options]}
 shift
 serve_options=("$@")
