@@ -1,5 +1,16 @@
 #pragma once
 
+// RelayHost is one class whose member functions live in several files:
+//   relay_host.cpp          construction, the service loop, the timers, peers'
+//                           connect/disconnect, receiving and its limits, Hello
+//                           and Welcome, nicknames, sending
+//   relay_host_rooms.cpp    create/join/leave/rejoin, placement on a host and
+//                           redirects, the shared directory's name claims,
+//                           room flags, slots and room expiry
+//   relay_host_lobby.cpp    lobby room lists, in full and as changes
+//   relay_host_objects.cpp  scene loads and networked objects
+//   relay_host_streams.cpp  state streams and what a late joiner is sent
+
 #include <enet/enet.h>
 
 #include <atomic>
