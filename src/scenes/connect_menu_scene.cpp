@@ -101,7 +101,7 @@ void BuildConnectMenu(platform::Engine& e) {
   ButtonFor(e, "leaveRoomButton", &room, lobby, "LeaveRoom", "LEAVE ROOM", 0, 170, 400);
 
   // Waiting: a message line, and a way back out of the room.
-  auto& loading = LobbyPanel(e, "loadingScreen", "", 300);
+  auto& loading = LobbyPanel(e, "loadingScreen", "", 300, 700);
   lobby.loadingScreen = leave.loadingPanel = &loading;
   lobby.loadingText = &Label(e, "loadingText", &loading, "", 0, -30, 36);
   lobby.loadingScreenBackButton = &Hidden(
@@ -112,10 +112,7 @@ void BuildConnectMenu(platform::Engine& e) {
   lobby.errorText = &Label(e, "errorText", &error, "", 0, -20, 26);
   ButtonFor(e, "closeErrorButton", &error, lobby, "CloseErrorScreen", "OK", 0, 90, 300);
 
-  const NamePrompt prompt = PlaceNamePrompt(e, nullptr, lobby);
-  lobby.nameWindow = prompt.nameWindow;
-  lobby.nameInput = prompt.nameInput;
-  lobby.submitButton = prompt.submitButton;
+  WireNamePrompt(lobby, PlaceNamePrompt(e, nullptr, lobby));
 
   leave.screenSwipe = &SwipeOverlay(e);
 }

@@ -309,7 +309,7 @@ TEST_F(WindowShotsTest, TheMenusAndBoardsShowTheirStates) {
   const std::string rows = r.AnswerTo("print rows rowsParent");
   EXPECT_NE(rows.find("WWWWWWWWWWWWWWWWWWWWWWWWW | 41"), std::string::npos) << rows;
   EXPECT_EQ(r.AnswerTo("print active nameWindow"), "true") << "a refused name leaves the results' prompt open";
-  EXPECT_EQ(r.AnswerTo("print text nameRefusal"), "That name is too short: use 3 to 25 letters.");
+  EXPECT_EQ(r.AnswerTo("print text nameRefusal"), "That name is too short: use 3 to 25 characters.");
   for (const char* what :
        {"Rules_page6", "MainMenu_rulesPopUp", "ShikatsuLeaderboard_namePrompt", "ShikatsuLeaderboard_refusedName",
         "MatchResults_refusedName", "ModeSelect_namePrompt", "ModeSelect_ad", "Arena_paused"}) {
