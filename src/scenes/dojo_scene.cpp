@@ -68,7 +68,7 @@ void PlaceCoach(platform::Engine& e, tutorial::TutorialMaster& master, GameObjec
   auto& coach = Place(e, "DojoCoach", nullptr).AddComponent<DojoCoach>();
   coach.master = &master;
   auto& strip =
-      Panel(e, "commandStrip", &canvas, "panel", kScreenWidth / 2, 182, 560, 64, {18, 14, 22, 225}, kControlLayer);
+      Panel(e, "commandStrip", &canvas, "panel", kScreenWidth / 2, 182, 560, 70, {18, 14, 22, 225}, kControlLayer);
   coach.commandStrip = &strip;
   coach.command = &Label(e, "commandCaption", &strip, "", 0, 0, 36, kCaptionColour);
   coach.verdict = &Label(e, "verdictCaption", &canvas, "", kScreenWidth / 2, 244, 30, {255, 246, 228, 255});

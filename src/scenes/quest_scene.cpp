@@ -189,7 +189,8 @@ void PlaceMap(platform::Engine& e, quest::QuestModeManager& manager, int id, con
   manager.maps.push_back(&map);
   Panel(e, std::string(spec.name) + "Ground", &map, "quest.map", kScreenWidth / 2, kScreenHeight / 2, kScreenWidth,
         kScreenHeight, {}, kMapLayer);
-  auto& title = Label(e, std::string(spec.name) + "Title", &map, spec.title, kBesidePanelX, 56, 40);
+  // Over the stat panel, clear of the banner an ad may show at the top centre.
+  auto& title = Label(e, std::string(spec.name) + "Title", &map, spec.title, kStatPanelX, 72, 30);
   title.color = {70, 44, 30, 255};
   auto& start = Panel(e, std::string(spec.name) + "Start", &map, "quest.start", spec.startX, spec.startY, 56, 56, {},
                       kStartLayer);

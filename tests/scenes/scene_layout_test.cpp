@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ads/local_test_ad_service.h"
 #include "platform/backend/fake_backend_service.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text_input.h"
@@ -270,6 +271,22 @@ TEST_P(TextLayout, TextStaysOnItsPanelOrButton) {
   }
 }
 
+// A title (large text) on a panel or pop-up keeps clear of its rim: one that
+// touches the border reads as cut off.
+TEST_P(TextLayout, TitlesKeepClearOfTheirPanelsRim) {
+  constexpr float kTitleSize = 36, kRim = 12;
+  for (const Text& t : Texts()) {
+    if (t.object->GetComponent<platform::TextLabel>()->fontSize < kTitleSize) continue;
+    const GameObject* frame = FrameOf(*t.object);
+    if (!frame || (LookOf(*frame)->look != "panel" && LookOf(*frame)->look != "popup")) continue;
+    Box room = BoxOf(*frame, *LookOf(*frame));
+    room = {room.left + kRim, room.top + kRim, room.right - kRim, room.bottom - kRim};
+    EXPECT_TRUE(Inside(t.box, room)) << t.object->name() << " \"" << t.object->GetComponent<platform::TextLabel>()->text
+                                     << "\" at " << Describe(t.box) << " touches the rim of " << frame->name() << " at "
+                                     << Describe(BoxOf(*frame, *LookOf(*frame)));
+  }
+}
+
 // Two texts that can show at once do not overlap. Texts on sibling branches of
 // which one is hidden as the scene opens are taken as alternatives (pages, a
 // pop-up over the screen, a won or lost banner); a text that a frame of the
@@ -309,16 +326,69 @@ TEST_P(TextLayout, TextsThatShowTogetherDoNotOverlap) {
   }
 }
 
+// The same scenes after the connect menu's banner came up: the game's test
+// ad service shows it at the top centre, where it stays on every later
+// screen. Nothing a player reads or taps may lie under it.
+class BannerLayout : public TextLayout {
+ protected:
+  BannerLayout() {
+    E().Provide<platform::AdService>(&ads);
+    E().AddPolledService(&ads);
+  }
+  void SetUp() override {
+    ads.Initialize("layout", true, nullptr);
+    Run(0.3f);
+    ads.SetBannerPosition(platform::BannerPosition::kTopCenter);
+    ads.LoadBanner("Banner_Android", [this] { ads.ShowBanner("Banner_Android"); }, nullptr);
+    Run(1.0f);
+    TextLayout::SetUp();
+  }
+  platform::LocalTestAdService ads{E()};
+};
+
+TEST_P(BannerLayout, NoTextOrControlLiesUnderTheBanner) {
+  const GameObject* banner = nullptr;
+  for (const GameObject* o : objects) {
+    if (const Visual* v = LookOf(*o); v && v->look == "ad.banner" && o->activeInHierarchy()) banner = o;
+  }
+  ASSERT_NE(banner, nullptr) << "the banner did not come up";
+  const Box under = BoxOf(*banner, *LookOf(*banner));
+  auto ofBanner = [banner](const GameObject* o) {
+    for (; o; o = o->parent()) {
+      if (o == banner) return true;
+    }
+    return false;
+  };
+  auto meets = [&under](const Box& b) {
+    return b.left < under.right && under.left < b.right && b.top < under.bottom && under.top < b.bottom;
+  };
+  for (const Text& t : Texts()) {
+    if (ofBanner(t.object)) continue;
+    EXPECT_FALSE(meets(t.box)) << t.object->name() << " \"" << t.object->GetComponent<platform::TextLabel>()->text
+                               << "\" at " << Describe(t.box) << " lies under the banner at " << Describe(under);
+  }
+  for (const GameObject* o : objects) {
+    const Visual* v = LookOf(*o);
+    if (!v || !IsControl(*o) || ofBanner(o)) continue;
+    EXPECT_FALSE(meets(BoxOf(*o, *v))) << o->name() << " at " << Describe(BoxOf(*o, *v))
+                                       << " lies under the banner at " << Describe(under);
+  }
+}
+
 #else
 
 class TextLayout : public SceneLayout {};
 TEST_P(TextLayout, MeasuresTextAsTheWindowDraws) { GTEST_SKIP() << "the window client is not built"; }
+class BannerLayout : public SceneLayout {};
+TEST_P(BannerLayout, MeasuresTextAsTheWindowDraws) { GTEST_SKIP() << "the window client is not built"; }
 
 #endif
 
 INSTANTIATE_TEST_SUITE_P(EveryScene, SceneLayout, ::testing::ValuesIn(testing_support::EveryScene()),
                          [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
 INSTANTIATE_TEST_SUITE_P(EveryScene, TextLayout, ::testing::ValuesIn(testing_support::EveryScene()),
+                         [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
+INSTANTIATE_TEST_SUITE_P(EveryScene, BannerLayout, ::testing::ValuesIn(testing_support::EveryScene()),
                          [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
 
 }  // namespace
