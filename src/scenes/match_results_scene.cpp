@@ -6,7 +6,10 @@
 #include "platform/ui/button.h"
 #include "platform/ui/text_label.h"
 #include "scenes/duel_scene_kit.h"
+#include "platform/ui/visual.h"
 #include "scenes/leaderboard_name_prompt.h"
+#include "scenes/menu_clips.h"
+#include "scenes/menu_scene_kit.h"
 #include "scenes/scene_kit.h"
 #include "scenes/screen_captions.h"
 
@@ -52,6 +55,13 @@ void BuildMatchResults(platform::Engine& e) {
   menu.unlockDifficulty = rewards.unlockDifficulty;
   captions.characterText = rewards.unlockCharacter->GetComponent<platform::TextLabel>();
   captions.difficultyText = rewards.unlockDifficulty->GetComponent<platform::TextLabel>();
+
+  // The match's two fighters stand beside the readouts, as it ended.
+  auto& fighters = Place(e, "ResultFighters", nullptr).AddComponent<ResultFighters>();
+  fighters.storedOpponent = true;
+  fighters.player = &Fighter(e, "resultPlayer", nullptr, "hitori", 165, 470, StandingClips());
+  fighters.opponent = &Fighter(e, "resultOpponent", nullptr, "hitori", 1115, 470, StandingClips());
+  fighters.opponent->GetComponent<platform::Visual>()->flipX = true;
 
   menu.screenSwipe = &duel_kit::SwipeOverlay(e);
 

@@ -7,8 +7,10 @@
 #include "platform/ui/button.h"
 #include "platform/ui/text_label.h"
 #include "scenes/duel_scene_kit.h"
+#include "scenes/menu_clips.h"
 #include "scenes/menu_scene_kit.h"
 #include "scenes/scene_kit.h"
+#include "scenes/screen_captions.h"
 
 namespace scenes {
 namespace {
@@ -49,6 +51,11 @@ void BuildOnlineMatchResults(platform::Engine& e) {
   placement._androidGameId = kAndroidAdsGameId;
   placement._iOSGameId = kIOSAdsGameId;
   screen.ads = &placement;
+
+  // The player's own fighter beside the record, as the match ended (the
+  // screen does not know the other device's character).
+  auto& fighters = Place(e, "ResultFighters", nullptr).AddComponent<ResultFighters>();
+  fighters.player = &Fighter(e, "resultPlayer", nullptr, "hitori", 140, 470, StandingClips());
 
   screen.screenSwipe = &duel_kit::SwipeOverlay(e);
 }

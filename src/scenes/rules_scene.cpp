@@ -6,6 +6,7 @@
 #include "menus/rules_character_sounds.h"
 #include "menus/rules_menu_controller.h"
 #include "platform/engine/scene_catalog.h"
+#include "platform/ui/visual.h"
 #include "scenes/menu_clips.h"
 #include "scenes/menu_scene_kit.h"
 #include "scenes/scene_kit.h"
@@ -77,8 +78,13 @@ void BuildRules(platform::Engine& e) {
     ButtonFor(e, last ? "doneButton" : std::string("nextButton") + number, &text, rules, page.nextOp,
               last ? "DONE" : "NEXT", 200, 220, 220);
     auto& character = Panel(e, std::string("charPage") + number, nullptr, "panel", 1020, 360, 400, 560);
-    auto& fighter =
-        Fighter(e, std::string("rulesCharacter") + number, &character, "hitori", 0, 20, RulesCharacterClips(i + 1));
+    // Smaller than on the menus and left of the frame's middle: it faces
+    // right, and its cuts and lunges reach far beyond its own width.
+    auto& fighter = Fighter(e, std::string("rulesCharacter") + number, &character, "hitori", -80, 60,
+                            RulesCharacterClips(i + 1));
+    auto* look = fighter.GetComponent<platform::Visual>();
+    look->width *= 0.75f;
+    look->height *= 0.75f;
     fighter.AddComponent<menus::Rules_CharacterSounds>();
     *texts[i] = &text;
     *chars[i] = &character;
