@@ -1,8 +1,8 @@
 #include "client/ui_painter.h"
 
 #include <algorithm>
-#include <utility>
 #include <cmath>
+#include <utility>
 
 namespace client::ui {
 namespace {

@@ -21,15 +21,14 @@ inline constexpr std::size_t kMaxDisplayNameCharacters = 25;
 
 // The rule in the words shown beside every name field.
 inline std::string DisplayNameRuleWords() {
-  return std::to_string(kMinDisplayNameCharacters) + " to " + std::to_string(kMaxDisplayNameCharacters) +
-         " characters";
+  return std::to_string(kMinDisplayNameCharacters) + " to " + std::to_string(kMaxDisplayNameCharacters) + " characters";
 }
 
 // What the game's own check finds wrong with a name, in the order it looks.
 enum class DisplayNameFault {
   kEmpty,
-  kNotText,   // not UTF-8
-  kOnlyBlank, // nothing but white space
+  kNotText,    // not UTF-8
+  kOnlyBlank,  // nothing but white space
   kTooShort,
   kTooLong,
   kControl,   // C0, DEL, C1, line and paragraph separators
@@ -65,9 +64,7 @@ inline bool NextCodePoint(std::string_view s, std::size_t& i, char32_t& cp) {
   return true;
 }
 
-inline bool IsControl(char32_t cp) {
-  return cp < 0x20 || (cp >= 0x7F && cp < 0xA0) || cp == 0x2028 || cp == 0x2029;
-}
+inline bool IsControl(char32_t cp) { return cp < 0x20 || (cp >= 0x7F && cp < 0xA0) || cp == 0x2028 || cp == 0x2029; }
 
 // Unicode's White_Space characters (a fixed list) and the blank Braille
 // pattern, which is drawn as nothing too.

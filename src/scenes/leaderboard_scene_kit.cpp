@@ -13,15 +13,15 @@ namespace {
 
 // Positions are centres, relative to the parent (the board panel is centred on the screen).
 // The panel starts below the banner an ad may show at the top centre and
-// ends above the board's buttons.
-constexpr float kWindowY = 354, kWindowWidth = 700, kWindowHeight = 528;
-constexpr float kTitleY = -226, kHeadingY = -190;
+// ends clear of the focus ring around the board's buttons.
+constexpr float kWindowY = 349, kWindowWidth = 700, kWindowHeight = 518;
+constexpr float kTitleY = -221, kHeadingY = -185;
 constexpr float kRowWidth = 660, kRowHeight = 36, kRowSpacing = 38;
-constexpr float kFirstRowY = -156;
+constexpr float kFirstRowY = -151;
 // Rank centred, the name from the left, the value to the right edge, so
 // that long names and long numbers never meet.
 constexpr float kRankX = -277, kRankWidth = 84, kNameX = -225, kNameWidth = 330, kValueX = 305;
-constexpr float kNoticeY = 234, kNoticeWidth = 640;
+constexpr float kNoticeY = 232, kNoticeWidth = 640;
 // A light strip with dark labels: the player's own row shows its labels in a
 // dark colour too.
 constexpr platform::Color kRowStrip{214, 198, 164, 235};

@@ -6,8 +6,8 @@
 #include "platform/ui/button.h"
 #include "platform/ui/text_input.h"
 #include "platform/ui/visual.h"
-#include "scenes/menu_clips.h"
 #include "scenes/leaderboard_scene_kit.h"
+#include "scenes/menu_clips.h"
 #include "scenes/menu_scene_kit.h"
 #include "scenes/scene_kit.h"
 
@@ -32,13 +32,14 @@ void BuildModeSelect(platform::Engine& e) {
   screen.menuCharacter = &Fighter(e, "menuCharacter", nullptr, "hitori", 980, 440, StandingClips());
 
   // A panel keeps the title and buttons clear of the backdrop (the dojo's scroll).
-  auto& buttons = Panel(e, "buttonsPanel", nullptr, "panel", 400, 360, 560, 650);
+  // Its top stays below the banner an ad may show at the top centre.
+  auto& buttons = Panel(e, "buttonsPanel", nullptr, "panel", 400, 392, 560, 586);
   screen.buttonsPanel = &buttons;
-  Label(e, "modeTitle", &buttons, "CHOOSE HOW TO PLAY", 0, -250, 38);
-  ButtonFor(e, "onlineButton", &buttons, screen, "OnlineButtonWithAds", "ONLINE", 0, -110, 320);
-  ButtonFor(e, "localButton", &buttons, screen, "LocalButton", "VS COMPUTER", 0, -10, 320);
-  ButtonFor(e, "questButton", &buttons, screen, "QuestButton", "QUEST", 0, 90, 320);
-  ButtonFor(e, "backButton", &buttons, screen, "BackButton", "BACK", 0, 230, 200);
+  Label(e, "modeTitle", &buttons, "CHOOSE HOW TO PLAY", 0, -240, 38);
+  ButtonFor(e, "onlineButton", &buttons, screen, "OnlineButtonWithAds", "ONLINE", 0, -132, 320);
+  ButtonFor(e, "localButton", &buttons, screen, "LocalButton", "VS COMPUTER", 0, -37, 320);
+  ButtonFor(e, "questButton", &buttons, screen, "QuestButton", "QUEST", 0, 58, 320);
+  ButtonFor(e, "backButton", &buttons, screen, "BackButton", "BACK", 0, 190, 200);
 
   auto& resume = Popup(e, "resumeMatchPanel", nullptr, 640, 360, 700, 320);
   screen.resumeMatchPanel = &resume;

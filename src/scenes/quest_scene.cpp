@@ -353,14 +353,17 @@ void PlaceBattle(platform::Engine& e, GameObject& battle) {
   timer.countdownToCountdown = 3.0f;
   timer.countdown = 5.9f;
 
-  auto& mine = Panel(e, "playerStats", &battle, "panel", 180, 95, 300, 150, {}, kBattlePanelLayer);
-  c.playerLevelText = &Value(e, "playerLevelText", &mine, "LEVEL", 0, -40, 115);
-  c.playerHealthText = &Value(e, "playerHealthText", &mine, "HEALTH", 0, 0, 115);
-  c.playerPowerText = &Value(e, "playerPowerText", &mine, "POWER", 0, 40, 115);
-  auto& theirs = Panel(e, "opponentStats", &battle, "panel", kScreenWidth - 180, 110, 300, 190, {}, kBattlePanelLayer);
-  c.opponentLevelText = &Value(e, "opponentLevelText", &theirs, "LEVEL", 0, -60, 115);
-  c.opponentHealthText = &Value(e, "opponentHealthText", &theirs, "HEALTH", 0, -20, 115);
-  c.opponentPowerText = &Value(e, "opponentPowerText", &theirs, "POWER", 0, 20, 115);
+  // Beside the banner an ad may show at the top centre, not under it.
+  constexpr float kStatsX = 164, kStatsWidth = 280, kSpread = 105;
+  auto& mine = Panel(e, "playerStats", &battle, "panel", kStatsX, 95, kStatsWidth, 150, {}, kBattlePanelLayer);
+  c.playerLevelText = &Value(e, "playerLevelText", &mine, "LEVEL", 0, -40, kSpread);
+  c.playerHealthText = &Value(e, "playerHealthText", &mine, "HEALTH", 0, 0, kSpread);
+  c.playerPowerText = &Value(e, "playerPowerText", &mine, "POWER", 0, 40, kSpread);
+  auto& theirs =
+      Panel(e, "opponentStats", &battle, "panel", kScreenWidth - kStatsX, 110, kStatsWidth, 190, {}, kBattlePanelLayer);
+  c.opponentLevelText = &Value(e, "opponentLevelText", &theirs, "LEVEL", 0, -60, kSpread);
+  c.opponentHealthText = &Value(e, "opponentHealthText", &theirs, "HEALTH", 0, -20, kSpread);
+  c.opponentPowerText = &Value(e, "opponentPowerText", &theirs, "POWER", 0, 20, kSpread);
   auto& style = Label(e, "opponentStyleText", &theirs, "", 0, 62, 28);
   style.color = {250, 210, 120, 255};
   c.opponentStyleText = &style;

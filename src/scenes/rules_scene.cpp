@@ -80,8 +80,8 @@ void BuildRules(platform::Engine& e) {
     auto& character = Panel(e, std::string("charPage") + number, nullptr, "panel", 1020, 360, 400, 560);
     // Smaller than on the menus and left of the frame's middle: it faces
     // right, and its cuts and lunges reach far beyond its own width.
-    auto& fighter = Fighter(e, std::string("rulesCharacter") + number, &character, "hitori", -80, 60,
-                            RulesCharacterClips(i + 1));
+    auto& fighter =
+        Fighter(e, std::string("rulesCharacter") + number, &character, "hitori", -80, 60, RulesCharacterClips(i + 1));
     auto* look = fighter.GetComponent<platform::Visual>();
     look->width *= 0.75f;
     look->height *= 0.75f;

@@ -83,17 +83,19 @@ quit
 // the backend can refuse (an invisible character) comes back refused; each
 // keeps the prompt open with the reason, and a good name leads into the quest.
 TEST_F(MenusBackendFlow, ARefusedNameIsExplainedAndAnotherLeadsIntoTheQuest) {
-  auto r = RunScript("realtime on\nreachability carrier\nscene ModeSelect\nframes 1\ntap questButton\n"
-                     "until active nameWindow 5\ninput nameInput ab\ntap submitNameButton\nframes 2\n"
-                     "print text nameRefusal\nprint log\n"
-                     "input nameInput Ken\u200Bji\ntap submitNameButton\nwait 1\nprint active nameWindow\n"
-                     "print text nameRefusal\n"
-                     "input nameInput Kenji\ntap submitNameButton\nuntil scene Quest 3\nprint scene\nprint log\nquit\n",
-                     Args());
+  auto r = RunScript(
+      "realtime on\nreachability carrier\nscene ModeSelect\nframes 1\ntap questButton\n"
+      "until active nameWindow 5\ninput nameInput ab\ntap submitNameButton\nframes 2\n"
+      "print text nameRefusal\nprint log\n"
+      "input nameInput Ken\u200Bji\ntap submitNameButton\nwait 1\nprint active nameWindow\n"
+      "print text nameRefusal\n"
+      "input nameInput Kenji\ntap submitNameButton\nuntil scene Quest 3\nprint scene\nprint log\nquit\n",
+      Args());
   ExpectOnlyMissingSceneErrors(r, {"Quest"});
   EXPECT_EQ(r.AnswerTo("print text nameRefusal"), "That name is too short: use 3 to 25 characters.") << r.out;
   EXPECT_FALSE(r.AnswerTo("print log").find("Error while loggin in") != std::string::npos)
-      << "a name the game refuses is never sent\n" << r.out;
+      << "a name the game refuses is never sent\n"
+      << r.out;
   EXPECT_EQ(r.AnswerTo("print active nameWindow"), "true") << "the refused name keeps the prompt open\n" << r.out;
   EXPECT_EQ(r.AnswerTo("print text nameRefusal", 1),
             "That name holds hidden characters: use letters, numbers and spaces.")

@@ -339,7 +339,8 @@ class BannerLayout : public TextLayout {
     ads.Initialize("layout", true, nullptr);
     Run(0.3f);
     ads.SetBannerPosition(platform::BannerPosition::kTopCenter);
-    ads.LoadBanner("Banner_Android", [this] { ads.ShowBanner("Banner_Android"); }, nullptr);
+    ads.LoadBanner(
+        "Banner_Android", [this] { ads.ShowBanner("Banner_Android"); }, nullptr);
     Run(1.0f);
     TextLayout::SetUp();
   }
@@ -366,12 +367,18 @@ TEST_P(BannerLayout, NoTextOrControlLiesUnderTheBanner) {
     if (ofBanner(t.object)) continue;
     EXPECT_FALSE(meets(t.box)) << t.object->name() << " \"" << t.object->GetComponent<platform::TextLabel>()->text
                                << "\" at " << Describe(t.box) << " lies under the banner at " << Describe(under);
+    // Nor the plate or panel a text stands on (a full-screen overlay aside).
+    const GameObject* frame = FrameOf(*t.object);
+    if (!frame || LookOf(*frame)->width >= scenes::kScreenWidth) continue;
+    EXPECT_FALSE(meets(BoxOf(*frame, *LookOf(*frame))))
+        << frame->name() << " at " << Describe(BoxOf(*frame, *LookOf(*frame))) << ", under " << t.object->name()
+        << ", lies under the banner at " << Describe(under);
   }
   for (const GameObject* o : objects) {
     const Visual* v = LookOf(*o);
     if (!v || !IsControl(*o) || ofBanner(o)) continue;
-    EXPECT_FALSE(meets(BoxOf(*o, *v))) << o->name() << " at " << Describe(BoxOf(*o, *v))
-                                       << " lies under the banner at " << Describe(under);
+    EXPECT_FALSE(meets(BoxOf(*o, *v))) << o->name() << " at " << Describe(BoxOf(*o, *v)) << " lies under the banner at "
+                                       << Describe(under);
   }
 }
 

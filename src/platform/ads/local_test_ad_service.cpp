@@ -198,8 +198,7 @@ void LocalTestAdService::ShowBanner(const std::string& placementId) {
     words.align = TextLabel::Align::kLeft;
     auto& line = engine_.CreateObject("adBannerLine", banner);
     line.localPosition = {textX, 17, 0};
-    auto& about = line.AddComponent<TextLabel>("Shown by the game's test ad service (" + placementId + ")", 17,
-                                               Color{70, 78, 104, 255});
+    auto& about = line.AddComponent<TextLabel>(placementId + ", shown in test mode", 17, Color{70, 78, 104, 255});
     about.align = TextLabel::Align::kLeft;
     banner_ = banner;
   }
