@@ -43,18 +43,27 @@ void Bar(Painter& p, float x, float y, float w, float h, platform::Color color) 
 
 float ButtonCornerRadius(float w, float h) { return std::min({h * 0.28f, w / 2, 22.f}); }
 
+namespace {
+
+// The outline of a rounded rectangle, `width` thick, centred on its edge.
+void RoundOutline(Painter& p, float l, float t, float r, float b, float rad, float width, SDL_Color colour) {
+  rad = std::min(rad, std::min(r - l, b - t) / 2);
+  p.Line({l + rad, t}, {r - rad, t}, width, colour);
+  p.Line({r, t + rad}, {r, b - rad}, width, colour);
+  p.Line({r - rad, b}, {l + rad, b}, width, colour);
+  p.Line({l, b - rad}, {l, t + rad}, width, colour);
+  p.Ring(l + rad, t + rad, rad, width, colour, kPi, 1.5f * kPi);
+  p.Ring(r - rad, t + rad, rad, width, colour, 1.5f * kPi, 2 * kPi);
+  p.Ring(r - rad, b - rad, rad, width, colour, 0, 0.5f * kPi);
+  p.Ring(l + rad, b - rad, rad, width, colour, 0.5f * kPi, kPi);
+}
+
+}  // namespace
+
 void FocusRing(Painter& p, float x, float y, float w, float h, float gap) {
   const float l = x - w / 2 - gap, r = x + w / 2 + gap, t = y - h / 2 - gap, b = y + h / 2 + gap;
-  const float rad = std::min(ButtonCornerRadius(w, h) + gap, std::min(r - l, b - t) / 2);
   for (const auto& [width, colour] : {std::pair{7.f, Rgba(24, 16, 20, 220)}, {3.f, Rgba(255, 236, 170)}}) {
-    p.Line({l + rad, t}, {r - rad, t}, width, colour);
-    p.Line({r, t + rad}, {r, b - rad}, width, colour);
-    p.Line({r - rad, b}, {l + rad, b}, width, colour);
-    p.Line({l, b - rad}, {l, t + rad}, width, colour);
-    p.Ring(l + rad, t + rad, rad, width, colour, kPi, 1.5f * kPi);
-    p.Ring(r - rad, t + rad, rad, width, colour, 1.5f * kPi, 2 * kPi);
-    p.Ring(r - rad, b - rad, rad, width, colour, 0, 0.5f * kPi);
-    p.Ring(l + rad, b - rad, rad, width, colour, 0.5f * kPi, kPi);
+    RoundOutline(p, l, t, r, b, ButtonCornerRadius(w, h) + gap, width, colour);
   }
 }
 
@@ -215,10 +224,8 @@ void Hint(Painter& p, float x, float y, float w, float h, platform::Color color,
   const float grow = 3 * pulse, t = 5;
   const float l = x - w / 2 - grow, r = x + w / 2 + grow, top = y - h / 2 - grow, bottom = y + h / 2 + grow;
   const SDL_Color c = Fade(gold, 0.7f + 0.3f * pulse);
-  p.Rect(l, top, r - l, t, c);
-  p.Rect(l, bottom - t, r - l, t, c);
-  p.Rect(l, top + t, t, bottom - top - 2 * t, c);
-  p.Rect(r - t, top + t, t, bottom - top - 2 * t, c);
+  // Rounded as the control it rings, outside it.
+  RoundOutline(p, l + t / 2, top + t / 2, r - t / 2, bottom - t / 2, std::min(h * 0.3f, 26.f) + grow, t, c);
   // An arrow above points down at the control.
   const float ay = top - 10 - 6 * pulse;
   p.Convex({{x - 16, ay - 18}, {x + 16, ay - 18}, {x, ay}}, c);

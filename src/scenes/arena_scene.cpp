@@ -117,7 +117,9 @@ void PlaceTells(platform::Engine& e, GameObject& world, Arena& a) {
 }
 
 void PlaceClockAndMarkers(platform::Engine& e, Arena& a) {
-  auto& clock = Panel(e, "timer", a.canvas, "clock", kScreenWidth / 2, 70, 140, 90, {}, duel_kit::kControlLayer);
+  // Below the banner an ad may show at the top centre.
+  auto& clock =
+      Panel(e, "timer", a.canvas, "clock", kScreenWidth / 2, duel_kit::kClockY, 140, 90, {}, duel_kit::kControlLayer);
   a.timer = &clock.AddComponent<duel::Timer>();
   a.timer->anim = &Animate(clock, ClockClips());
   const char* names[6] = {"PlayerOneHP01", "PlayerOneHP02", "PlayerOneHP03",
@@ -212,7 +214,7 @@ void PlaceReadouts(platform::Engine& e, const Arena& a) {
   r.playerHeight = &Label(e, "playerStrikeHeight", a.canvas, "", kPlayerX, 200, 36, kPlateColour);
   r.opponentHeight = &Label(e, "opponentStrikeHeight", a.canvas, "", kOpponentX, 200, 36, kPlateColour);
   r.verdict = &Label(e, "exchangeVerdict", a.canvas, "", kScreenWidth / 2, 520, 60, {255, 244, 220, 255});
-  auto& boss = duel_kit::Notice(e, "bossIntro", a.canvas, "", kScreenWidth / 2, 168, 620, 84);
+  auto& boss = duel_kit::Notice(e, "bossIntro", a.canvas, "", kScreenWidth / 2, 218, 620, 62);
   r.bossIntro = &boss;
   r.bossText = boss.GetComponent<platform::TextLabel>();
 }

@@ -33,13 +33,13 @@ void BuildModeSelect(platform::Engine& e) {
 
   // A panel keeps the title and buttons clear of the backdrop (the dojo's scroll).
   // Its top stays below the banner an ad may show at the top centre.
-  auto& buttons = Panel(e, "buttonsPanel", nullptr, "panel", 400, 392, 560, 586);
+  auto& buttons = Panel(e, "buttonsPanel", nullptr, "panel", 400, 377, 560, 556);
   screen.buttonsPanel = &buttons;
-  Label(e, "modeTitle", &buttons, "CHOOSE HOW TO PLAY", 0, -240, 38);
-  ButtonFor(e, "onlineButton", &buttons, screen, "OnlineButtonWithAds", "ONLINE", 0, -132, 320);
-  ButtonFor(e, "localButton", &buttons, screen, "LocalButton", "VS COMPUTER", 0, -37, 320);
-  ButtonFor(e, "questButton", &buttons, screen, "QuestButton", "QUEST", 0, 58, 320);
-  ButtonFor(e, "backButton", &buttons, screen, "BackButton", "BACK", 0, 190, 200);
+  Label(e, "modeTitle", &buttons, "CHOOSE HOW TO PLAY", 0, -225, 38);
+  ButtonFor(e, "onlineButton", &buttons, screen, "OnlineButtonWithAds", "ONLINE", 0, -117, 320);
+  ButtonFor(e, "localButton", &buttons, screen, "LocalButton", "VS COMPUTER", 0, -22, 320);
+  ButtonFor(e, "questButton", &buttons, screen, "QuestButton", "QUEST", 0, 73, 320);
+  ButtonFor(e, "backButton", &buttons, screen, "BackButton", "BACK", 0, 195, 200);
 
   auto& resume = Popup(e, "resumeMatchPanel", nullptr, 640, 360, 700, 320);
   screen.resumeMatchPanel = &resume;

@@ -346,7 +346,9 @@ void PlaceBattle(platform::Engine& e, GameObject& battle) {
              .gameObject());
   }
 
-  auto& clock = Panel(e, "timer", &battle, "clock", kScreenWidth / 2, 70, 140, 90, {}, kBattlePanelLayer);
+  // Below the banner an ad may show at the top centre, as in the arena.
+  auto& clock =
+      Panel(e, "timer", &battle, "clock", kScreenWidth / 2, duel_kit::kClockY, 140, 90, {}, kBattlePanelLayer);
   auto& timer = clock.AddComponent<quest::QuestBattleTimer>();
   timer.anim = &Animate(clock, ClockClips());
   // The first lead-in gives SetupTimer (at 0.1 s) time to set the first countdown.

@@ -62,7 +62,7 @@ TEST_F(SceneRendererTest, ArenaShowsBothFightersAndTheCountdownOverItsBackdrop) 
 
   EXPECT_GT(DifferentShare(full, backdrop, 370, 320, 120, 260), 0.25) << "the player's fighter";
   EXPECT_GT(DifferentShare(full, backdrop, 790, 320, 120, 260), 0.25) << "the opponent";
-  EXPECT_GT(DifferentShare(full, backdrop, 600, 30, 80, 80), 0.3) << "the countdown";
+  EXPECT_GT(DifferentShare(full, backdrop, 600, 92, 80, 80), 0.3) << "the countdown";
   EXPECT_LT(DifferentShare(full, backdrop, 560, 480, 160, 80), 0.02) << "bare floor between them";
 }
 

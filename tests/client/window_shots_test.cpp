@@ -115,7 +115,7 @@ TEST_F(WindowShotsTest, EveryScenesShotHasContentAndDiffersFromTheOthers) {
   const client::Image& shot = images.at("Arena");
   EXPECT_GT(DifferentShare(shot, backdrop, 370, 320, 120, 260), 0.25) << "no player fighter in the arena shot";
   EXPECT_GT(DifferentShare(shot, backdrop, 790, 320, 120, 260), 0.25) << "no opponent in the arena shot";
-  EXPECT_GT(DifferentShare(shot, backdrop, 600, 30, 80, 80), 0.3) << "no countdown in the arena shot";
+  EXPECT_GT(DifferentShare(shot, backdrop, 600, 92, 80, 80), 0.3) << "no countdown in the arena shot";
   EXPECT_LT(DifferentShare(shot, backdrop, 560, 480, 160, 80), 0.05) << "the backdrop itself should match";
 }
 

@@ -374,9 +374,10 @@ TEST_P(BannerLayout, NoTextOrControlLiesUnderTheBanner) {
         << frame->name() << " at " << Describe(BoxOf(*frame, *LookOf(*frame))) << ", under " << t.object->name()
         << ", lies under the banner at " << Describe(under);
   }
+  // The controls, and the round clock a player reads as much as any label.
   for (const GameObject* o : objects) {
     const Visual* v = LookOf(*o);
-    if (!v || !IsControl(*o) || ofBanner(o)) continue;
+    if (!v || !(IsControl(*o) || v->look == "clock") || ofBanner(o)) continue;
     EXPECT_FALSE(meets(BoxOf(*o, *v))) << o->name() << " at " << Describe(BoxOf(*o, *v)) << " lies under the banner at "
                                        << Describe(under);
   }
