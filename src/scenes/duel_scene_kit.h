@@ -45,6 +45,9 @@ platform::GameObject& Backdrop(platform::Engine& e, std::string name, platform::
 // dims the other or the buttons.
 platform::GameObject& Notice(platform::Engine& e, std::string name, platform::GameObject* parent, std::string caption,
                              float x, float y, float w = 560, float h = 100);
+// A results screen's fighter standing on the floor at `x`, beneath the
+// readouts and the reward notices, with room on both sides to lie fallen.
+platform::GameObject& ResultFighter(platform::Engine& e, std::string name, float x);
 // A bar drawn as "bar" at (x, kBarY) on `parent`, with its caption.
 platform::GameObject& Bar(platform::Engine& e, std::string name, platform::GameObject* parent, std::string caption,
                           float x);

@@ -8,8 +8,6 @@
 #include "platform/ui/visual.h"
 #include "scenes/duel_scene_kit.h"
 #include "scenes/leaderboard_name_prompt.h"
-#include "scenes/menu_clips.h"
-#include "scenes/menu_scene_kit.h"
 #include "scenes/scene_kit.h"
 #include "scenes/screen_captions.h"
 
@@ -59,8 +57,8 @@ void BuildMatchResults(platform::Engine& e) {
   // The match's two fighters stand beside the readouts, as it ended.
   auto& fighters = Place(e, "ResultFighters", nullptr).AddComponent<ResultFighters>();
   fighters.storedOpponent = true;
-  fighters.player = &Fighter(e, "resultPlayer", nullptr, "hitori", 165, 470, StandingClips());
-  fighters.opponent = &Fighter(e, "resultOpponent", nullptr, "hitori", 1115, 470, StandingClips());
+  fighters.player = &duel_kit::ResultFighter(e, "resultPlayer", 250);
+  fighters.opponent = &duel_kit::ResultFighter(e, "resultOpponent", kScreenWidth - 250);
   fighters.opponent->GetComponent<platform::Visual>()->flipX = true;
 
   menu.screenSwipe = &duel_kit::SwipeOverlay(e);

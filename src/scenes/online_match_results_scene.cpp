@@ -7,7 +7,6 @@
 #include "platform/ui/button.h"
 #include "platform/ui/text_label.h"
 #include "scenes/duel_scene_kit.h"
-#include "scenes/menu_clips.h"
 #include "scenes/menu_scene_kit.h"
 #include "scenes/scene_kit.h"
 #include "scenes/screen_captions.h"
@@ -55,7 +54,7 @@ void BuildOnlineMatchResults(platform::Engine& e) {
   // The player's own fighter beside the record, as the match ended (the
   // screen does not know the other device's character).
   auto& fighters = Place(e, "ResultFighters", nullptr).AddComponent<ResultFighters>();
-  fighters.player = &Fighter(e, "resultPlayer", nullptr, "hitori", 140, 470, StandingClips());
+  fighters.player = &duel_kit::ResultFighter(e, "resultPlayer", 250);
 
   screen.screenSwipe = &duel_kit::SwipeOverlay(e);
 }
