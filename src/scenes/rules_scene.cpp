@@ -70,14 +70,14 @@ void BuildRules(platform::Engine& e) {
     const Page& page = kPages[static_cast<std::size_t>(i)];
     char number[3];
     std::snprintf(number, sizeof number, "%02d", i + 1);
-    auto& text = Panel(e, std::string("textPage") + number, nullptr, "panel", 420, 360, 720, 560);
+    auto& text = Panel(e, std::string("textPage") + number, nullptr, "panel", 420, 368, 720, 544);
     Label(e, std::string("rulesTitle") + number, &text, page.title, 0, -220, 48);
     TextBlock(e, std::string("rulesText") + number, &text, page.text, 0, -20, 640, 30);
     Label(e, std::string("rulesPage") + number, &text, std::to_string(i + 1) + " / 7", -280, 230, 24);
     const bool last = i + 1 == menus::Rules_MenuController::kPages;
     ButtonFor(e, last ? "doneButton" : std::string("nextButton") + number, &text, rules, page.nextOp,
               last ? "DONE" : "NEXT", 200, 220, 220);
-    auto& character = Panel(e, std::string("charPage") + number, nullptr, "panel", 1020, 360, 400, 560);
+    auto& character = Panel(e, std::string("charPage") + number, nullptr, "panel", 1020, 368, 400, 544);
     // Smaller than on the menus and left of the frame's middle: it faces
     // right, and its cuts and lunges reach far beyond its own width.
     auto& fighter =

@@ -353,7 +353,10 @@ TEST_P(BannerLayout, NoTextOrControlLiesUnderTheBanner) {
     if (const Visual* v = LookOf(*o); v && v->look == "ad.banner" && o->activeInHierarchy()) banner = o;
   }
   ASSERT_NE(banner, nullptr) << "the banner did not come up";
-  const Box under = BoxOf(*banner, *LookOf(*banner));
+  // With a few pixels' room: a panel's rim against the banner's edge reads as cut.
+  constexpr float kRoom = 4;
+  Box under = BoxOf(*banner, *LookOf(*banner));
+  under = {under.left - kRoom, under.top, under.right + kRoom, under.bottom + kRoom};
   auto ofBanner = [banner](const GameObject* o) {
     for (; o; o = o->parent()) {
       if (o == banner) return true;
