@@ -27,9 +27,8 @@ void BuildMoreMenu(platform::Engine& e) {
   menu.playButton = &ButtonFor(e, "playButton", nullptr, menu, "Play", "PLAY", left, 220, 320).gameObject();
   menu.dojoButton = &ButtonFor(e, "dojoButton", nullptr, menu, "PlayDojo", "DOJO", right, 220, 320).gameObject();
   // Until the login shows a display name, the rankings are a locked placeholder.
-  menu.fakeRankButton =
-      &LockedButton(e, "fakeRankButton", nullptr, "RANKINGS",
-                    "RANKINGS open once you have a name: choose one in QUEST or ONLINE.", left, 330, 320);
+  menu.fakeRankButton = &LockedButton(e, "fakeRankButton", nullptr, "RANKINGS",
+                                      "Choose a name in QUEST or ONLINE to open RANKINGS.", left, 330, 320);
   menu.rankButton =
       &Hidden(ButtonFor(e, "rankButton", nullptr, menu, "GoToRank", "RANKINGS", left, 330, 320).gameObject());
   menu.creditsButton =

@@ -64,9 +64,10 @@ LockedNotice& ScreenLockedNotice(platform::Engine& e) {
     if (auto* notice = found->GetComponent<LockedNotice>()) return *notice;
   }
   // Above the screen's buttons, beneath its pop-ups.
-  auto& strip = Hidden(Panel(e, kLockedNoticeName, nullptr, "panel", kScreenWidth / 2, kScreenHeight / 2, 620, 56,
+  auto& strip = Hidden(Panel(e, kLockedNoticeName, nullptr, "panel", kScreenWidth / 2, kScreenHeight / 2, 640, 60,
                              platform::Color{58, 40, 34, 240}, kLockedNoticeLayer));
   auto& label = strip.AddComponent<platform::TextLabel>("", 22, platform::Color{255, 226, 170, 255});
+  label.wrapWidth = 610;
   auto& notice = strip.AddComponent<LockedNotice>();
   notice.label = &label;
   return notice;

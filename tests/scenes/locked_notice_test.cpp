@@ -28,7 +28,7 @@ TEST_F(LockedNoticeTest, ATapOnALockedButtonSaysHowItUnlocksThenTheNoticeGoes) {
       {"PlayerSelect", "fakeIbaraButton", "Win a 1ST DAN run to unlock IBARA."},
       {"PlayerSelect", "fakeMaiButton", "Win a 5TH DAN run to unlock MAI."},
       {"OnlinePlayerSelect", "fakeNagatomoButton", "Win a 10TH DAN run to unlock NAGATOMO."},
-      {"MoreMenu", "fakeRankButton", "RANKINGS open once you have a name: choose one in QUEST or ONLINE."},
+      {"MoreMenu", "fakeRankButton", "Choose a name in QUEST or ONLINE to open RANKINGS."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.button);

@@ -18,6 +18,7 @@
 #include "platform/ui/text_input.h"
 #include "platform/ui/text_label.h"
 #include "platform/ui/visual.h"
+#include "scenes/locked_notice.h"
 #include "scenes/scene_kit.h"
 #include "support/game_test.h"
 
@@ -234,6 +235,10 @@ class TextLayout : public SceneLayout {
     SceneLayout::TearDown();
   }
 
+  SDL_FPoint Measure(const platform::TextLabel& label) {
+    return text_->Measure(*painter_, label.text, client::LabelStyle(label));
+  }
+
   std::vector<Text> Texts() {
     std::vector<Text> out;
     for (const GameObject* o : objects) {
@@ -284,6 +289,23 @@ TEST_P(TextLayout, TitlesKeepClearOfTheirPanelsRim) {
     EXPECT_TRUE(Inside(t.box, room)) << t.object->name() << " \"" << t.object->GetComponent<platform::TextLabel>()->text
                                      << "\" at " << Describe(t.box) << " touches the rim of " << frame->name() << " at "
                                      << Describe(BoxOf(*frame, *LookOf(*frame)));
+  }
+}
+
+// What a locked button tells fits the notice strip it is told in.
+TEST_P(TextLayout, LockedButtonsWordsFitTheirNotice) {
+  for (const GameObject* o : objects) {
+    const auto* hint = o->GetComponent<scenes::LockedHint>();
+    if (!hint) continue;
+    ASSERT_TRUE(hint->notice) << o->name();
+    const GameObject& strip = hint->notice->gameObject();
+    const Visual* box = LookOf(strip);
+    ASSERT_NE(box, nullptr);
+    platform::TextLabel label = *strip.GetComponent<platform::TextLabel>();
+    label.text = hint->words;
+    const SDL_FPoint size = Measure(label);
+    EXPECT_LE(size.x, box->width - 8) << o->name() << ": \"" << hint->words << "\" is wider than its notice";
+    EXPECT_LE(size.y, box->height - 8) << o->name() << ": \"" << hint->words << "\" is taller than its notice";
   }
 }
 
