@@ -7,6 +7,7 @@
 #include "client/key_bindings.h"
 #include "client/png_writer.h"
 #include "client/tap_input.h"
+#include "client/ui_painter.h"
 #include "duel/vocabulary.h"
 #include "platform/ui/text_input.h"
 
@@ -293,17 +294,8 @@ double GameWindow::FramePeriod() const {
 
 void GameWindow::DrawFocusRing(const HitBox& box) {
   Painter& p = scene_->painter();
-  constexpr float kGap = 8;
-  const float l = box.x - box.w / 2 - kGap, r = box.x + box.w / 2 + kGap;
-  const float t = box.y - box.h / 2 - kGap, b = box.y + box.h / 2 + kGap;
-  // Light on dark, so it reads over a pale wall and a night sky alike.
-  for (const auto& [width, colour] :
-       {std::pair{7.f, SDL_Color{24, 16, 20, 220}}, {3.f, SDL_Color{255, 236, 170, 255}}}) {
-    p.Line({l, t}, {r, t}, width, colour);
-    p.Line({r, t}, {r, b}, width, colour);
-    p.Line({r, b}, {l, b}, width, colour);
-    p.Line({l, b}, {l, t}, width, colour);
-  }
+  // Outside the button, following its rounded corners.
+  ui::FocusRing(p, box.x, box.y, box.w, box.h, 8);
   p.Flush();
 }
 

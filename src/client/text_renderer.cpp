@@ -150,20 +150,39 @@ TextRenderer::Shaped TextRenderer::Shape(Face face, const std::string& text, int
   if (wrap > 0) {
     // Greedy breaks at spaces, measured with the plain face, so that every
     // layer (the stroked ones too) shows the same lines.
-    std::string out;
-    for (const std::string& paragraph : Split(text, '\n')) {
+    auto breakAt = [font](const std::string& paragraph, int width) {
+      std::vector<std::string> lines;
       std::string line;
       for (const std::string& word : Split(paragraph, ' ')) {
         if (word.empty()) continue;
         const std::string longer = line.empty() ? word : line + ' ' + word;
-        if (!line.empty() && WidthOf(font, longer) > wrap) {
-          out += line + '\n';
+        if (!line.empty() && WidthOf(font, longer) > width) {
+          lines.push_back(line);
           line = word;
         } else {
           line = longer;
         }
       }
-      out += line + '\n';
+      lines.push_back(line);
+      return lines;
+    };
+    std::string out;
+    for (const std::string& paragraph : Split(text, '\n')) {
+      std::vector<std::string> lines = breakAt(paragraph, wrap);
+      // As many lines, as even as they come: the narrowest width that still
+      // takes no more lines, so that no paragraph ends on a lone word.
+      if (lines.size() > 1) {
+        int low = 1, high = wrap;
+        while (low < high) {
+          const int mid = low + (high - low) / 2;
+          if (breakAt(paragraph, mid).size() <= lines.size())
+            high = mid;
+          else
+            low = mid + 1;
+        }
+        lines = breakAt(paragraph, high);
+      }
+      for (const std::string& line : lines) out += line + '\n';
     }
     out.pop_back();
     shaped.text = out;

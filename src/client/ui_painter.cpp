@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace client::ui {
 namespace {
@@ -40,12 +41,38 @@ void Bar(Painter& p, float x, float y, float w, float h, platform::Color color) 
   p.RoundRect(x - w / 2 + 4, y - h / 2 + 4, w - 8, h * 0.35f, std::min(h / 2, 20.f), Rgba(255, 255, 255, 14));
 }
 
+float ButtonCornerRadius(float w, float h) { return std::min({h * 0.28f, w / 2, 22.f}); }
+
+namespace {
+
+// The outline of a rounded rectangle, `width` thick, centred on its edge.
+void RoundOutline(Painter& p, float l, float t, float r, float b, float rad, float width, SDL_Color colour) {
+  rad = std::min(rad, std::min(r - l, b - t) / 2);
+  p.Line({l + rad, t}, {r - rad, t}, width, colour);
+  p.Line({r, t + rad}, {r, b - rad}, width, colour);
+  p.Line({r - rad, b}, {l + rad, b}, width, colour);
+  p.Line({l, b - rad}, {l, t + rad}, width, colour);
+  p.Ring(l + rad, t + rad, rad, width, colour, kPi, 1.5f * kPi);
+  p.Ring(r - rad, t + rad, rad, width, colour, 1.5f * kPi, 2 * kPi);
+  p.Ring(r - rad, b - rad, rad, width, colour, 0, 0.5f * kPi);
+  p.Ring(l + rad, b - rad, rad, width, colour, 0.5f * kPi, kPi);
+}
+
+}  // namespace
+
+void FocusRing(Painter& p, float x, float y, float w, float h, float gap) {
+  const float l = x - w / 2 - gap, r = x + w / 2 + gap, t = y - h / 2 - gap, b = y + h / 2 + gap;
+  for (const auto& [width, colour] : {std::pair{7.f, Rgba(24, 16, 20, 220)}, {3.f, Rgba(255, 236, 170)}}) {
+    RoundOutline(p, l, t, r, b, ButtonCornerRadius(w, h) + gap, width, colour);
+  }
+}
+
 void Button(Painter& p, float x, float y, float w, float h, platform::Color color, const ButtonState& s) {
   SDL_Color base = s.locked ? Rgba(88, 90, 100) : Chosen(color, Rgba(182, 40, 38));
   if (!s.interactable && !s.locked) base = Mix(base, Rgba(110, 110, 110), 0.7f);
   if (s.hover && !s.pressed && s.interactable && !s.locked) base = Lighten(base, 0.12f);
   if (s.pressed) base = Darken(base, 0.2f);
-  const float r = std::min({h * 0.28f, w / 2, 22.f});
+  const float r = ButtonCornerRadius(w, h);
   const float sink = s.pressed ? 4.f : 0.f;
   const float top = y - h / 2 + sink;
   if (!s.pressed) p.RoundRect(x - w / 2, y - h / 2 + 6, w, h, r, Rgba(0, 0, 0, 90));
@@ -197,10 +224,8 @@ void Hint(Painter& p, float x, float y, float w, float h, platform::Color color,
   const float grow = 3 * pulse, t = 5;
   const float l = x - w / 2 - grow, r = x + w / 2 + grow, top = y - h / 2 - grow, bottom = y + h / 2 + grow;
   const SDL_Color c = Fade(gold, 0.7f + 0.3f * pulse);
-  p.Rect(l, top, r - l, t, c);
-  p.Rect(l, bottom - t, r - l, t, c);
-  p.Rect(l, top + t, t, bottom - top - 2 * t, c);
-  p.Rect(r - t, top + t, t, bottom - top - 2 * t, c);
+  // Rounded as the control it rings, outside it.
+  RoundOutline(p, l + t / 2, top + t / 2, r - t / 2, bottom - t / 2, std::min(h * 0.3f, 26.f) + grow, t, c);
   // An arrow above points down at the control.
   const float ay = top - 10 - 6 * pulse;
   p.Convex({{x - 16, ay - 18}, {x + 16, ay - 18}, {x, ay}}, c);
@@ -238,17 +263,33 @@ void AdBanner(Painter& p, TextRenderer& text, float x, float y, float w, float h
     w = 728;
     h = 90;
   }
-  p.Rect(x - w / 2, y - h / 2, w, h, Rgba(250, 250, 252));
-  p.RectGradient(x - w / 2, y - h / 2, w, h, Rgba(232, 240, 255), Rgba(204, 218, 244));
-  p.Rect(x - w / 2, y - h / 2, w, 2, Rgba(150, 160, 190));
-  p.Rect(x - w / 2, y + h / 2 - 2, w, 2, Rgba(150, 160, 190));
-  const float bh = std::min(h * 0.5f, 30.f);
-  p.RoundRect(x - w / 2 + 10, y - bh / 2, bh * 1.8f, bh, 6, Rgba(255, 200, 40));
+  // A card as an ad network's banner is: a rim, a picture tile at the left,
+  // the "AD" mark in its corner, room for the headline and a line (the
+  // banner's labels), and a call to action at the right.
+  const float l = x - w / 2, t = y - h / 2, r = std::min(12.f, h / 4);
+  p.RoundRect(l, t, w, h, r, Rgba(120, 132, 168));
+  p.RoundRectGradient(l + 2, t + 2, w - 4, h - 4, r - 1, Rgba(252, 252, 255), Rgba(222, 230, 246));
+  const float tile = h - 20;
+  p.RoundRectGradient(l + 10, t + 10, tile, tile, 8, Rgba(66, 132, 230), Rgba(118, 70, 196));
+  p.Convex({{l + 10 + tile * 0.28f, t + 10 + tile * 0.22f},
+            {l + 10 + tile * 0.28f, t + 10 + tile * 0.78f},
+            {l + 10 + tile * 0.78f, t + 10 + tile * 0.5f}},
+           Rgba(255, 255, 255, 220));
+  const float bh = std::min(h * 0.3f, 22.f);
+  p.RoundRect(l + 6, t + 6, bh * 1.6f, bh, 5, Rgba(255, 200, 40));
   TextRenderer::Style badge;
-  badge.size = bh * 0.6f;
+  badge.size = bh * 0.62f;
   badge.color = Rgba(30, 30, 30);
   badge.shadow = false;
-  text.Draw(p, "AD", x - w / 2 + 10 + bh * 0.9f, y, badge);
+  text.Draw(p, "AD", l + 6 + bh * 0.8f, t + 6 + bh / 2, badge);
+  const float cw = std::min(w * 0.2f, 130.f), ch = std::min(h * 0.5f, 40.f);
+  const float cx = x + w / 2 - 16 - cw / 2;
+  p.RoundRectGradient(cx - cw / 2, y - ch / 2, cw, ch, ch / 2, Rgba(64, 150, 96), Rgba(36, 112, 66));
+  TextRenderer::Style action;
+  action.size = ch * 0.48f;
+  action.color = Rgba(255, 255, 255);
+  action.shadow = false;
+  text.Draw(p, "OPEN", cx, y, action);
 }
 
 void TextField(Painter& p, float x, float y, float w, float h, bool focused) {

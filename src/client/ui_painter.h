@@ -22,6 +22,11 @@ struct ButtonState {
   bool locked = false;
 };
 void Button(Painter& p, float x, float y, float w, float h, platform::Color color, const ButtonState& state);
+// The corner radius of a w x h button, which a ring around it follows.
+float ButtonCornerRadius(float w, float h);
+// A ring `gap` outside a rounded w x h button centred at (x, y), light on
+// dark so that it reads on pale walls and night skies alike.
+void FocusRing(Painter& p, float x, float y, float w, float h, float gap);
 // A choice of a bar (taunt or attack height): lit when it is the current one;
 // `height` 0-2 (high, mid, low) adds a small gauge, -1 none.
 void Toggle(Painter& p, float x, float y, float w, float h, platform::Color color, const ButtonState& state, bool on,

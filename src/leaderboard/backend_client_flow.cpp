@@ -61,6 +61,8 @@ platform::BackendService::ErrorReply BackendClientFlow::ErrorHandler(Request req
 }
 
 void BackendClientFlow::Failed(Request request, const platform::BackendError& error) {
+  progress_.lastFailureRefusedName =
+      request == Request::kName && (error.errorName == "InvalidDisplayName" || error.errorName == "NameNotAvailable");
   switch (request) {
     case Request::kLogin:
       progress_.loginFailed = true;
@@ -98,8 +100,10 @@ void BackendClientFlow::SubmitNameButton() {
     engine().ReportError(Type().Name() + " has no nameInput to read the display name from");
     return;
   }
-  // Sent exactly as typed: the backend decides what it accepts.
+  // Sent exactly as typed, never trimmed: the backend decides the rest.
   const std::string name = field->text;
+  progress_.nameKept = net::DisplayNameFaultOf(name);
+  if (progress_.nameKept) return;
   auto* backend = Backend(Request::kName, "UpdateDisplayName");
   if (!backend) return;
   backend->UpdateDisplayName(
@@ -165,6 +169,7 @@ void BackendClientFlow::OnSuccess(const platform::LoginResult& result) {
 void BackendClientFlow::OnDisplayNameUpdate(const platform::UpdateDisplayNameResult& /*result*/) {
   engine().Log("Updated display name!");
   progress_.nameRefused.reset();
+  progress_.nameKept.reset();
   OnNameAccepted();
 }
 

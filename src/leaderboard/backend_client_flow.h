@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "net/display_name_rule.h"
 #include "platform/backend/backend_service.h"
 #include "platform/engine/component.h"
 #include "platform/engine/ref.h"
@@ -53,7 +54,9 @@ class BackendClientFlow : public platform::Component {
   void Update() override;
 
   void Login();
-  // Sends the text of the name field as the new display name.
+  // Sends the text of the name field as the new display name, unless the
+  // game's own check of the name rule finds a fault: then the name stays in
+  // the prompt and the fault is noted for the prompt to tell.
   void SubmitNameButton();
   void SendLeaderboard(int score);
   // One statistic of another name than the member's own, as its own request.
@@ -81,6 +84,10 @@ class BackendClientFlow : public platform::Component {
     bool listFailed = false;
     std::optional<std::size_t> listEntries;             // the last list received
     std::optional<platform::BackendError> nameRefused;  // why the last name sent was refused
+    std::optional<net::DisplayNameFault> nameKept;      // why the last name typed was not sent
+    // The latest failure was the backend refusing the name itself (its rule,
+    // or another player has it), not a failed request.
+    bool lastFailureRefusedName = false;
   };
   const Progress& progress() const { return progress_; }
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "net/display_name_rule.h"
 #include "platform/backend/backend_error.h"
 #include "platform/engine/component.h"
 #include "platform/engine/ref.h"
@@ -14,10 +15,10 @@ namespace leaderboard {
 
 class BackendClientFlow;
 
-// How long a display name may be, as the name prompts tell the player.
-inline constexpr const char* kNameLengthHint = "3 to 25 letters";
+// What the game's own check found wrong with a name, in the game's words.
+std::string NameFaultWords(net::DisplayNameFault fault);
 
-// Why the backend refused a display name, in the game's words.
+// Why the backend refused a display name, in the same words.
 std::string NameRefusalWords(const platform::BackendError& error);
 
 // A board's word when it shows no rows: loading, unreachable, or no scores
@@ -34,8 +35,9 @@ class BoardStatus : public platform::Behaviour<BoardStatus> {
   platform::Ref<platform::TextLabel> label;
 };
 
-// Says why the last display name was refused (`lead` first), and nothing
-// once a name is accepted. It only reads the flow's progress.
+// Says why the last display name was kept back by the game's check, or was
+// refused by the backend (`lead` first), and nothing once a name is accepted.
+// It only reads the flow's progress.
 class NameRefusalNotice : public platform::Behaviour<NameRefusalNotice> {
  public:
   static constexpr const char* kTypeName = "NameRefusalNotice";

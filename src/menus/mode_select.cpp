@@ -108,6 +108,9 @@ void ModeSelect::OnNameAccepted() {
 }
 
 void ModeSelect::OnFailure() {
+  // A refused name leaves the prompt open with the reason, for another try;
+  // any other failure goes on to the quest.
+  if (progress().lastFailureRefusedName) return;
   core::SetActiveAll({nameWindow.get()}, false);
   MoveToQuestMode();
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/game_manager.h"
+#include "net/display_name_rule.h"
 #include "online/online_service.h"
 #include "online/room_button.h"
 #include "platform/engine/game_object.h"
@@ -182,6 +183,10 @@ void Online_Launcher::OnLoginReply(bool hasDisplayName) {
 
 void Online_Launcher::SubmitNameButton() {
   const std::string typed = nameInput ? nameInput->text : std::string();
+  if (nameInput && net::DisplayNameFaultOf(typed)) {
+    BackendClientFlow::SubmitNameButton();  // keeps the name in the prompt and notes why
+    return;
+  }
   nameToDisplay = typed;
   if (auto* gm = core::GameManager::_instance.get(engine())) gm->nameToDisplay = typed;
   // At once, whatever the backend answers.
@@ -195,6 +200,9 @@ void Online_Launcher::OnNameAccepted() {
 }
 
 void Online_Launcher::OnFailure() {
+  // A refused name leaves the prompt open with the reason, for another try:
+  // the sign-in has not ended.
+  if (progress().lastFailureRefusedName) return;
   loginSuccess = true;
   ShowNameWindow(false);
 }

@@ -119,7 +119,9 @@ void PlaceTells(platform::Engine& e, GameObject& world, Arena& a) {
 }
 
 void PlaceClockAndMarkers(platform::Engine& e, Arena& a) {
-  auto& clock = Panel(e, "timer", a.canvas, "clock", kScreenWidth / 2, 70, 140, 90, {}, duel_kit::kControlLayer);
+  // Below the banner an ad may show at the top centre.
+  auto& clock =
+      Panel(e, "timer", a.canvas, "clock", kScreenWidth / 2, duel_kit::kClockY, 140, 90, {}, duel_kit::kControlLayer);
   a.timer = &clock.AddComponent<duel::Timer>();
   a.timer->anim = &Animate(clock, ClockClips());
   const char* names[6] = {"PlayerOneHP01", "PlayerOneHP02", "PlayerOneHP03",
@@ -207,12 +209,15 @@ void PlaceReadouts(platform::Engine& e, const Arena& a) {
   using Align = platform::TextLabel::Align;
   const float inner = duel_kit::HitPointX(2) + 40;  // just inside the hit points
   plate("playerPlate", "YOU", inner, duel_kit::kHitPointY, 30, Align::kLeft);
-  r.opponentName = &plate("opponentPlate", "", kScreenWidth - inner, duel_kit::kHitPointY, 30, Align::kRight);
-  r.opponentTaunt = &plate("opponentTaunt", "", kScreenWidth - inner, duel_kit::kHitPointY + 40, 24, Align::kRight);
+  // The opponent's name and taunt stand under its hit points, beside the
+  // pause button, clear of the banner an ad may show at the top centre.
+  const float underX = duel_kit::kPauseX - 56;
+  r.opponentName = &plate("opponentPlate", "", underX, duel_kit::kHitPointY + 42, 28, Align::kRight);
+  r.opponentTaunt = &plate("opponentTaunt", "", underX, duel_kit::kHitPointY + 77, 22, Align::kRight);
   r.playerHeight = &Label(e, "playerStrikeHeight", a.canvas, "", kPlayerX, 200, 36, kPlateColour);
   r.opponentHeight = &Label(e, "opponentStrikeHeight", a.canvas, "", kOpponentX, 200, 36, kPlateColour);
   r.verdict = &Label(e, "exchangeVerdict", a.canvas, "", kScreenWidth / 2, 520, 60, {255, 244, 220, 255});
-  auto& boss = duel_kit::Notice(e, "bossIntro", a.canvas, "", kScreenWidth / 2, 250, 620, 100);
+  auto& boss = duel_kit::Notice(e, "bossIntro", a.canvas, "", kScreenWidth / 2, 218, 620, 62);
   r.bossIntro = &boss;
   r.bossText = boss.GetComponent<platform::TextLabel>();
 }

@@ -26,8 +26,8 @@ template <class Screen>
 void PlaceCharacterButtons(platform::Engine& e, Screen& menu) {
   duel_kit::Backdrop(e, "backdrop", nullptr, "backdrop.dojo");
   // A plate keeps the title clear of the backdrop's hanging scroll.
-  auto& plate = Panel(e, "titlePlate", nullptr, "panel", kScreenWidth / 2, 62, 760, 88);
-  Label(e, "title", &plate, "CHOOSE YOUR FIGHTER", 0, 0, 46);
+  auto& plate = Panel(e, "titlePlate", nullptr, "panel", kScreenWidth / 2, 126, 700, 72);
+  Label(e, "title", &plate, "CHOOSE YOUR FIGHTER", 0, 0, 40);
   menu.screenSwipe = &duel_kit::SwipeOverlay(e);
 
   auto col = [](int i) { return 190.f + 225.f * static_cast<float>(i); };
@@ -37,7 +37,7 @@ void PlaceCharacterButtons(platform::Engine& e, Screen& menu) {
   // crosses a neighbour; the Dummy's stands on its button, which is shown
   // only once it is earned. Feet on the floor line; short enough that a
   // raised staff stays under the title.
-  constexpr float kPortraitHeight = 250, kPortraitY = 500 - kPortraitHeight / 2;
+  constexpr float kPortraitHeight = 205, kPortraitY = 500 - kPortraitHeight / 2;
   auto portrait = [&](const char* name, platform::GameObject* parent, const char* look, float x, float py) {
     Animate(Panel(e, name, parent, look, x, py, 150, kPortraitHeight), PortraitClips());
   };
@@ -53,13 +53,16 @@ void PlaceCharacterButtons(platform::Engine& e, Screen& menu) {
   };
   menu.hitoriButton =
       &named(ButtonFor(e, "hitoriButton", nullptr, menu, "SelectPlayerHitori", "HITORI", col(0), y, w).gameObject());
-  menu.fakeIbaraButton = &named(LockedButton(e, "fakeIbaraButton", nullptr, "IBARA", col(1), y, w));
+  menu.fakeIbaraButton =
+      &named(LockedButton(e, "fakeIbaraButton", nullptr, "IBARA", "Win a 1ST DAN run to unlock IBARA.", col(1), y, w));
   menu.ibaraButton = &Hidden(
       named(ButtonFor(e, "ibaraButton", nullptr, menu, "SelectPlayerIbara", "IBARA", col(1), y, w).gameObject()));
-  menu.fakeMaiButton = &named(LockedButton(e, "fakeMaiButton", nullptr, "MAI", col(2), y, w));
+  menu.fakeMaiButton =
+      &named(LockedButton(e, "fakeMaiButton", nullptr, "MAI", "Win a 5TH DAN run to unlock MAI.", col(2), y, w));
   menu.maiButton =
       &Hidden(named(ButtonFor(e, "maiButton", nullptr, menu, "SelectPlayerMai", "MAI", col(2), y, w).gameObject()));
-  menu.fakeNagatomoButton = &named(LockedButton(e, "fakeNagatomoButton", nullptr, "NAGATOMO", col(3), y, w));
+  menu.fakeNagatomoButton = &named(LockedButton(e, "fakeNagatomoButton", nullptr, "NAGATOMO",
+                                                "Win a 10TH DAN run to unlock NAGATOMO.", col(3), y, w));
   menu.nagatomoButton = &Hidden(named(
       ButtonFor(e, "nagatomoButton", nullptr, menu, "SelectPlayerNagatomo", "NAGATOMO", col(3), y, w).gameObject()));
   auto& dummyButton = Hidden(

@@ -102,7 +102,7 @@ void BuildConnectMenu(platform::Engine& e) {
   ButtonFor(e, "leaveRoomButton", &room, lobby, "LeaveRoom", "LEAVE ROOM", 0, 170, 400);
 
   // Waiting: a message line, and a way back out of the room.
-  auto& loading = LobbyPanel(e, "loadingScreen", "", 300);
+  auto& loading = LobbyPanel(e, "loadingScreen", "", 300, 700);
   lobby.loadingScreen = leave.loadingPanel = &loading;
   lobby.loadingText = &Label(e, "loadingText", &loading, "", 0, -30, 36);
   lobby.loadingScreenBackButton = &Hidden(
@@ -117,10 +117,7 @@ void BuildConnectMenu(platform::Engine& e) {
   lobby.retryButton =
       &Hidden(ButtonFor(e, "retryButton", &error, lobby, "Reconnect", "TRY AGAIN", 0, 90, 300).gameObject());
 
-  const NamePrompt prompt = PlaceNamePrompt(e, nullptr, lobby);
-  lobby.nameWindow = prompt.nameWindow;
-  lobby.nameInput = prompt.nameInput;
-  lobby.submitButton = prompt.submitButton;
+  WireNamePrompt(lobby, PlaceNamePrompt(e, nullptr, lobby));
 
   leave.screenSwipe = &SwipeOverlay(e);
 }

@@ -16,8 +16,8 @@ void BuildContact(platform::Engine& e) {
   auto& contact = root.AddComponent<menus::ContactMenu>();
   contact.moreMenuScene = flow::To(flow::kContact, "backButton");
 
-  Label(e, "title", nullptr, "CONTACT", 640, 110, 64);
-  TextBlock(e, "contactText", nullptr, "News, new fighters and tournaments: follow the studio.", 640, 190, 1100, 30);
+  Label(e, "title", nullptr, "CONTACT", 640, 126, 56);
+  TextBlock(e, "contactText", nullptr, "News, new fighters and tournaments: follow the studio.", 640, 200, 1100, 30);
   contact.mailButton = &ButtonFor(e, "mailButton", nullptr, contact, "Email", "NEWSLETTER", 640, 300, 360).gameObject();
   contact.twitterButton =
       &ButtonFor(e, "twitterButton", nullptr, contact, "Twitter", "NEWS FEED", 640, 400, 360).gameObject();

@@ -17,7 +17,8 @@ void BuildCredits(platform::Engine& e) {
   auto& credits = root.AddComponent<menus::CreditsMenu>();
   credits.moreMenuScene = flow::To(flow::kCredits, "backButton");
 
-  auto& display = Panel(e, "creditsDisplay", nullptr, "panel", 640, 320, 900, 480);
+  // Clear of the banner an ad may show at the top centre.
+  auto& display = Panel(e, "creditsDisplay", nullptr, "panel", 640, 336, 900, 470);
   credits.creditsDisplay = &display;
   Label(e, "creditsTitle", &display, "CREDITS", 0, -190, 56);
   TextBlock(e, "creditsText", &display,

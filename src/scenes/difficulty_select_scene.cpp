@@ -13,8 +13,9 @@ void BuildDifficultySelect(platform::Engine& e) {
   duel_kit::PlaceManagers(e);
   duel_kit::Backdrop(e, "backdrop", nullptr, "backdrop.dojo");
   // A plate keeps the title clear of the backdrop's hanging scroll.
-  auto& plate = Panel(e, "titlePlate", nullptr, "panel", kScreenWidth / 2, 110, 700, 92);
-  Label(e, "title", &plate, "CHOOSE YOUR RANK", 0, 0, 48);
+  // Below the banner an ad may show at the top centre.
+  auto& plate = Panel(e, "titlePlate", nullptr, "panel", kScreenWidth / 2, 128, 700, 80);
+  Label(e, "title", &plate, "CHOOSE YOUR RANK", 0, 0, 44);
 
   auto& menu = Place(e, "DifficultySelect", nullptr).AddComponent<duel::DifficultySelect>();
   menu.selectPlayerScene = flow::To(flow::kDifficultySelect, "easyButton");
@@ -25,13 +26,16 @@ void BuildDifficultySelect(platform::Engine& e) {
   menu.easyButton =
       &ButtonFor(e, "easyButton", nullptr, menu, "SelectDifficultyEasy", "1ST DAN", x, row(0)).gameObject();
   // A real button and its look-alike share a place; the first frame shows one of them.
-  menu.fakeMediumButton = &LockedButton(e, "fakeMediumButton", nullptr, "5TH DAN", x, row(1));
+  menu.fakeMediumButton =
+      &LockedButton(e, "fakeMediumButton", nullptr, "5TH DAN", "Win a 1ST DAN run to unlock 5TH DAN.", x, row(1));
   menu.mediumButton = &Hidden(
       ButtonFor(e, "mediumButton", nullptr, menu, "SelectDifficultyIntermediate", "5TH DAN", x, row(1)).gameObject());
-  menu.fakeHardButton = &LockedButton(e, "fakeHardButton", nullptr, "10TH DAN", x, row(2));
+  menu.fakeHardButton =
+      &LockedButton(e, "fakeHardButton", nullptr, "10TH DAN", "Win a 5TH DAN run to unlock 10TH DAN.", x, row(2));
   menu.hardButton =
       &Hidden(ButtonFor(e, "hardButton", nullptr, menu, "SelectDifficultyExpert", "10TH DAN", x, row(2)).gameObject());
-  menu.fakeChaosButton = &LockedButton(e, "fakeChaosButton", nullptr, "SHIKATSU", x, row(3));
+  menu.fakeChaosButton =
+      &LockedButton(e, "fakeChaosButton", nullptr, "SHIKATSU", "Win a 10TH DAN run to unlock SHIKATSU.", x, row(3));
   menu.chaosButton =
       &Hidden(ButtonFor(e, "chaosButton", nullptr, menu, "SelectDifficultyChaos", "SHIKATSU", x, row(3)).gameObject());
 }

@@ -30,7 +30,7 @@ using platform::Ref;
 // floor just before the far wall.
 using duel_kit::kControlLayer;
 using duel_kit::kWorldLayer;
-constexpr float kMasterY = 75;  // where the countdown shows
+constexpr float kMasterY = duel_kit::kClockY;  // where the countdown shows, as in the arena
 constexpr float kMasterFigureWidth = 150, kMasterFigureHeight = 240, kMasterFeetY = 488;
 // He stands at the left of the hall, clear of both fighters' weapons.
 constexpr float kMasterFigureX = 150;
@@ -69,10 +69,10 @@ void PlaceCoach(platform::Engine& e, tutorial::TutorialMaster& master, GameObjec
   auto& coach = Place(e, "DojoCoach", nullptr).AddComponent<DojoCoach>();
   coach.master = &master;
   auto& strip =
-      Panel(e, "commandStrip", &canvas, "panel", kScreenWidth / 2, 182, 560, 64, {18, 14, 22, 225}, kControlLayer);
+      Panel(e, "commandStrip", &canvas, "panel", kScreenWidth / 2, 214, 560, 62, {18, 14, 22, 225}, kControlLayer);
   coach.commandStrip = &strip;
-  coach.command = &Label(e, "commandCaption", &strip, "", 0, 0, 36, kCaptionColour);
-  coach.verdict = &Label(e, "verdictCaption", &canvas, "", kScreenWidth / 2, 244, 30, {255, 246, 228, 255});
+  coach.command = &Label(e, "commandCaption", &strip, "", 0, 0, 32, kCaptionColour);
+  coach.verdict = &Label(e, "verdictCaption", &canvas, "", kScreenWidth / 2, 268, 28, {255, 246, 228, 255});
   coach.hint = &Hidden(Panel(e, "commandHint", &canvas, "hint", 0, 0, 132, 84, {}, kControlLayer + 2));
   for (int i = 0; i < 3; ++i) {
     coach.toggles[0][i] = attacks[i]->get();

@@ -4,6 +4,7 @@
 #include "core/game_manager.h"
 #include "platform/ui/text_label.h"
 #include "platform/ui/visual.h"
+#include "scenes/menu_clips.h"
 #include "scenes/scene_kit.h"
 
 namespace scenes::duel_kit {
@@ -29,6 +30,13 @@ platform::GameObject& Notice(platform::Engine& e, std::string name, platform::Ga
   auto& o = Panel(e, std::move(name), parent, "panel", x, y, w, h, {96, 30, 28, 235}, kPopupLayer);
   o.AddComponent<platform::TextLabel>(std::move(caption), 34);
   return Hidden(o);
+}
+
+platform::GameObject& ResultFighter(platform::Engine& e, std::string name, float x) {
+  constexpr float kWidth = 150, kHeight = 220, kFeetY = 700;
+  auto& o = Panel(e, std::move(name), nullptr, "fighter.hitori", x, kFeetY - kHeight / 2, kWidth, kHeight);
+  Animate(o, StandingClips());
+  return o;
 }
 
 namespace {

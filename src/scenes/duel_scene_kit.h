@@ -25,6 +25,8 @@ inline constexpr int kSwipeLayer = 100;
 inline constexpr float kPlayerX = 430, kOpponentX = 850, kFighterY = 415;
 inline constexpr float kFighterWidth = 220, kFighterHeight = 360;
 inline constexpr float kHitPointY = 60, kPauseX = 1190, kPauseY = 130;
+// The round clock's centre: below the banner an ad may show at the top centre.
+inline constexpr float kClockY = 132;
 // The x of hit point `i` (0-2 the player's from the left, 3-5 the opponent's from the right).
 inline constexpr float HitPointX(int i) { return i < 3 ? 90.f + 56 * i : kScreenWidth - 90.f - 56 * (i - 3); }
 // A bar is a strip with its caption (TAUNT, ATTACK) at its left end and three
@@ -43,6 +45,9 @@ platform::GameObject& Backdrop(platform::Engine& e, std::string name, platform::
 // dims the other or the buttons.
 platform::GameObject& Notice(platform::Engine& e, std::string name, platform::GameObject* parent, std::string caption,
                              float x, float y, float w = 560, float h = 100);
+// A results screen's fighter standing on the floor at `x`, beneath the
+// readouts and the reward notices, with room on both sides to lie fallen.
+platform::GameObject& ResultFighter(platform::Engine& e, std::string name, float x);
 // A bar drawn as "bar" at (x, kBarY) on `parent`, with its caption.
 platform::GameObject& Bar(platform::Engine& e, std::string name, platform::GameObject* parent, std::string caption,
                           float x);

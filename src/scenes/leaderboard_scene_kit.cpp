@@ -1,6 +1,7 @@
 #include "scenes/leaderboard_scene_kit.h"
 
 #include "leaderboard/row_stack.h"
+#include "net/display_name_rule.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text_input.h"
 #include "platform/ui/text_label.h"
@@ -11,14 +12,16 @@ namespace scenes {
 namespace {
 
 // Positions are centres, relative to the parent (the board panel is centred on the screen).
-constexpr float kWindowY = 330, kWindowWidth = 700, kWindowHeight = 570;
-constexpr float kTitleY = -243, kHeadingY = -203;
-constexpr float kRowWidth = 660, kRowHeight = 36, kRowSpacing = 40;
-constexpr float kFirstRowY = -163;
+// The panel starts below the banner an ad may show at the top centre and
+// ends clear of the focus ring around the board's buttons.
+constexpr float kWindowY = 349, kWindowWidth = 700, kWindowHeight = 518;
+constexpr float kTitleY = -221, kHeadingY = -185;
+constexpr float kRowWidth = 660, kRowHeight = 36, kRowSpacing = 38;
+constexpr float kFirstRowY = -151;
 // Rank centred, the name from the left, the value to the right edge, so
 // that long names and long numbers never meet.
 constexpr float kRankX = -277, kRankWidth = 84, kNameX = -225, kNameWidth = 330, kValueX = 305;
-constexpr float kNoticeY = 243, kNoticeWidth = 640;
+constexpr float kNoticeY = 232, kNoticeWidth = 640;
 // A light strip with dark labels: the player's own row shows its labels in a
 // dark colour too.
 constexpr platform::Color kRowStrip{214, 198, 164, 235};
@@ -67,7 +70,7 @@ BoardObjects PlaceBoard(platform::Engine& e, const std::string& title, const std
   status.wrapWidth = kNoticeWidth;
   board.status = &status.gameObject().AddComponent<leaderboard::BoardStatus>();
   board.status->label = &status;
-  auto& refused = Label(e, "boardNameRefusal", &window, "", 0, kNoticeY, 20, {255, 214, 150, 255});
+  auto& refused = Label(e, "boardNameRefusal", &window, "", 0, kNoticeY, 18, {255, 214, 150, 255});
   refused.wrapWidth = kNoticeWidth;
   board.nameRefusal = &refused.gameObject().AddComponent<leaderboard::NameRefusalNotice>();
   board.nameRefusal->label = &refused;
@@ -77,20 +80,30 @@ BoardObjects PlaceBoard(platform::Engine& e, const std::string& title, const std
   return board;
 }
 
+NameField PlaceNameField(platform::Engine& e, platform::GameObject& window, float y, float w, float h) {
+  NameField out;
+  auto& input = Panel(e, "nameInput", &window, "input", 0, y, w, h, {}, kPopupLayer + 1);
+  auto& field = input.AddComponent<platform::TextInput>();
+  field.placeholder = "your name";
+  field.maxLength = static_cast<int>(net::kMaxDisplayNameCharacters);
+  out.nameInput = &field;
+  Label(e, "nameRule", &window, net::DisplayNameRuleWords(), 0, y + h / 2 + 20, 20, {200, 190, 160, 255});
+  auto& refused = Label(e, "nameRefusal", &window, "", 0, y + h / 2 + 56, 20, {255, 214, 150, 255});
+  refused.wrapWidth = w + 60;
+  out.refusal = &refused.gameObject().AddComponent<leaderboard::NameRefusalNotice>();
+  out.refusal->label = &refused;
+  return out;
+}
+
 NamePrompt PlaceNamePrompt(platform::Engine& e, platform::GameObject* parent, platform::Component& target) {
   NamePrompt prompt;
-  auto& window = Popup(e, "nameWindow", parent, kScreenWidth / 2, 340, 600, 320);
+  auto& window = Popup(e, "nameWindow", parent, kScreenWidth / 2, 350, 600, 380);
   prompt.nameWindow = &window;
-  Label(e, "namePrompt", &window, "CHOOSE YOUR NAME", 0, -100, 34);
-  auto& input = Panel(e, "nameInput", &window, "input", 0, -20, 480, 64, {}, kPopupLayer + 1);
-  auto& field = input.AddComponent<platform::TextInput>();
-  field.placeholder = leaderboard::kNameLengthHint;
-  prompt.nameInput = &field;
-  auto& refused = Label(e, "nameRefusal", &window, "", 0, 40, 20, {255, 214, 150, 255});
-  refused.wrapWidth = 540;
-  prompt.refusal = &refused.gameObject().AddComponent<leaderboard::NameRefusalNotice>();
-  prompt.refusal->label = &refused;
-  auto& submit = ButtonFor(e, "submitButton", &window, target, "SubmitNameButton", "SUBMIT", 0, 105);
+  Label(e, "namePrompt", &window, "CHOOSE YOUR NAME", 0, -135, 34);
+  const NameField field = PlaceNameField(e, window, -55, 480, 64);
+  prompt.nameInput = field.nameInput;
+  prompt.refusal = field.refusal;
+  auto& submit = ButtonFor(e, "submitButton", &window, target, "SubmitNameButton", "SUBMIT", 0, 128);
   prompt.submitButton = &Hidden(submit.gameObject());
   return prompt;
 }

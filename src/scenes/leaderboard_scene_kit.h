@@ -28,6 +28,11 @@ struct BoardObjects {
   leaderboard::NameRefusalNotice* nameRefusal = nullptr;
 };
 
+struct NameField {
+  platform::TextInput* nameInput = nullptr;
+  leaderboard::NameRefusalNotice* refusal = nullptr;  // its flow is the screen's
+};
+
 struct NamePrompt {
   platform::GameObject* nameWindow = nullptr;
   platform::TextInput* nameInput = nullptr;
@@ -44,6 +49,10 @@ void PlaceLeaderboardBackground(platform::Engine& e);
 BoardObjects PlaceBoard(platform::Engine& e, const std::string& title, const std::string& valueHeading,
                         bool windowShown);
 
+// The display-name field centred at `y` of `window`, as every name prompt
+// has it: it takes as many characters as the name rule allows, the rule's
+// words under it, and under them why a name was kept back or refused.
+NameField PlaceNameField(platform::Engine& e, platform::GameObject& window, float y, float w, float h);
 // The hidden name prompt under `parent`; its submit button calls
 // SubmitNameButton of `target`. A refused name is explained under the field.
 NamePrompt PlaceNamePrompt(platform::Engine& e, platform::GameObject* parent, platform::Component& target);

@@ -14,7 +14,7 @@ void BuildLeaderboardSelect(platform::Engine& e) {
   PlaceLeaderboardBackground(e);
   auto& select = Place(e, "leaderboardSelect", nullptr).AddComponent<leaderboard::More_LeaderboardSelectController>();
   auto& canvas = Place(e, "canvas", nullptr);
-  Label(e, "title", &canvas, "LEADERBOARDS", kScreenWidth / 2, 90, 52);
+  Label(e, "title", &canvas, "LEADERBOARDS", kScreenWidth / 2, 124, 48);
   struct Choice {
     const char* name;
     const char* op;

@@ -5,6 +5,7 @@
 #include "platform/engine/scene_catalog.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text_label.h"
+#include "platform/ui/visual.h"
 #include "scenes/duel_scene_kit.h"
 #include "scenes/leaderboard_name_prompt.h"
 #include "scenes/scene_kit.h"
@@ -53,6 +54,13 @@ void BuildMatchResults(platform::Engine& e) {
   menu.unlockDifficulty = rewards.unlockDifficulty;
   captions.characterText = rewards.unlockCharacter->GetComponent<platform::TextLabel>();
   captions.difficultyText = rewards.unlockDifficulty->GetComponent<platform::TextLabel>();
+
+  // The match's two fighters stand beside the readouts, as it ended.
+  auto& fighters = Place(e, "ResultFighters", nullptr).AddComponent<ResultFighters>();
+  fighters.storedOpponent = true;
+  fighters.player = &duel_kit::ResultFighter(e, "resultPlayer", 250);
+  fighters.opponent = &duel_kit::ResultFighter(e, "resultOpponent", kScreenWidth - 250);
+  fighters.opponent->GetComponent<platform::Visual>()->flipX = true;
 
   menu.screenSwipe = &duel_kit::SwipeOverlay(e);
 

@@ -80,6 +80,12 @@ std::shared_ptr<const AnimController> RulesCharacterClips(int page) {
   return c;
 }
 
+std::shared_ptr<const AnimController> PoseClips(const std::string& pose) {
+  auto c = std::make_shared<AnimController>("Menu" + pose);
+  c->State(pose, 2.0f, true);
+  return c;
+}
+
 std::shared_ptr<const AnimController> StandingClips() {
   auto c = std::make_shared<AnimController>("MenuStanding");
   c->State("Stand", 2.0f, true);

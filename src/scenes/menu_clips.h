@@ -3,6 +3,7 @@
 // Animation controllers of the menu screens.
 
 #include <memory>
+#include <string>
 
 #include "platform/anim/anim_controller.h"
 
@@ -18,5 +19,7 @@ std::shared_ptr<const platform::AnimController> MainMenuFighterClips();
 std::shared_ptr<const platform::AnimController> RulesCharacterClips(int page);
 // A fighter standing still (mode select).
 std::shared_ptr<const platform::AnimController> StandingClips();
+// One held pose, named as the fighter painter reads it ("Victory", "Fallen").
+std::shared_ptr<const platform::AnimController> PoseClips(const std::string& pose);
 
 }  // namespace scenes

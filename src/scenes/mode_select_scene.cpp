@@ -6,6 +6,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/text_input.h"
 #include "platform/ui/visual.h"
+#include "scenes/leaderboard_scene_kit.h"
 #include "scenes/menu_clips.h"
 #include "scenes/menu_scene_kit.h"
 #include "scenes/scene_kit.h"
@@ -32,13 +33,14 @@ void BuildModeSelect(platform::Engine& e) {
   screen.menuCharacter = &Fighter(e, "menuCharacter", nullptr, "hitori", 980, 440, StandingClips());
 
   // A panel keeps the title and buttons clear of the backdrop (the dojo's scroll).
-  auto& buttons = Panel(e, "buttonsPanel", nullptr, "panel", 400, 360, 560, 650);
+  // Its top stays below the banner an ad may show at the top centre.
+  auto& buttons = Panel(e, "buttonsPanel", nullptr, "panel", 400, 377, 560, 556);
   screen.buttonsPanel = &buttons;
-  Label(e, "modeTitle", &buttons, "CHOOSE HOW TO PLAY", 0, -250, 42);
-  ButtonFor(e, "onlineButton", &buttons, screen, "OnlineButtonWithAds", "ONLINE", 0, -110, 320);
-  ButtonFor(e, "localButton", &buttons, screen, "LocalButton", "VS COMPUTER", 0, -10, 320);
-  ButtonFor(e, "questButton", &buttons, screen, "QuestButton", "QUEST", 0, 90, 320);
-  ButtonFor(e, "backButton", &buttons, screen, "BackButton", "BACK", 0, 230, 200);
+  Label(e, "modeTitle", &buttons, "CHOOSE HOW TO PLAY", 0, -225, 38);
+  ButtonFor(e, "onlineButton", &buttons, screen, "OnlineButtonWithAds", "ONLINE", 0, -117, 320);
+  ButtonFor(e, "localButton", &buttons, screen, "LocalButton", "VS COMPUTER", 0, -22, 320);
+  ButtonFor(e, "questButton", &buttons, screen, "QuestButton", "QUEST", 0, 73, 320);
+  ButtonFor(e, "backButton", &buttons, screen, "BackButton", "BACK", 0, 195, 200);
 
   auto& resume = Popup(e, "resumeMatchPanel", nullptr, 640, 360, 700, 320);
   screen.resumeMatchPanel = &resume;
@@ -46,16 +48,14 @@ void BuildModeSelect(platform::Engine& e) {
   PopupButton(e, "yesButton", resume, screen, "ResumeYes", "YES", -150, 70, 220);
   PopupButton(e, "noButton", resume, screen, "ResumeNo", "NO", 150, 70, 220);
 
-  auto& names = Popup(e, "nameWindow", nullptr, 640, 360, 760, 380);
+  auto& names = Popup(e, "nameWindow", nullptr, 640, 380, 760, 440);
   screen.nameWindow = &names;
-  Label(e, "nameTitle", &names, "CHOOSE YOUR NAME", 0, -120, 40);
-  TextBlock(e, "nameHint", &names, "It is shown on the leaderboards.", 0, -65, 640, 26);
-  auto& input = Panel(e, "nameInput", &names, "input", 0, 10, 520, 72, {}, kPopupLayer + 1);
-  auto& field = input.AddComponent<platform::TextInput>();
-  field.placeholder = "your name";
-  field.maxLength = 24;
-  screen.nameInput = &field;
-  PopupButton(e, "submitNameButton", names, screen, "SubmitNameButton", "OK", 0, 120, 220);
+  Label(e, "nameTitle", &names, "CHOOSE YOUR NAME", 0, -160, 40);
+  TextBlock(e, "nameHint", &names, "It is shown on the leaderboards.", 0, -108, 640, 26);
+  const NameField field = PlaceNameField(e, names, -40, 520, 72);
+  screen.nameInput = field.nameInput;
+  field.refusal->flow = &screen;
+  PopupButton(e, "submitNameButton", names, screen, "SubmitNameButton", "OK", 0, 150, 220);
 
   auto& loading = Hidden(Panel(e, "loadingScreen", nullptr, "loading", 640, 360, kScreenWidth, kScreenHeight,
                                {10, 10, 14, 230}, kPopupLayer));

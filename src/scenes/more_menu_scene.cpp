@@ -24,12 +24,13 @@ void BuildMoreMenu(platform::Engine& e) {
   menu.play_attempt02 = flow::To(flow::kMoreMenu, "yesButton");
   menu.settingsScene = flow::To(flow::kMoreMenu, "settingsButton");
 
-  Label(e, "title", nullptr, "MORE", 640, 90, 72);
+  Label(e, "title", nullptr, "MORE", 640, 130, 60);
   const float left = 460, right = 820;
   menu.playButton = &ButtonFor(e, "playButton", nullptr, menu, "Play", "PLAY", left, 220, 320).gameObject();
   menu.dojoButton = &ButtonFor(e, "dojoButton", nullptr, menu, "PlayDojo", "DOJO", right, 220, 320).gameObject();
   // Until the login shows a display name, the rankings are a locked placeholder.
-  menu.fakeRankButton = &LockedButton(e, "fakeRankButton", nullptr, "RANKINGS", left, 330, 320);
+  menu.fakeRankButton = &LockedButton(e, "fakeRankButton", nullptr, "RANKINGS",
+                                      "Choose a name in QUEST or ONLINE to open RANKINGS.", left, 330, 320);
   menu.rankButton =
       &Hidden(ButtonFor(e, "rankButton", nullptr, menu, "GoToRank", "RANKINGS", left, 330, 320).gameObject());
   menu.creditsButton =

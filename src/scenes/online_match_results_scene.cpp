@@ -9,6 +9,7 @@
 #include "scenes/duel_scene_kit.h"
 #include "scenes/menu_scene_kit.h"
 #include "scenes/scene_kit.h"
+#include "scenes/screen_captions.h"
 #include "scenes/screen_flow.h"
 
 namespace scenes {
@@ -50,6 +51,11 @@ void BuildOnlineMatchResults(platform::Engine& e) {
   placement._androidGameId = kAndroidAdsGameId;
   placement._iOSGameId = kIOSAdsGameId;
   screen.ads = &placement;
+
+  // The player's own fighter beside the record, as the match ended (the
+  // screen does not know the other device's character).
+  auto& fighters = Place(e, "ResultFighters", nullptr).AddComponent<ResultFighters>();
+  fighters.player = &duel_kit::ResultFighter(e, "resultPlayer", 250);
 
   screen.screenSwipe = &duel_kit::SwipeOverlay(e);
 }

@@ -190,7 +190,8 @@ void PlaceMap(platform::Engine& e, quest::QuestModeManager& manager, int id, con
   manager.maps.push_back(&map);
   Panel(e, std::string(spec.name) + "Ground", &map, "quest.map", kScreenWidth / 2, kScreenHeight / 2, kScreenWidth,
         kScreenHeight, {}, kMapLayer);
-  auto& title = Label(e, std::string(spec.name) + "Title", &map, spec.title, kBesidePanelX, 56, 40);
+  // Over the stat panel, clear of the banner an ad may show at the top centre.
+  auto& title = Label(e, std::string(spec.name) + "Title", &map, spec.title, kStatPanelX, 72, 30);
   title.color = {70, 44, 30, 255};
   auto& start = Panel(e, std::string(spec.name) + "Start", &map, "quest.start", spec.startX, spec.startY, 56, 56, {},
                       kStartLayer);
@@ -346,21 +347,26 @@ void PlaceBattle(platform::Engine& e, GameObject& battle) {
              .gameObject());
   }
 
-  auto& clock = Panel(e, "timer", &battle, "clock", kScreenWidth / 2, 70, 140, 90, {}, kBattlePanelLayer);
+  // Below the banner an ad may show at the top centre, as in the arena.
+  auto& clock =
+      Panel(e, "timer", &battle, "clock", kScreenWidth / 2, duel_kit::kClockY, 140, 90, {}, kBattlePanelLayer);
   auto& timer = clock.AddComponent<quest::QuestBattleTimer>();
   timer.anim = &Animate(clock, ClockClips());
   // The first lead-in gives SetupTimer (at 0.1 s) time to set the first countdown.
   timer.countdownToCountdown = 3.0f;
   timer.countdown = 5.9f;
 
-  auto& mine = Panel(e, "playerStats", &battle, "panel", 180, 95, 300, 150, {}, kBattlePanelLayer);
-  c.playerLevelText = &Value(e, "playerLevelText", &mine, "LEVEL", 0, -40, 115);
-  c.playerHealthText = &Value(e, "playerHealthText", &mine, "HEALTH", 0, 0, 115);
-  c.playerPowerText = &Value(e, "playerPowerText", &mine, "POWER", 0, 40, 115);
-  auto& theirs = Panel(e, "opponentStats", &battle, "panel", kScreenWidth - 180, 110, 300, 190, {}, kBattlePanelLayer);
-  c.opponentLevelText = &Value(e, "opponentLevelText", &theirs, "LEVEL", 0, -60, 115);
-  c.opponentHealthText = &Value(e, "opponentHealthText", &theirs, "HEALTH", 0, -20, 115);
-  c.opponentPowerText = &Value(e, "opponentPowerText", &theirs, "POWER", 0, 20, 115);
+  // Beside the banner an ad may show at the top centre, not under it.
+  constexpr float kStatsX = 164, kStatsWidth = 280, kSpread = 105;
+  auto& mine = Panel(e, "playerStats", &battle, "panel", kStatsX, 95, kStatsWidth, 150, {}, kBattlePanelLayer);
+  c.playerLevelText = &Value(e, "playerLevelText", &mine, "LEVEL", 0, -40, kSpread);
+  c.playerHealthText = &Value(e, "playerHealthText", &mine, "HEALTH", 0, 0, kSpread);
+  c.playerPowerText = &Value(e, "playerPowerText", &mine, "POWER", 0, 40, kSpread);
+  auto& theirs =
+      Panel(e, "opponentStats", &battle, "panel", kScreenWidth - kStatsX, 110, kStatsWidth, 190, {}, kBattlePanelLayer);
+  c.opponentLevelText = &Value(e, "opponentLevelText", &theirs, "LEVEL", 0, -60, kSpread);
+  c.opponentHealthText = &Value(e, "opponentHealthText", &theirs, "HEALTH", 0, -20, kSpread);
+  c.opponentPowerText = &Value(e, "opponentPowerText", &theirs, "POWER", 0, 20, kSpread);
   auto& style = Label(e, "opponentStyleText", &theirs, "", 0, 62, 28);
   style.color = {250, 210, 120, 255};
   c.opponentStyleText = &style;

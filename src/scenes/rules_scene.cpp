@@ -6,6 +6,7 @@
 #include "menus/rules_character_sounds.h"
 #include "menus/rules_menu_controller.h"
 #include "platform/engine/scene_catalog.h"
+#include "platform/ui/visual.h"
 #include "scenes/menu_clips.h"
 #include "scenes/menu_scene_kit.h"
 #include "scenes/scene_kit.h"
@@ -70,16 +71,21 @@ void BuildRules(platform::Engine& e) {
     const Page& page = kPages[static_cast<std::size_t>(i)];
     char number[3];
     std::snprintf(number, sizeof number, "%02d", i + 1);
-    auto& text = Panel(e, std::string("textPage") + number, nullptr, "panel", 420, 360, 720, 560);
+    auto& text = Panel(e, std::string("textPage") + number, nullptr, "panel", 420, 368, 720, 544);
     Label(e, std::string("rulesTitle") + number, &text, page.title, 0, -220, 48);
     TextBlock(e, std::string("rulesText") + number, &text, page.text, 0, -20, 640, 30);
     Label(e, std::string("rulesPage") + number, &text, std::to_string(i + 1) + " / 7", -280, 230, 24);
     const bool last = i + 1 == menus::Rules_MenuController::kPages;
     ButtonFor(e, last ? "doneButton" : std::string("nextButton") + number, &text, rules, page.nextOp,
               last ? "DONE" : "NEXT", 200, 220, 220);
-    auto& character = Panel(e, std::string("charPage") + number, nullptr, "panel", 1020, 360, 400, 560);
+    auto& character = Panel(e, std::string("charPage") + number, nullptr, "panel", 1020, 368, 400, 544);
+    // Smaller than on the menus and left of the frame's middle: it faces
+    // right, and its cuts and lunges reach far beyond its own width.
     auto& fighter =
-        Fighter(e, std::string("rulesCharacter") + number, &character, "hitori", 0, 20, RulesCharacterClips(i + 1));
+        Fighter(e, std::string("rulesCharacter") + number, &character, "hitori", -80, 60, RulesCharacterClips(i + 1));
+    auto* look = fighter.GetComponent<platform::Visual>();
+    look->width *= 0.75f;
+    look->height *= 0.75f;
     fighter.AddComponent<menus::Rules_CharacterSounds>();
     *texts[i] = &text;
     *chars[i] = &character;

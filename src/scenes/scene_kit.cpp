@@ -7,6 +7,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/text_label.h"
 #include "platform/ui/visual.h"
+#include "scenes/locked_notice.h"
 
 namespace scenes {
 namespace {
@@ -48,10 +49,28 @@ platform::Button& ButtonFor(platform::Engine& e, std::string name, platform::Gam
 }
 
 platform::GameObject& LockedButton(platform::Engine& e, std::string name, platform::GameObject* parent,
-                                   std::string caption, float x, float y, float w, float h) {
+                                   std::string caption, std::string howToUnlock, float x, float y, float w, float h) {
   auto& o = Panel(e, std::move(name), parent, "button.locked", x, y, w, h, {}, LayerAbove(parent));
   o.AddComponent<platform::TextLabel>(std::move(caption), 30, platform::Color{150, 150, 150, 255});
+  auto& hint = o.AddComponent<LockedHint>();
+  hint.notice = &ScreenLockedNotice(e);
+  hint.words = std::move(howToUnlock);
+  o.AddComponent<platform::Button>(hint, "Tap");
   return o;
+}
+
+LockedNotice& ScreenLockedNotice(platform::Engine& e) {
+  if (auto* found = e.Find(kLockedNoticeName, true)) {
+    if (auto* notice = found->GetComponent<LockedNotice>()) return *notice;
+  }
+  // Above the screen's buttons, beneath its pop-ups.
+  auto& strip = Hidden(Panel(e, kLockedNoticeName, nullptr, "panel", kScreenWidth / 2, kScreenHeight / 2, 640, 60,
+                             platform::Color{58, 40, 34, 240}, kLockedNoticeLayer));
+  auto& label = strip.AddComponent<platform::TextLabel>("", 22, platform::Color{255, 226, 170, 255});
+  label.wrapWidth = 610;
+  auto& notice = strip.AddComponent<LockedNotice>();
+  notice.label = &label;
+  return notice;
 }
 
 platform::GameObject& OnLayer(platform::GameObject& o, int layer) {

@@ -39,9 +39,17 @@ platform::TextLabel& Label(platform::Engine& e, std::string name, platform::Game
 platform::Button& ButtonFor(platform::Engine& e, std::string name, platform::GameObject* parent,
                             platform::Component& target, std::string_view op, std::string caption, float x, float y,
                             float w = 260, float h = 72);
-// A locked look-alike: drawn as a locked button, bound to nothing.
+// A locked look-alike: drawn as a locked button; a tap tells `howToUnlock`
+// in the screen's notice strip (made with the first locked button).
 platform::GameObject& LockedButton(platform::Engine& e, std::string name, platform::GameObject* parent,
-                                   std::string caption, float x, float y, float w = 260, float h = 72);
+                                   std::string caption, std::string howToUnlock, float x, float y, float w = 260,
+                                   float h = 72);
+class LockedNotice;
+inline constexpr const char* kLockedNoticeName = "lockedNotice";
+inline constexpr int kLockedNoticeLayer = 9;  // the pop-ups' layer is 10
+// The screen's notice strip that locked buttons tell through.
+LockedNotice& ScreenLockedNotice(platform::Engine& e);
+
 // Adds an animator running `controller` to the object.
 platform::Animator& Animate(platform::GameObject& o, std::shared_ptr<const platform::AnimController> controller);
 

@@ -8,9 +8,14 @@
 #include "duel/player_one_controller.h"
 #include "duel/player_two_controller.h"
 #include "duel/timer.h"
+#include "platform/anim/animator.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
+#include "platform/storage/stored_settings.h"
 #include "platform/ui/text_label.h"
+#include "platform/ui/visual.h"
+#include "scenes/fighter_clips.h"
+#include "scenes/menu_clips.h"
 #include "tutorial/tutorial_dummy.h"
 #include "tutorial/tutorial_master.h"
 #include "tutorial/tutorial_player_one.h"
@@ -113,6 +118,11 @@ void DojoCoach::Update() {
   if (!m) return;
   const int lesson = m->FirstOpenObjective();  // 1-6, 0 when sparring
   const bool done = m->tutorialComplete;
+  // A judgement moves the lesson on at once: while its verdict shows, the
+  // command stays the one judged, so the verdict never reads as the next one's.
+  const bool judging = m->sayGood != m->sayBaka;
+  if (judging && !judged_) judgedLesson_ = lesson_;
+  const int shown = judging && judgedLesson_ >= 0 ? judgedLesson_ : lesson;
   if (completeCard && completeCard->activeSelf() != done) completeCard->SetActive(done);
 
   // The command: lessons 1-3 attack, 4-6 taunt, at the heights high, mid, low.
@@ -120,11 +130,11 @@ void DojoCoach::Update() {
   std::string& said = said_;
   said.clear();
   platform::GameObject* wanted = nullptr;
-  if (!done && lesson == 0) {
+  if (!done && shown == 0) {
     said = "SPAR: STRIKE THE DUMMY";
   } else if (!done) {
-    const int bar = lesson <= 3 ? 0 : 1;
-    const Height h = duel::kHeights[(lesson - 1) % 3];
+    const int bar = shown <= 3 ? 0 : 1;
+    const Height h = duel::kHeights[(shown - 1) % 3];
     Compose(said, {bar == 0 ? "ATTACK " : "TAUNT ", Word(h)});
     wanted = toggles[bar][static_cast<std::size_t>(h)].get();
   }
@@ -139,7 +149,6 @@ void DojoCoach::Update() {
   }
 
   // The verdict, written once when the master judges, for the lesson judged.
-  const bool judging = m->sayGood != m->sayBaka;
   const tutorial::TutorialPlayerOne* p = m->P1.get();
   const tutorial::TutorialDummy* d = m->P2.get();
   if (!judging) {
@@ -192,6 +201,28 @@ constexpr Unlock kDifficulties[] = {{&GameManager::fifthDanUnlocked, "5TH DAN"},
                                     {&GameManager::tenthDanUnlocked, "10TH DAN"},
                                     {&GameManager::lifeOrDeathUnlocked, "SHIKATSU"}};
 }  // namespace
+
+void ResultFighters::Awake() {
+  if (storedOpponent) opponentCode_ = engine().settings().GetInt("resumeP2Character");
+}
+
+void ResultFighters::Start() {
+  const auto* gm = GameManager::_instance.get(engine());
+  const bool won = gm && gm->win;
+  auto dress = [](platform::GameObject* o, int code, bool standing) {
+    if (!o) return;
+    if (code < 1 || code > 5) {
+      o->SetActive(false);
+      return;
+    }
+    if (auto* v = o->GetComponent<platform::Visual>())
+      v->look = std::string("fighter.") + CharacterName(kAllCharacters[code - 1]);
+    if (auto* a = o->GetComponent<platform::Animator>()) a->SetController(PoseClips(standing ? "Victory" : "Fallen"));
+  };
+  const int own = gm ? core::CharacterCode(*gm) : 0;
+  dress(player.get(), own ? own : 1, won);
+  dress(opponent.get(), opponentCode_, !won);
+}
 
 void UnlockCaptions::Awake() {
   const auto* gm = GameManager::_instance.get(engine());

@@ -72,6 +72,7 @@ class DojoCoach : public platform::Behaviour<DojoCoach> {
   // moves the lesson on and the dummy takes the next lesson's stance at once.
   int lesson_ = -1;
   int attack_ = -1, taunt_ = -1, theirs_ = -1;  // heights 0-2, -1 none
+  int judgedLesson_ = -1;                       // the lesson whose verdict shows
   bool judged_ = false;
   std::string said_, verdict_;
 };
@@ -91,6 +92,25 @@ class UnlockCaptions : public platform::Behaviour<UnlockCaptions> {
 
  private:
   std::array<bool, 6> before_{};  // the unlocks as this screen found them
+};
+
+// The results screens' fighters: the player's own character and, where the
+// screen knows it, the opponent's, one standing in victory and the other
+// fallen, as the match ended.
+class ResultFighters : public platform::Behaviour<ResultFighters> {
+ public:
+  static constexpr const char* kTypeName = "ResultFighters";
+
+  // Reads the opponent's character before the results screen clears it.
+  void Awake() override;
+  void Start() override;
+
+  platform::Ref<platform::GameObject> player, opponent;
+  // Whether the opponent's character is the one the local arena stored.
+  bool storedOpponent = false;
+
+ private:
+  int opponentCode_ = 0;
 };
 
 }  // namespace scenes

@@ -8,7 +8,10 @@
 #include <unicode/uversion.h>
 
 #include <stdexcept>
+#include <string>
 #include <vector>
+
+#include "net/display_name_rule.h"
 
 namespace server {
 namespace {
@@ -112,8 +115,12 @@ std::string NormalizedDisplayName(const std::string& utf8) {
 
 std::optional<std::string> DisplayNameProblem(const std::string& nfc) {
   auto points = Decode(nfc);
-  if (points.size() < 3) return "a display name needs at least 3 characters";
-  if (points.size() > 25) return "a display name may have at most 25 characters";
+  if (points.size() < net::kMinDisplayNameCharacters) {
+    return "a display name needs at least " + std::to_string(net::kMinDisplayNameCharacters) + " characters";
+  }
+  if (points.size() > net::kMaxDisplayNameCharacters) {
+    return "a display name may have at most " + std::to_string(net::kMaxDisplayNameCharacters) + " characters";
+  }
   bool visible = false;
   bool invisible = false;
   for (UChar32 cp : points) {

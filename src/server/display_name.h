@@ -10,9 +10,10 @@ namespace server {
 // Unicode's NFC, so that "Jose" with a combining accent is "José".
 std::string NormalizedDisplayName(const std::string& utf8);
 
-// Display-name rules, for a name in NFC: 3 to 25 characters (Unicode code
-// points), no control characters, something visible, no default-ignorable
-// (invisible) characters, no white space at either end.
+// Display-name rules, for a name in NFC: the length that net/display_name_rule.h
+// holds, in characters (Unicode code points), no control characters,
+// something visible, no default-ignorable (invisible) characters, no white
+// space at either end.
 // Returns the broken rule as a sentence, or nothing when valid.
 std::optional<std::string> DisplayNameProblem(const std::string& nfc);
 

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "core/game_manager.h"
@@ -58,7 +62,7 @@ TEST_F(SceneRendererTest, ArenaShowsBothFightersAndTheCountdownOverItsBackdrop) 
 
   EXPECT_GT(DifferentShare(full, backdrop, 370, 320, 120, 260), 0.25) << "the player's fighter";
   EXPECT_GT(DifferentShare(full, backdrop, 790, 320, 120, 260), 0.25) << "the opponent";
-  EXPECT_GT(DifferentShare(full, backdrop, 600, 30, 80, 80), 0.3) << "the countdown";
+  EXPECT_GT(DifferentShare(full, backdrop, 600, 92, 80, 80), 0.3) << "the countdown";
   EXPECT_LT(DifferentShare(full, backdrop, 560, 480, 160, 80), 0.02) << "bare floor between them";
 }
 
@@ -194,3 +198,50 @@ TEST_F(SceneRendererTest, AFullScreenLookHidesWhatIsBeneathIt) {
 }
 
 }  // namespace
+
+// The rules pages' fighter keeps within its frame through every move of its
+// page's clip: its blade and its lunges included.
+TEST_F(SceneRendererTest, TheRulesFighterStaysInItsFrame) {
+  Load("Rules");
+  Offscreen screen;
+  ASSERT_NE(screen.renderer(), nullptr) << SDL_GetError();
+  for (int page = 1; page <= 7; ++page) {
+    char number[8];
+    std::snprintf(number, sizeof number, "%02d", page);
+    for (int other = 1; other <= 7; ++other) {
+      char n[8];
+      std::snprintf(n, sizeof n, "%02d", other);
+      for (const char* part : {"textPage", "charPage"}) E().Find(std::string(part) + n, true)->SetActive(other == page);
+    }
+    platform::GameObject* frame = E().Find(std::string("charPage") + number, true);
+    platform::GameObject* fighter = E().Find(std::string("rulesCharacter") + number, true);
+    ASSERT_TRUE(frame && fighter);
+    const auto* box = frame->GetComponent<platform::Visual>();
+    const auto at = frame->WorldPosition();
+    const int left = static_cast<int>(at.x - box->width / 2), right = static_cast<int>(at.x + box->width / 2);
+    const int top = static_cast<int>(at.y - box->height / 2), bottom = static_cast<int>(at.y + box->height / 2);
+    auto* look = fighter->GetComponent<platform::Visual>();
+    for (int step = 0; step < 16; ++step) {
+      Run(0.2f);
+      look->enabled = true;
+      const client::Image with = screen.Draw(E());
+      look->enabled = false;
+      const client::Image without = screen.Draw(E());
+      look->enabled = true;
+      int outside = 0, minX = with.width, maxX = -1, minY = with.height, maxY = -1;
+      for (int y = 0; y < with.height; ++y) {
+        for (int x = 0; x < with.width; ++x) {
+          const std::size_t i = (static_cast<std::size_t>(y) * with.width + x) * 4;
+          bool drawn = false;
+          for (int c = 0; c < 3; ++c) drawn = drawn || std::abs(with.rgba[i + c] - without.rgba[i + c]) > 40;
+          if (!drawn) continue;
+          minX = std::min(minX, x), maxX = std::max(maxX, x), minY = std::min(minY, y), maxY = std::max(maxY, y);
+          outside += !(x >= left && x < right && y >= top && y < bottom);
+        }
+      }
+      EXPECT_EQ(outside, 0) << "page " << page << " at step " << step << ": the fighter, drawn over (" << minX << ", "
+                            << minY << ")-(" << maxX << ", " << maxY << "), leaves its frame (" << left << ", " << top
+                            << ")-(" << right << ", " << bottom << ")";
+    }
+  }
+}

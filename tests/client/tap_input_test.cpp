@@ -4,6 +4,7 @@
 
 #include "platform/ui/button.h"
 #include "platform/ui/text_input.h"
+#include "platform/ui/text_label.h"
 #include "platform/ui/visual.h"
 #include "scenes/scene_kit.h"
 #include "support/game_test.h"
@@ -58,12 +59,17 @@ TEST_F(TapInputTest, HiddenOrNotInteractableButtonsTakeNoPress) {
 
 TEST_F(TapInputTest, APanelOrLockedLookAlikeAboveAButtonTakesTheTap) {
   scenes::Panel(E(), "popup", nullptr, "panel", 300, 300, 400, 300, {}, 10);
-  scenes::LockedButton(E(), "locked", nullptr, "LOCKED", 700, 300, 200, 80);
+  scenes::LockedButton(E(), "locked", nullptr, "LOCKED", "Win to unlock.", 700, 300, 200, 80);
   const client::TapResult r = client::TapAt(E(), 300, 300);
   client::TapAt(E(), 700, 300);
   EXPECT_TRUE(r.blocked);
   EXPECT_EQ(target->a, 0);
   EXPECT_EQ(target->b, 0);
+  // The look-alike answers the tap with how it unlocks, not with the button beneath.
+  auto* notice = E().Find(scenes::kLockedNoticeName, true);
+  ASSERT_NE(notice, nullptr);
+  EXPECT_TRUE(notice->activeSelf());
+  EXPECT_EQ(notice->GetComponent<platform::TextLabel>()->text, "Win to unlock.");
   // A button on the panel still works.
   auto& onTop = scenes::ButtonFor(E(), "onTop", nullptr, *target, "B", "B", 300, 300, 100, 60);
   onTop.gameObject().GetComponent<platform::Visual>()->layer = 11;

@@ -96,4 +96,22 @@ TEST_F(TextRendererTest, AOneLineTextFitsItsWidthShrinkingThenCut) {
   EXPECT_GT(text.Measure(painter, "WWWWWWWWWWWWW", s).x, 300);
 }
 
+// A wrapped paragraph takes no more lines than it needs and shares its words
+// evenly among them: no paragraph ends on a lone word.
+TEST_F(TextRendererTest, WrappedLinesAreEvenAndEndOnNoLoneWord) {
+  Offscreen screen;
+  client::TextRenderer& text = screen.scene().text();
+  client::Painter& painter = screen.scene().painter();
+  client::TextRenderer::Style s;
+  s.size = 30;
+  const std::string paragraph = "Design, code and art: the whole studio team.";
+  const SDL_FPoint one = text.Measure(painter, paragraph, s);
+  // A little narrower than the paragraph: greedy breaks would leave "team." alone.
+  s.wrapWidth = one.x * 0.92f;
+  const SDL_FPoint wrapped = text.Measure(painter, paragraph, s);
+  EXPECT_NEAR(wrapped.y / one.y, 2, 0.35) << "two lines";
+  EXPECT_LT(wrapped.x, one.x * 0.62f) << "each line about half the paragraph";
+  EXPECT_GT(wrapped.x, one.x * 0.45f);
+}
+
 }  // namespace

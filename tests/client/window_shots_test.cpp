@@ -115,7 +115,7 @@ TEST_F(WindowShotsTest, EveryScenesShotHasContentAndDiffersFromTheOthers) {
   const client::Image& shot = images.at("Arena");
   EXPECT_GT(DifferentShare(shot, backdrop, 370, 320, 120, 260), 0.25) << "no player fighter in the arena shot";
   EXPECT_GT(DifferentShare(shot, backdrop, 790, 320, 120, 260), 0.25) << "no opponent in the arena shot";
-  EXPECT_GT(DifferentShare(shot, backdrop, 600, 30, 80, 80), 0.3) << "no countdown in the arena shot";
+  EXPECT_GT(DifferentShare(shot, backdrop, 600, 92, 80, 80), 0.3) << "no countdown in the arena shot";
   EXPECT_LT(DifferentShare(shot, backdrop, 560, 480, 160, 80), 0.05) << "the backdrop itself should match";
 }
 
@@ -206,6 +206,8 @@ TEST_F(WindowShotsTest, MomentsOfTheDuelScreens) {
       {"swipe_sweeping_out", "wait 0.5\n"},
       {"Dojo_command", "scene Dojo\nwait 2\n"},
       {"Dojo_verdict", "wait 8\n"},
+      // A right answer: its verdict under the command it answers.
+      {"Dojo_good", "call TutorialPlayerOne SelectHighAttack\nuntil field TutorialMaster sayGood true 20\nframes 3\n"},
       {"Dojo_complete", "set TutorialMaster sayBaka false\nset TutorialMaster tutorialComplete true\nframes 2\n"},
       {"Arena_clash", "seed 1\nscene Arena\nset GameManager selectedHitori true\nwait 9.4\n"},
       {"Arena_strike", "seed 7\nscene Arena\nset GameManager selectedHitori true\nwait 9.6\n"},
@@ -301,7 +303,9 @@ TEST_F(WindowShotsTest, TheMenusAndBoardsShowTheirStates) {
       "input nameInput Ke\ntap submitButton\nwait 1\nprint active nameWindow\nprint text nameRefusal\n" +
       shot("MatchResults_refusedName") +
       "scene ModeSelect\nreachability lan\nwait 0.5\ntap questButton\nuntil active nameWindow 10\nwait 0.5\n" +
-      shot("ModeSelect_namePrompt") + "scene ModeSelect\nads normal\nwait 0.5\ntap onlineButton\nwait 2\n" +
+      shot("ModeSelect_namePrompt") +
+      "tap submitNameButton\nframes 2\nprint active nameWindow\nprint text nameRefusal\n" +
+      shot("ModeSelect_emptyName") + "scene ModeSelect\nads normal\nwait 0.5\ntap onlineButton\nwait 2\n" +
       shot("ModeSelect_ad");
   const auto r = play("newcomer", script);
   EXPECT_EQ(r.AnswerTo("print text boardNameRefusal"),
@@ -309,15 +313,48 @@ TEST_F(WindowShotsTest, TheMenusAndBoardsShowTheirStates) {
   const std::string rows = r.AnswerTo("print rows rowsParent");
   EXPECT_NE(rows.find("WWWWWWWWWWWWWWWWWWWWWWWWW | 41"), std::string::npos) << rows;
   EXPECT_EQ(r.AnswerTo("print active nameWindow"), "true") << "a refused name leaves the results' prompt open";
-  EXPECT_EQ(r.AnswerTo("print text nameRefusal"), "That name is too short: use 3 to 25 letters.");
+  EXPECT_EQ(r.AnswerTo("print text nameRefusal"), "That name is too short: use 3 to 25 characters.");
+  EXPECT_EQ(r.AnswerTo("print active nameWindow", 1), "true") << "an empty name does not go on";
+  EXPECT_EQ(r.AnswerTo("print text nameRefusal", 1), "Type a name first: use 3 to 25 characters.");
   for (const char* what :
        {"Rules_page6", "MainMenu_rulesPopUp", "ShikatsuLeaderboard_namePrompt", "ShikatsuLeaderboard_refusedName",
-        "MatchResults_refusedName", "ModeSelect_namePrompt", "ModeSelect_ad", "Arena_paused"}) {
+        "MatchResults_refusedName", "ModeSelect_namePrompt", "ModeSelect_emptyName", "ModeSelect_ad", "Arena_paused"}) {
     client::Image image;
     std::string error;
     EXPECT_TRUE(client::ReadPng((dir / ("state_" + std::string(what) + ".png")).string(), image, &error))
         << what << ": " << error;
   }
+}
+
+// Once the lobby has shown its banner it stays at the top centre of every
+// screen: each screen met after it is shot with the banner ("banner_*.png"),
+// with the locked buttons' notices on the way.
+TEST_F(WindowShotsTest, TheBannerStaysOverEveryScreenAndCoversNothing) {
+  testing_support::TempDir temp;
+  const auto dir = ShotsDir(temp);
+  std::vector<std::string> names;
+  auto shot = [&](const std::string& name) {
+    names.push_back(name);
+    return "shot " + (dir / ("banner_" + name + ".png")).string() + "\n";
+  };
+  std::string script = "scene ConnectMenu\nwait 2\nprint active adBanner\n";
+  for (const char* scene :
+       {"MainMenu", "MoreMenu", "LeaderboardSelect", "MoreShikatsuLeaderboard", "Contact", "Credits", "ModeSelect",
+        "DifficultySelect", "PlayerSelect", "Arena", "MatchResults", "Quest", "QuestLeaderboard"}) {
+    script += std::string("scene ") + scene + "\nwait 1.5\n" + shot(scene);
+  }
+  script += "scene DifficultySelect\nwait 1\ntap fakeMediumButton\nframes 2\nprint text lockedNotice\n" +
+            shot("DifficultySelect_locked") + "scene MoreMenu\nwait 1\ntap fakeRankButton\nframes 2\n" +
+            shot("MoreMenu_locked") + "scene PlayerSelect\nwait 1\ntap fakeIbaraButton\nframes 2\n" +
+            shot("PlayerSelect_locked") + "quit\n";
+  const auto r = testing_support::RunScript(script, {"--script", "--seed", "7"});
+  EXPECT_EQ(r.exitCode, 0) << r.out;
+  EXPECT_EQ(r.AnswerTo("print active adBanner"), "true") << r.out;
+  EXPECT_EQ(r.AnswerTo("print text lockedNotice"), "Win a 1ST DAN run to unlock 5TH DAN.") << r.out;
+  std::map<std::string, std::filesystem::path> files;
+  for (const auto& name : names) files[name] = dir / ("banner_" + name + ".png");
+  const auto images = ReadDistinctShots(files);
+  EXPECT_EQ(images.size(), names.size());
 }
 
 TEST_F(WindowShotsTest, ClicksAndKeysPressTheArenasControls) {
@@ -480,7 +517,8 @@ TEST_F(WindowShotsTest, TheOnlineScreensThroughARelay) {
                         // The results of a won match, for a player with a record.
                         "set GameManager win true\nset GameManager onlineWinStreak 3\n"
                         "set GameManager onlineLifetimeWins 12\nset GameManager onlineLifetimeLosses 5\n"
-                        "scene OnlineMatchResults\nwait 1\n" + shot("results_win") + "quit\n";
+                        "scene OnlineMatchResults\nwait 1\n" +
+                        shot("results_win") + "quit\n";
   const std::string b = lobby("Ben") + submit + "wait 8\ntap createRoomButton\ntap confirmCreateButton\nwait 1\n" +
                         shot("lobby_waiting") + "tap loadingScreenBackButton\nuntil active menuButtons 30\n" +
                         "tap createRoomButton\ntap quickJoinButton\nuntil active errorScreen 30\n" +

@@ -1,6 +1,7 @@
 // The difficulty and character screens.
 #include <gtest/gtest.h>
 
+#include "core/game_manager.h"
 #include "duel/difficulty_select.h"
 #include "duel/player_select.h"
 #include "duel_fixture.h"
@@ -26,8 +27,12 @@ TEST_F(SelectionTest, AFreshGameOffersOnlyFirstDanAndHitori) {
   EXPECT_TRUE(Shown("easyButton"));
   for (const char* fake : {"fakeMediumButton", "fakeHardButton", "fakeChaosButton"}) EXPECT_TRUE(Shown(fake));
   for (const char* real : {"mediumButton", "hardButton", "chaosButton"}) EXPECT_FALSE(Shown(real));
-  // A look-alike starts nothing.
-  EXPECT_EQ(E().Find("fakeMediumButton")->GetComponent<platform::Button>(), nullptr);
+  // A look-alike starts nothing: a tap only tells how it unlocks.
+  Tap("fakeMediumButton");
+  Run(1.0f);
+  EXPECT_EQ(E().CurrentSceneName(), "DifficultySelect");
+  EXPECT_FALSE(core::GameManager::_instance.get(E())->medium);
+  EXPECT_TRUE(Shown("easyButton"));
 
   Open("PlayerSelect");
   EXPECT_TRUE(Shown("hitoriButton"));

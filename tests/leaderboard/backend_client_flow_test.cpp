@@ -78,12 +78,16 @@ TEST_F(ClientFlow, ANewAccountReportsNothingUntilTheNameIsAcceptedAndSendsTheNam
   EXPECT_EQ(Count(Kind::kUpdateStatistics), 0u);
   EXPECT_EQ(Count(Kind::kGetLeaderboardAroundPlayer), 0u);
 
-  // No trimming and no checks: the backend decides.
+  // Blank ends are refused, never trimmed: such a name is not sent at all.
   Object("nameInput").GetComponent<platform::TextInput>()->text = "  ken ji ";
+  ASSERT_TRUE(Press("submitButton"));
+  EXPECT_EQ(Count(Kind::kUpdateDisplayName), 0u);
+  // A name that passes is sent as typed, its inner spaces kept.
+  Object("nameInput").GetComponent<platform::TextInput>()->text = "ken  ji";
   ASSERT_TRUE(Press("submitButton"));
   ASSERT_TRUE(Press("submitButton"));
   ASSERT_EQ(Count(Kind::kUpdateDisplayName), 2u) << "each press sends one request";
-  EXPECT_EQ(backend.calls()[Last(Kind::kUpdateDisplayName)].displayName, "  ken ji ");
+  EXPECT_EQ(backend.calls()[Last(Kind::kUpdateDisplayName)].displayName, "ken  ji");
 
   backend.SucceedDisplayName(Last(Kind::kUpdateDisplayName));
   Frames(1);

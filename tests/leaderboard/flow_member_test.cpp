@@ -171,6 +171,7 @@ TEST_P(NameWindowScreens, ARefusedNameKeepsTheBoardReachable) {
   AnswerLogin(Account("acc-new", std::nullopt));
   Object("nameWindow").SetActive(true);
   Object("submitButton").SetActive(true);
+  TypeName("Kenji");
   ASSERT_TRUE(Press("submitButton"));
   backend.Fail(Last(Kind::kUpdateDisplayName), platform::BackendError("", 409, "NameNotAvailable", "taken"));
   Frames(1);

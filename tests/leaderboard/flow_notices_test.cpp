@@ -36,9 +36,9 @@ TEST(NameRefusalWords, TellEachRuleInTheGamesWords) {
       {{"", 409, "NameNotAvailable", "another player already has this display name (ignoring case)"},
        "Another player already has that name."},
       {{"", 400, "InvalidDisplayName", "a display name needs at least 3 characters"},
-       "That name is too short: use 3 to 25 letters."},
+       "That name is too short: use 3 to 25 characters."},
       {{"", 400, "InvalidDisplayName", "a display name may have at most 25 characters"},
-       "That name is too long: use 3 to 25 letters."},
+       "That name is too long: use 3 to 25 characters."},
       {{"", 400, "InvalidDisplayName", "a display name needs a visible character, not only spaces"},
        "A name needs letters, not only spaces."},
       {{"", 400, "InvalidDisplayName",
@@ -64,14 +64,62 @@ TEST_F(FlowNotices, ARefusedNameIsExplainedInThePromptThatStaysOpen) {
   Refuse({"", 409, "NameNotAvailable", "taken"});
   EXPECT_TRUE(Shown("nameWindow")) << "the design keeps the prompt open for another try";
   EXPECT_EQ(Text("nameRefusal"), "Another player already has that name.");
-  Submit("Ke");
-  Refuse({"", 400, "InvalidDisplayName", "a display name needs at least 3 characters"});
-  EXPECT_EQ(Text("nameRefusal"), "That name is too short: use 3 to 25 letters.");
+  Submit("Ken\u200Bji");
+  Refuse({"", 400, "InvalidDisplayName", "a display name may not contain invisible or direction-changing characters"});
+  EXPECT_EQ(Text("nameRefusal"), "That name holds hidden characters: use letters, numbers and spaces.");
   Submit("Kenjiro");
   backend.SucceedDisplayName(Last(Kind::kUpdateDisplayName));
   Frames(2);
   EXPECT_FALSE(Shown("nameWindow"));
   EXPECT_FALSE(E().FindFirst<leaderboard::LeaderboardNameInput>()->progress().nameRefused) << "forgotten once accepted";
+}
+
+// The game's own check: these never leave the prompt, which says why.
+TEST_F(FlowNotices, ANameTheGameRefusesIsNotSentAndThePromptSaysWhy) {
+  const struct {
+    std::string typed;
+    const char* words;
+  } cases[] = {
+      {"", "Type a name first: use 3 to 25 characters."},
+      {"   ", "A name needs letters, not only spaces."},
+      {"Ke", "That name is too short: use 3 to 25 characters."},
+      {std::string(26, 'K'), "That name is too long: use 3 to 25 characters."},
+      {"Ken\tji", "That name holds hidden characters: use letters, numbers and spaces."},
+      {"Ken\xC2\x85ji", "That name holds hidden characters: use letters, numbers and spaces."},
+      {"Kenji\xFF", "That name holds hidden characters: use letters, numbers and spaces."},
+      {" Kenji", "A name may not begin or end with a space."},
+      {"Kenji\xE3\x80\x80", "A name may not begin or end with a space."},
+  };
+  Load("MatchResults");
+  GM().chaos = true;
+  Frames(1);
+  AnswerLogin(Account("acc", std::nullopt));
+  for (const auto& c : cases) {
+    Submit(c.typed);
+    Frames(1);
+    EXPECT_FALSE(backend.LastCall(Kind::kUpdateDisplayName).has_value()) << c.typed;
+    EXPECT_TRUE(Shown("nameWindow"));
+    EXPECT_EQ(Text("nameRefusal"), c.words) << c.typed;
+  }
+  // Twenty-five characters, some of them two bytes long, pass.
+  Submit("\xC3\xA9" + std::string(24, 'e'));
+  Frames(1);
+  EXPECT_TRUE(backend.LastCall(Kind::kUpdateDisplayName).has_value());
+  EXPECT_EQ(Text("nameRefusal"), "");
+}
+
+// Every name field takes as many characters as the rule allows and shows the
+// rule beside it, in the rule's own words.
+TEST_F(FlowNotices, EveryNameFieldShowsTheOneRule) {
+  for (const char* scene : {"MatchResults", "ShikatsuLeaderboard", "MoreShikatsuLeaderboard", "ModeSelect",
+                            "ConnectMenu", "QuestLeaderboard"}) {
+    Load(scene);
+    auto* field = Object("nameInput").GetComponent<platform::TextInput>();
+    ASSERT_NE(field, nullptr) << scene;
+    EXPECT_EQ(field->maxLength, static_cast<int>(net::kMaxDisplayNameCharacters)) << scene;
+    EXPECT_EQ(Text("nameRule"), net::DisplayNameRuleWords()) << scene;
+    EXPECT_EQ(Object("nameRule").parent(), Object("nameInput").parent()) << scene << ": beside the field";
+  }
 }
 
 TEST_F(FlowNotices, ABoardThatClosesThePromptOnARefusalSaysWhyOnTheBoard) {

@@ -12,6 +12,7 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/scene_catalog.h"
 #include "platform/ui/button.h"
+#include "platform/ui/text_input.h"
 #include "support/game_test.h"
 
 namespace leaderboard_test {
@@ -44,6 +45,13 @@ class LeaderboardTest : public testing_support::GameTest {
   bool Press(const std::string& name) {
     auto* button = Object(name).GetComponent<platform::Button>();
     return button && button->Press();
+  }
+
+  // Types `name` into the screen's name field, as a player would.
+  void TypeName(const std::string& name) {
+    auto* field = Object("nameInput").GetComponent<platform::TextInput>();
+    if (!field) throw std::runtime_error("nameInput is not a text field");
+    field->text = name;
   }
 
   core::GameManager& GM() { return *core::GameManager::_instance.get(E()); }

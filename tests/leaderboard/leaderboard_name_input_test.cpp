@@ -68,6 +68,7 @@ TEST_F(NameInput, AKnownPlayerReportsAtOnceAndTheResultsStay) {
 TEST_F(NameInput, ErrorsChangeNothingOnScreen) {
   Build(true);
   AnswerLogin(Account("acc-new", std::nullopt));
+  TypeName("Kenji");
   ASSERT_TRUE(Press("submitButton"));
   backend.Fail(Last(Kind::kUpdateDisplayName), platform::BackendError("", 409, "NameNotAvailable", "taken"));
   Frames(5);

@@ -8,6 +8,7 @@
 #include "menus/menu_fixture.h"
 #include "platform/backend/backend_error.h"
 #include "platform/ui/text_input.h"
+#include "platform/ui/text_label.h"
 
 namespace {
 
@@ -113,11 +114,21 @@ TEST_F(ModeSelectTest, AnAccountWithoutANameIsAskedForOneAndTheTypedNameIsSent) 
     Run(1.0f);
     EXPECT_EQ(E().CurrentSceneName(), "ModeSelect");
 
-    Obj("nameInput")->GetComponent<platform::TextInput>()->text = "  Ryu 2 ";
+    // Blank ends are refused, not trimmed; an empty name is refused too.
+    for (const char* kept : {"  Ryu 2 ", ""}) {
+      const std::size_t sent = backend.calls().size();
+      Obj("nameInput")->GetComponent<platform::TextInput>()->text = kept;
+      Tap("submitNameButton");
+      Frames(1);
+      EXPECT_EQ(backend.calls().size(), sent) << '"' << kept << '"';
+      EXPECT_TRUE(Active("nameWindow"));
+      EXPECT_NE(Obj("nameRefusal")->GetComponent<platform::TextLabel>()->text, "") << "the prompt says why";
+    }
+    Obj("nameInput")->GetComponent<platform::TextInput>()->text = "Ryu  2";
     Tap("submitNameButton");
     auto update = backend.LastCall(Kind::kUpdateDisplayName);
     ASSERT_TRUE(update.has_value());
-    EXPECT_EQ(backend.calls()[*update].displayName, "  Ryu 2 ");  // sent unchanged
+    EXPECT_EQ(backend.calls()[*update].displayName, "Ryu  2");  // sent unchanged
     backend.SucceedDisplayName(*update);
     Frames(1);
     EXPECT_TRUE(Has(NewLog(), "Updated display name!"));
@@ -141,13 +152,14 @@ TEST_F(ModeSelectTest, BackendErrorsNeverKeepThePlayerOutOfTheQuest) {
     NewLog();
     Tap("questButton");
     auto login = *backend.LastCall(Kind::kLogin);
-    platform::BackendError error("", 400, "NameNotAvailable", "that name is taken");
+    platform::BackendError error("", 503, "StoreUnavailable", "the store is away");
     if (atLogin) {
       backend.Fail(login, error);
     } else {
       backend.SucceedLogin(login, Named(std::nullopt));
       Frames(1);
       ASSERT_TRUE(Active("nameWindow"));
+      Obj("nameInput")->GetComponent<platform::TextInput>()->text = "Kenji";
       Tap("submitNameButton");
       backend.Fail(*backend.LastCall(Kind::kUpdateDisplayName), error);
     }
@@ -156,7 +168,40 @@ TEST_F(ModeSelectTest, BackendErrorsNeverKeepThePlayerOutOfTheQuest) {
     auto it = std::find(log.begin(), log.end(), "Error while loggin in/creating account!");
     ASSERT_NE(it, log.end()) << atLogin;
     ASSERT_NE(it + 1, log.end());
-    EXPECT_NE((it + 1)->find("that name is taken"), std::string::npos) << *(it + 1);
+    EXPECT_NE((it + 1)->find("the store is away"), std::string::npos) << *(it + 1);
+    EXPECT_FALSE(Active("nameWindow"));
+    ExpectQuestLoadedAfterSwipe();
+  }
+}
+
+// A name the backend refuses (its rule, or taken) is no failure of the
+// service: the prompt stays with the reason, and another name goes on.
+TEST_F(ModeSelectTest, ARefusedNameKeepsThePromptWithTheReason) {
+  const struct {
+    platform::BackendError error;
+    const char* words;
+  } cases[] = {
+      {{"", 409, "NameNotAvailable", "taken"}, "Another player already has that name."},
+      {{"", 400, "InvalidDisplayName", "a display name may not contain invisible or direction-changing characters"},
+       "That name holds hidden characters: use letters, numbers and spaces."},
+  };
+  for (const auto& c : cases) {
+    Load("ModeSelect");
+    Frames(1);
+    Tap("questButton");
+    backend.SucceedLogin(*backend.LastCall(Kind::kLogin), Named(std::nullopt));
+    Frames(1);
+    Obj("nameInput")->GetComponent<platform::TextInput>()->text = "Kenji";
+    Tap("submitNameButton");
+    backend.Fail(*backend.LastCall(Kind::kUpdateDisplayName), c.error);
+    Run(1.0f);
+    EXPECT_TRUE(Active("nameWindow")) << c.words;
+    EXPECT_EQ(E().CurrentSceneName(), "ModeSelect");
+    EXPECT_EQ(Obj("nameRefusal")->GetComponent<platform::TextLabel>()->text, c.words);
+    Obj("nameInput")->GetComponent<platform::TextInput>()->text = "Kenjiro";
+    Tap("submitNameButton");
+    backend.SucceedDisplayName(*backend.LastCall(Kind::kUpdateDisplayName));
+    Frames(1);
     EXPECT_FALSE(Active("nameWindow"));
     ExpectQuestLoadedAfterSwipe();
   }

@@ -317,11 +317,28 @@ TEST_F(OnlineLauncherTest, ANewPlayerNamesThemselvesAndTheNicknameFollowsAtOnce)
   Lobby().SubmitNameButton();
   EXPECT_EQ(fake.NickName(), "Kenji");
   EXPECT_EQ(GM().nameToDisplay, "Kenji");
-  backend.Fail(1, platform::BackendError("UpdateDisplayName", 400, "NameNotAvailable", "taken"));
+  // A taken name keeps the prompt open, with the reason, for another try.
+  backend.Fail(1, platform::BackendError("UpdateDisplayName", 409, "NameNotAvailable", "taken"));
+  Frames(1);
+  EXPECT_TRUE(Shown("nameWindow"));
+  EXPECT_FALSE(Lobby().loginSuccess);
+  EXPECT_EQ(E().Find("nameRefusal", true)->GetComponent<platform::TextLabel>()->text,
+            "Another player already has that name.");
+  EXPECT_EQ(fake.NickName(), "Kenji") << "the nickname keeps the typed name";
+  // An empty name is not sent and changes no nickname.
+  Lobby().nameInput->text = "";
+  Lobby().SubmitNameButton();
+  EXPECT_EQ(backend.calls().size(), 2u);
+  EXPECT_EQ(fake.NickName(), "Kenji");
+  // A failure of the service ends the sign-in: the lobby goes on.
+  Lobby().nameInput->text = "Kenjiro";
+  Lobby().SubmitNameButton();
+  ASSERT_EQ(backend.calls().size(), 3u);
+  backend.Fail(2, platform::BackendError("UpdateDisplayName", 503, "StoreUnavailable", "away"));
   Frames(1);
   EXPECT_FALSE(Shown("nameWindow"));
   EXPECT_TRUE(Lobby().loginSuccess);
-  EXPECT_EQ(fake.NickName(), "Kenji") << "the nickname keeps the typed name";
+  EXPECT_EQ(fake.NickName(), "Kenjiro");
 }
 
 }  // namespace

@@ -12,11 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/ads/local_test_ad_service.h"
 #include "platform/backend/fake_backend_service.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text_input.h"
 #include "platform/ui/text_label.h"
 #include "platform/ui/visual.h"
+#include "scenes/locked_notice.h"
 #include "scenes/scene_kit.h"
 #include "support/game_test.h"
 
@@ -233,6 +235,10 @@ class TextLayout : public SceneLayout {
     SceneLayout::TearDown();
   }
 
+  SDL_FPoint Measure(const platform::TextLabel& label) {
+    return text_->Measure(*painter_, label.text, client::LabelStyle(label));
+  }
+
   std::vector<Text> Texts() {
     std::vector<Text> out;
     for (const GameObject* o : objects) {
@@ -267,6 +273,39 @@ TEST_P(TextLayout, TextStaysOnItsPanelOrButton) {
     room = {room.left + kRoom, room.top + kRoom, room.right - kRoom, room.bottom - kRoom};
     EXPECT_TRUE(Inside(t.box, room)) << t.object->name() << " at " << Describe(t.box) << " leaves " << frame->name()
                                      << " (" << LookOf(*frame)->look << ") at " << Describe(room);
+  }
+}
+
+// A title (large text) on a panel or pop-up keeps clear of its rim: one that
+// touches the border reads as cut off.
+TEST_P(TextLayout, TitlesKeepClearOfTheirPanelsRim) {
+  constexpr float kTitleSize = 36, kRim = 12;
+  for (const Text& t : Texts()) {
+    if (t.object->GetComponent<platform::TextLabel>()->fontSize < kTitleSize) continue;
+    const GameObject* frame = FrameOf(*t.object);
+    if (!frame || (LookOf(*frame)->look != "panel" && LookOf(*frame)->look != "popup")) continue;
+    Box room = BoxOf(*frame, *LookOf(*frame));
+    room = {room.left + kRim, room.top + kRim, room.right - kRim, room.bottom - kRim};
+    EXPECT_TRUE(Inside(t.box, room)) << t.object->name() << " \"" << t.object->GetComponent<platform::TextLabel>()->text
+                                     << "\" at " << Describe(t.box) << " touches the rim of " << frame->name() << " at "
+                                     << Describe(BoxOf(*frame, *LookOf(*frame)));
+  }
+}
+
+// What a locked button tells fits the notice strip it is told in.
+TEST_P(TextLayout, LockedButtonsWordsFitTheirNotice) {
+  for (const GameObject* o : objects) {
+    const auto* hint = o->GetComponent<scenes::LockedHint>();
+    if (!hint) continue;
+    ASSERT_TRUE(hint->notice) << o->name();
+    const GameObject& strip = hint->notice->gameObject();
+    const Visual* box = LookOf(strip);
+    ASSERT_NE(box, nullptr);
+    platform::TextLabel label = *strip.GetComponent<platform::TextLabel>();
+    label.text = hint->words;
+    const SDL_FPoint size = Measure(label);
+    EXPECT_LE(size.x, box->width - 8) << o->name() << ": \"" << hint->words << "\" is wider than its notice";
+    EXPECT_LE(size.y, box->height - 8) << o->name() << ": \"" << hint->words << "\" is taller than its notice";
   }
 }
 
@@ -309,16 +348,80 @@ TEST_P(TextLayout, TextsThatShowTogetherDoNotOverlap) {
   }
 }
 
+// The same scenes after the connect menu's banner came up: the game's test
+// ad service shows it at the top centre, where it stays on every later
+// screen. Nothing a player reads or taps may lie under it.
+class BannerLayout : public TextLayout {
+ protected:
+  BannerLayout() {
+    E().Provide<platform::AdService>(&ads);
+    E().AddPolledService(&ads);
+  }
+  void SetUp() override {
+    ads.Initialize("layout", true, nullptr);
+    Run(0.3f);
+    ads.SetBannerPosition(platform::BannerPosition::kTopCenter);
+    ads.LoadBanner(
+        "Banner_Android", [this] { ads.ShowBanner("Banner_Android"); }, nullptr);
+    Run(1.0f);
+    TextLayout::SetUp();
+  }
+  platform::LocalTestAdService ads{E()};
+};
+
+TEST_P(BannerLayout, NoTextOrControlLiesUnderTheBanner) {
+  const GameObject* banner = nullptr;
+  for (const GameObject* o : objects) {
+    if (const Visual* v = LookOf(*o); v && v->look == "ad.banner" && o->activeInHierarchy()) banner = o;
+  }
+  ASSERT_NE(banner, nullptr) << "the banner did not come up";
+  // With a few pixels' room: a panel's rim against the banner's edge reads as cut.
+  constexpr float kRoom = 4;
+  Box under = BoxOf(*banner, *LookOf(*banner));
+  under = {under.left - kRoom, under.top, under.right + kRoom, under.bottom + kRoom};
+  auto ofBanner = [banner](const GameObject* o) {
+    for (; o; o = o->parent()) {
+      if (o == banner) return true;
+    }
+    return false;
+  };
+  auto meets = [&under](const Box& b) {
+    return b.left < under.right && under.left < b.right && b.top < under.bottom && under.top < b.bottom;
+  };
+  for (const Text& t : Texts()) {
+    if (ofBanner(t.object)) continue;
+    EXPECT_FALSE(meets(t.box)) << t.object->name() << " \"" << t.object->GetComponent<platform::TextLabel>()->text
+                               << "\" at " << Describe(t.box) << " lies under the banner at " << Describe(under);
+    // Nor the plate or panel a text stands on (a full-screen overlay aside).
+    const GameObject* frame = FrameOf(*t.object);
+    if (!frame || LookOf(*frame)->width >= scenes::kScreenWidth) continue;
+    EXPECT_FALSE(meets(BoxOf(*frame, *LookOf(*frame))))
+        << frame->name() << " at " << Describe(BoxOf(*frame, *LookOf(*frame))) << ", under " << t.object->name()
+        << ", lies under the banner at " << Describe(under);
+  }
+  // The controls, and the round clock a player reads as much as any label.
+  for (const GameObject* o : objects) {
+    const Visual* v = LookOf(*o);
+    if (!v || !(IsControl(*o) || v->look == "clock") || ofBanner(o)) continue;
+    EXPECT_FALSE(meets(BoxOf(*o, *v))) << o->name() << " at " << Describe(BoxOf(*o, *v)) << " lies under the banner at "
+                                       << Describe(under);
+  }
+}
+
 #else
 
 class TextLayout : public SceneLayout {};
 TEST_P(TextLayout, MeasuresTextAsTheWindowDraws) { GTEST_SKIP() << "the window client is not built"; }
+class BannerLayout : public SceneLayout {};
+TEST_P(BannerLayout, MeasuresTextAsTheWindowDraws) { GTEST_SKIP() << "the window client is not built"; }
 
 #endif
 
 INSTANTIATE_TEST_SUITE_P(EveryScene, SceneLayout, ::testing::ValuesIn(testing_support::EveryScene()),
                          [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
 INSTANTIATE_TEST_SUITE_P(EveryScene, TextLayout, ::testing::ValuesIn(testing_support::EveryScene()),
+                         [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
+INSTANTIATE_TEST_SUITE_P(EveryScene, BannerLayout, ::testing::ValuesIn(testing_support::EveryScene()),
                          [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
 
 }  // namespace

@@ -5,7 +5,10 @@
 #include <string>
 
 #include "core/game_manager.h"
+#include "platform/anim/animator.h"
+#include "platform/storage/stored_settings.h"
 #include "platform/ui/text_label.h"
+#include "platform/ui/visual.h"
 #include "support/game_test.h"
 #include "tutorial/tutorial_master.h"
 #include "tutorial/tutorial_player_one.h"
@@ -22,7 +25,8 @@ class ScreenCaptions : public testing_support::GameTest {
 };
 
 // The dojo: the command with its control marked, then the verdict on the
-// lesson that was judged, while the caption moves on to the next lesson.
+// lesson that was judged under that lesson's command; the next command comes
+// once the verdict is gone.
 TEST_F(ScreenCaptions, TheDojoSaysTheCommandAndJudgesTheLessonThatWasAsked) {
   Load("Dojo");
   Run(2.0f);
@@ -42,6 +46,10 @@ TEST_F(ScreenCaptions, TheDojoSaysTheCommandAndJudgesTheLessonThatWasAsked) {
   // Through the scolding and the next round to the next judgement.
   for (int i = 0; i < 20 * 60 && Text("verdictCaption").rfind("GOOD", 0) != 0; ++i) Frames(1);
   EXPECT_EQ(Text("verdictCaption"), "GOOD! HIGH BEATS LOW");
+  EXPECT_EQ(Text("commandCaption"), "ATTACK HIGH") << "the verdict shows under the command it judged";
+  EXPECT_EQ(hint->parent()->name(), "highAttackToggle");
+  for (int i = 0; i < 10 * 60 && !Text("verdictCaption").empty(); ++i) Frames(1);
+  EXPECT_EQ(Text("verdictCaption"), "");
   EXPECT_EQ(Text("commandCaption"), "ATTACK MID");
   EXPECT_EQ(hint->parent()->name(), "midAttackToggle");
   EXPECT_FALSE(E().Find("trainingComplete", true)->activeSelf());
@@ -123,6 +131,37 @@ TEST_F(ScreenCaptions, UnlockNoticesNameTheReward) {
     EXPECT_EQ(Text("winsCaption"), chaos ? "STREAK" : "");
     EXPECT_EQ(Text("difficultyCaption"), chaos ? "RANK" : "");
   }
+}
+
+// The results show the match's fighters as it ended: the player's own
+// character and the opponent the arena stored, the winner standing.
+TEST_F(ScreenCaptions, TheResultsShowBothFightersAsTheMatchEnded) {
+  for (bool won : {true, false}) {
+    SCOPED_TRACE(won ? "won" : "lost");
+    Load("MatchResults");
+    auto* gm = E().FindFirst<core::GameManager>();
+    gm->selectedHitori = false;
+    gm->selectedMai = true;
+    gm->win = won;
+    gm->easy = true;
+    E().settings().SetInt("resumeP2Character", 4);  // as the arena leaves it
+    Load("MatchResults");
+    Frames(2);
+    auto look = [this](const char* name) { return E().Find(name, true)->GetComponent<platform::Visual>()->look; };
+    auto state = [this](const char* name) {
+      return E().Find(name, true)->GetComponent<platform::Animator>()->CurrentStateName();
+    };
+    EXPECT_EQ(look("resultPlayer"), "fighter.mai");
+    EXPECT_EQ(look("resultOpponent"), "fighter.nagatomo");
+    EXPECT_EQ(state("resultPlayer"), won ? "Victory" : "Fallen");
+    EXPECT_EQ(state("resultOpponent"), won ? "Fallen" : "Victory");
+    EXPECT_TRUE(E().Find("resultPlayer", true)->activeInHierarchy());
+  }
+  // Online the other device's character is not known here: the player alone.
+  Load("OnlineMatchResults");
+  Frames(2);
+  EXPECT_EQ(E().Find("resultPlayer", true)->GetComponent<platform::Visual>()->look, "fighter.mai");
+  EXPECT_EQ(E().Find("resultOpponent", true), nullptr);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <thread>
 #include <utility>
 
+#include "net/display_name_rule.h"
 #include "server/backend_fixture.h"
 
 namespace server_test {
@@ -75,6 +76,15 @@ TEST_P(DisplayNameTest, LengthAndCharacterRules) {
   int n = 0;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
+    // The game checks the same rule before it sends, where it can without
+    // Unicode's tables: it never keeps back a name that the backend takes,
+    // and it catches every length, control-character and blank-end fault.
+    const auto gameFault = net::DisplayNameFaultOf(c.name);
+    if (c.status == 200) {
+      EXPECT_FALSE(gameFault.has_value()) << "the game would keep back a name the backend takes";
+    } else if (c.rule.find("at ") == 0 || c.rule == "control" || c.rule == "begin or end") {
+      EXPECT_TRUE(gameFault.has_value()) << "the game would send a name it can tell is refused";
+    }
     Player player = Login("name-" + std::to_string(n++));
     Reply reply = api().Post("/v1/display-name", {{"displayName", c.name}}, player.token);
     EXPECT_EQ(reply.status, c.status) << reply.text;

@@ -190,7 +190,16 @@ void LocalTestAdService::ShowBanner(const std::string& placementId) {
     banner = &engine_.CreateObject("adBanner");
     engine_.DontDestroyOnLoad(*banner);
     banner->AddComponent<Visual>("ad.banner", kBannerWidth, kBannerHeight, Color{240, 240, 240, 255}, kBannerLayer);
-    banner->AddComponent<TextLabel>("TEST BANNER " + placementId, 24, Color{20, 20, 20, 255});
+    // The card's words, beside its picture; the window draws the card.
+    const float textX = -kBannerWidth / 2 + kBannerHeight + 4;
+    auto& headline = engine_.CreateObject("adBannerHeadline", banner);
+    headline.localPosition = {textX, -13, 0};
+    auto& words = headline.AddComponent<TextLabel>("Test ad", 26, Color{24, 28, 48, 255});
+    words.align = TextLabel::Align::kLeft;
+    auto& line = engine_.CreateObject("adBannerLine", banner);
+    line.localPosition = {textX, 17, 0};
+    auto& about = line.AddComponent<TextLabel>(placementId + ", shown in test mode", 17, Color{70, 78, 104, 255});
+    about.align = TextLabel::Align::kLeft;
     banner_ = banner;
   }
   PlaceBanner(*banner);

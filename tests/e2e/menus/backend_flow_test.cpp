@@ -79,25 +79,29 @@ quit
   EXPECT_TRUE(ReachedOrAskedFor(r, "LeaderboardSelect")) << r.out;
 }
 
-TEST_F(MenusBackendFlow, ARejectedNameStillLeadsIntoTheQuest) {
-  auto r = RunScript(R"(realtime on
-reachability carrier
-scene ModeSelect
-frames 1
-tap questButton
-until active nameWindow 5
-input nameInput ab
-tap submitNameButton
-until scene Quest 3
-print scene
-print log
-quit
-)",
-                     Args());
+// A name the game's own check refuses never leaves the prompt; one that only
+// the backend can refuse (an invisible character) comes back refused; each
+// keeps the prompt open with the reason, and a good name leads into the quest.
+TEST_F(MenusBackendFlow, ARefusedNameIsExplainedAndAnotherLeadsIntoTheQuest) {
+  auto r = RunScript(
+      "realtime on\nreachability carrier\nscene ModeSelect\nframes 1\ntap questButton\n"
+      "until active nameWindow 5\ninput nameInput ab\ntap submitNameButton\nframes 2\n"
+      "print text nameRefusal\nprint log\n"
+      "input nameInput Ken\u200Bji\ntap submitNameButton\nwait 1\nprint active nameWindow\n"
+      "print text nameRefusal\n"
+      "input nameInput Kenji\ntap submitNameButton\nuntil scene Quest 3\nprint scene\nprint log\nquit\n",
+      Args());
   ExpectOnlyMissingSceneErrors(r, {"Quest"});
-  EXPECT_TRUE(HasLine(r, "Connected via mobile data")) << r.out;
-  EXPECT_TRUE(HasLine(r, "Error while loggin in/creating account!")) << r.out;
-  EXPECT_FALSE(HasLine(r, "Updated display name!")) << r.out;
+  EXPECT_EQ(r.AnswerTo("print text nameRefusal"), "That name is too short: use 3 to 25 characters.") << r.out;
+  EXPECT_FALSE(r.AnswerTo("print log").find("Error while loggin in") != std::string::npos)
+      << "a name the game refuses is never sent\n"
+      << r.out;
+  EXPECT_EQ(r.AnswerTo("print active nameWindow"), "true") << "the refused name keeps the prompt open\n" << r.out;
+  EXPECT_EQ(r.AnswerTo("print text nameRefusal", 1),
+            "That name holds hidden characters: use letters, numbers and spaces.")
+      << r.out;
+  EXPECT_TRUE(HasLine(r, "Error while loggin in/creating account!")) << "the backend's refusal\n" << r.out;
+  EXPECT_TRUE(HasLine(r, "Updated display name!")) << r.out;
   EXPECT_TRUE(ReachedOrAskedFor(r, "Quest")) << r.out;
 }
 
