@@ -57,15 +57,15 @@ void PauseSettings(platform::Engine& e, platform::GameObject* parent, platform::
                    float y, int layer) {
   auto& root = Place(e, "pauseSettings", parent);
   auto& menu = root.AddComponent<menus::SettingsMenu>();
-  auto& popup =
-      Hidden(Panel(e, "settingsPopup", parent, "popup", kScreenWidth / 2, kScreenHeight / 2, 1100, 660, {}, layer));
+  // Below the top banner's band, which an online visit may leave showing.
+  auto& popup = Hidden(Panel(e, "settingsPopup", parent, "popup", kScreenWidth / 2, 404, 1100, 620, {}, layer));
   menu.popup = &popup;
   menu.returnTo = &pauseScreen;
-  Label(e, "settingsTitle", &popup, "SETTINGS", 0, -285, 48);
+  Label(e, "settingsTitle", &popup, "SETTINGS", 0, -270, 48);
   SettingsRows(e, popup, menu);
-  menu.backButton = &ButtonFor(e, "backButton", &popup, menu, "Back", "BACK", -140, 290, 240, 56).gameObject();
+  menu.backButton = &ButtonFor(e, "backButton", &popup, menu, "Back", "BACK", -140, 280, 240, 56).gameObject();
   menu.resetKeysButton =
-      &ButtonFor(e, "resetKeysButton", &popup, menu, "ResetKeys", "RESET KEYS", 140, 290, 240, 56).gameObject();
+      &ButtonFor(e, "resetKeysButton", &popup, menu, "ResetKeys", "RESET KEYS", 140, 280, 240, 56).gameObject();
   ButtonFor(e, "settingsButton", &pauseScreen, menu, "Open", "SETTINGS", x, y);
 }
 
