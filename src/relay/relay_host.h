@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "net/messages.h"
+#include "relay/match_witness.h"
 #include "relay/name_claims.h"
 #include "relay/relay_metrics.h"
 #include "relay/relay_options.h"
@@ -31,6 +32,8 @@ struct PeerState {
   Phase phase = Phase::kAwaitingHello;
   std::int64_t connectedAtMs = 0;
   std::string nickname;
+  // The account's public id when the relay checks tickets; empty otherwise.
+  std::string accountId;
   bool inLobby = false;
   Room* room = nullptr;
   std::uint16_t actor = 0;
@@ -79,6 +82,7 @@ class RelayHost {
     std::uint64_t peerId = 0;
     net::ResultCode code = net::ResultCode::kOk;
     std::string displayName;
+    std::string accountId;
   };
   void Deliver(Verdict verdict);
   // The shared directory answered a name claim (any thread).
@@ -105,6 +109,7 @@ class RelayHost {
   void OnDestroyAll(PeerState& p);
   void OnSetRoomFlags(PeerState& p, const net::SetRoomFlags& m);
   void OnStream(PeerState& p, net::Stream& m);
+  void OnMatchResult(PeerState& p, const net::MatchResult& m, std::int64_t nowMs);
 
   // Failure event of a request that places a player: CreateRoomFailed,
   // JoinRoomFailed or JoinRandomFailed.
@@ -175,6 +180,7 @@ class RelayHost {
   std::mutex verdictsMutex_;
   std::vector<Verdict> verdicts_;
   NameClaims claims_;
+  MatchWitness witness_;
   std::vector<std::uint8_t> scratch_;
 };
 

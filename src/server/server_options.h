@@ -30,7 +30,17 @@ struct ServerOptions {
   // so tickets check only on this copy.
   std::string relayTicketKeyFile;
   std::int64_t relayTicketSeconds = 300;
+  // The file of the credential duel-relay reports witnessed matches with.
+  // Given: the online statistics come from those reports alone. Empty: a
+  // device's own report of them is taken (a single machine's set-up).
+  std::string serviceCredentialFile;
 };
+
+// The online statistics: what a witnessed match changes.
+inline constexpr const char* kOnlineWins = "Online_Lifetime_Wins";
+inline constexpr const char* kOnlineLosses = "Online_Lifetime_Losses";
+inline constexpr const char* kOnlineBestStreak = "Online_Highest_Win_Streak";
+bool IsOnlineStatistic(const std::string& name);
 
 // The five statistics the game reports, each keeping its best by default.
 std::map<std::string, StatisticPolicy> DefaultStatistics();

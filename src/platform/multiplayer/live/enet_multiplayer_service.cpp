@@ -374,6 +374,7 @@ class EnetMultiplayerService::Link {
   }
 
   void Do(request::SetRoomFlags& r) { Send(net::SetRoomFlags{RoomFlags(RoomOptions{0, r.isVisible, r.isOpen})}); }
+  void Do(request::ReportMatchResult& r) { Send(net::MatchResult{r.won ? net::kMatchWon : net::kMatchLost}); }
 
   void Do(request::CreateObject& r) {
     if (auto problem = net::NameProblem(r.object.templateName, net::kMaxTemplateNameBytes)) {
