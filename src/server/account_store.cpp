@@ -5,6 +5,7 @@
 
 #include "server/api_error.h"
 #include "server/display_name.h"
+#include "server/elo.h"
 #include "server/server_options.h"
 #include "server/session_tokens.h"
 
@@ -229,6 +230,14 @@ bool AccountStore::RecordWitnessedMatch(DatabaseConnection& db, const WitnessedM
   write(kOnlineWins, winner, StatisticPolicy::kSum, 1);
   write(kOnlineBestStreak, winner, StatisticPolicy::kBest, streak);
   write(kOnlineLosses, loser, StatisticPolicy::kSum, 1);
+  // The rows of both are locked above, so no other match moves these ratings meanwhile.
+  std::int32_t ratings[2] = {kStartingRating, kStartingRating};
+  db.ForEach("SELECT account_id, value FROM scores WHERE stat = $1 AND account_id IN ($2, $3)",
+             {std::string(kOnlineRating), winner, loser},
+             [&](const SqlRow& row) { ratings[row.Int(0) == winner ? 0 : 1] = static_cast<std::int32_t>(row.Int(1)); });
+  const RatingChange rated = RateMatch(ratings[0], ratings[1]);
+  write(kOnlineRating, winner, StatisticPolicy::kLatest, rated.winner);
+  write(kOnlineRating, loser, StatisticPolicy::kLatest, rated.loser);
   return true;
 }
 

@@ -639,7 +639,10 @@ BackendServer::Write BackendServer::Statistics(const HttpRequest& req, const Ses
     if (value == item.end()) throw ApiError::InvalidParameter("missing field \"value\" of " + report.name);
     report.value = RequireInt32(*value, "the value of " + report.name);
     if (!options_.statistics.count(report.name)) throw ApiError::UnknownStatistic(report.name);
-    if (relayCredential_ && IsOnlineStatistic(report.name)) throw ApiError::WitnessedStatistic(report.name);
+    // The rating is the relay's alone in every set-up: no device computes one.
+    if ((relayCredential_ && IsOnlineStatistic(report.name)) || report.name == kOnlineRating) {
+      throw ApiError::WitnessedStatistic(report.name);
+    }
     if (!seen.insert(report.name).second) {
       throw ApiError::InvalidParameter("statistic \"" + report.name + "\" appears twice");
     }

@@ -39,11 +39,12 @@ std::map<std::string, StatisticPolicy> DefaultStatistics() {
        {"SHIKATSUwins", kOnlineWins, kOnlineBestStreak, kOnlineLosses, "QuestMode_OpponentsDefeated"}) {
     stats[name] = StatisticPolicy::kBest;
   }
+  stats[kOnlineRating] = StatisticPolicy::kLatest;
   return stats;
 }
 
 bool IsOnlineStatistic(const std::string& name) {
-  return name == kOnlineWins || name == kOnlineLosses || name == kOnlineBestStreak;
+  return name == kOnlineWins || name == kOnlineLosses || name == kOnlineBestStreak || name == kOnlineRating;
 }
 
 std::string DefaultDatabasePath() {

@@ -72,9 +72,10 @@ class WitnessedMatch : public RelayTest {
     }
     return 0;
   }
+  // Wins, losses, best streak and rating.
   std::vector<int> Online(const Account& who) const {
     return {Stat(who, "Online_Lifetime_Wins"), Stat(who, "Online_Lifetime_Losses"),
-            Stat(who, "Online_Highest_Win_Streak")};
+            Stat(who, "Online_Highest_Win_Streak"), Stat(who, "Online_Rating")};
   }
   // Two logged-in players in one room with its match scene loaded.
   std::pair<TestClient*, TestClient*> Room(const Account& one, const Account& two, const std::string& room) {
@@ -123,8 +124,8 @@ TEST_F(WitnessedMatch, AnAgreedMatchCountsOnceForBothPlayers) {
   one->Send(MatchResult{kMatchWon});
   two->Send(MatchResult{kMatchLost});
   ASSERT_TRUE(Await([&] { return relay().Metric("duel_relay_match_reports_total{result=\"delivered\"}"); }, 1));
-  EXPECT_EQ(Online(winner), (std::vector<int>{1, 0, 1}));
-  EXPECT_EQ(Online(loser), (std::vector<int>{0, 1, 0}));
+  EXPECT_EQ(Online(winner), (std::vector<int>{1, 0, 1, 1516}));
+  EXPECT_EQ(Online(loser), (std::vector<int>{0, 1, 0, 1484}));
   EXPECT_EQ(Matches("witnessed"), 1);
 
   // The next match of the room: the streak goes on, and the loser's is kept at 0.
@@ -134,8 +135,8 @@ TEST_F(WitnessedMatch, AnAgreedMatchCountsOnceForBothPlayers) {
   two->Send(MatchResult{kMatchLost});
   one->Send(MatchResult{kMatchWon});
   ASSERT_TRUE(Await([&] { return relay().Metric("duel_relay_match_reports_total{result=\"delivered\"}"); }, 2));
-  EXPECT_EQ(Online(winner), (std::vector<int>{2, 0, 2}));
-  EXPECT_EQ(Online(loser), (std::vector<int>{0, 2, 0}));
+  EXPECT_EQ(Online(winner), (std::vector<int>{2, 0, 2, 1531}));
+  EXPECT_EQ(Online(loser), (std::vector<int>{0, 2, 0, 1469}));
   EXPECT_EQ(relay().Log().find(kCredential), std::string::npos) << "a secret in the log";
 }
 
@@ -156,8 +157,8 @@ TEST_F(WitnessedMatch, DevicesThatDisagreeChangeNoBoard) {
     ASSERT_TRUE(Await([&] { return Matches("disputed"); }, ++disputed));
   }
   EXPECT_EQ(Matches("witnessed"), 0);
-  EXPECT_EQ(Online(one), (std::vector<int>{0, 0, 0}));
-  EXPECT_EQ(Online(two), (std::vector<int>{0, 0, 0}));
+  EXPECT_EQ(Online(one), (std::vector<int>{0, 0, 0, 0}));
+  EXPECT_EQ(Online(two), (std::vector<int>{0, 0, 0, 0}));
 }
 
 // What the relay sends again after a lost answer, and what a player's own
@@ -173,8 +174,8 @@ TEST_F(WitnessedMatch, TheBackendAppliesAReportOnceAndTakesOnlineResultsFromTheR
     ASSERT_EQ(reply->status, 200) << reply->body;
     EXPECT_EQ(json::parse(reply->body)["applied"], first);
   }
-  EXPECT_EQ(Online(a), (std::vector<int>{1, 0, 1}));
-  EXPECT_EQ(Online(b), (std::vector<int>{0, 1, 0}));
+  EXPECT_EQ(Online(a), (std::vector<int>{1, 0, 1, 1516}));
+  EXPECT_EQ(Online(b), (std::vector<int>{0, 1, 0, 1484}));
 
   struct Case {
     const char* what;
@@ -199,7 +200,8 @@ TEST_F(WitnessedMatch, TheBackendAppliesAReportOnceAndTakesOnlineResultsFromTheR
   }
   // A device posting its own online win, as the game did before the relay
   // witnessed matches.
-  for (const char* stat : {"Online_Lifetime_Wins", "Online_Highest_Win_Streak", "Online_Lifetime_Losses"}) {
+  for (const char* stat :
+       {"Online_Lifetime_Wins", "Online_Highest_Win_Streak", "Online_Lifetime_Losses", "Online_Rating"}) {
     SCOPED_TRACE(stat);
     auto reply = Http().Post("/v1/statistics", {{"Authorization", "Bearer " + b.token}},
                              json({{"statistics", {{{"name", stat}, {"value", 99}}}}}).dump(), "application/json");
@@ -207,8 +209,8 @@ TEST_F(WitnessedMatch, TheBackendAppliesAReportOnceAndTakesOnlineResultsFromTheR
     EXPECT_EQ(reply->status, 403);
     EXPECT_EQ(json::parse(reply->body)["error"]["name"], "WitnessedStatistic");
   }
-  EXPECT_EQ(Online(a), (std::vector<int>{1, 0, 1}));
-  EXPECT_EQ(Online(b), (std::vector<int>{0, 1, 0}));
+  EXPECT_EQ(Online(a), (std::vector<int>{1, 0, 1, 1516}));
+  EXPECT_EQ(Online(b), (std::vector<int>{0, 1, 0, 1484}));
   // Local statistics are the device's, as before.
   auto local =
       Http().Post("/v1/statistics", {{"Authorization", "Bearer " + b.token}},
@@ -229,10 +231,31 @@ TEST_F(WitnessedMatch, WithoutTheCredentialADevicesOwnReportIsTaken) {
   ASSERT_TRUE(posted);
   EXPECT_EQ(posted->status, 200) << posted->body;
   EXPECT_EQ(Stat(a, "Online_Lifetime_Wins"), 5);
+  // No device computes a rating, with the credential or without.
+  auto rating =
+      Http().Post("/v1/statistics", {{"Authorization", "Bearer " + a.token}},
+                  json({{"statistics", {{{"name", "Online_Rating"}, {"value", 3000}}}}}).dump(), "application/json");
+  ASSERT_TRUE(rating);
+  EXPECT_EQ(rating->status, 403);
   auto reply =
       PostResult(std::string("Bearer ") + kCredential, {{"matchId", "m"}, {"winner", a.publicId}, {"loser", "b"}});
   ASSERT_TRUE(reply);
   EXPECT_EQ(reply->status, 401);
+}
+
+// A credential that cannot be read would refuse every report (or take every
+// device's): neither program starts.
+TEST_F(WitnessedMatch, ACredentialFileThatCannotServeStopsBothProgramsAtStart) {
+  std::ofstream(dir_ + "/short", std::ios::binary) << "too short\n";
+  std::ofstream(dir_ + "/two-lines", std::ios::binary) << kCredential << "\n" << kCredential << "\n";
+  for (const std::string file : {"/none", "/short", "/two-lines"}) {
+    SCOPED_TRACE(file);
+    server_test::ChildProcess relay({DUEL_RELAY_BIN, "--listen", "127.0.0.1:0", "--backend", "http://127.0.0.1:1",
+                                     "--service-credential-file", dir_ + file},
+                                    [](const std::string&) { return true; });
+    EXPECT_EQ(relay.Stop(0), 1 << 8);
+    EXPECT_THROW(StartBackend({"--service-credential-file", dir_ + file}), std::exception);
+  }
 }
 
 }  // namespace

@@ -186,6 +186,9 @@ TEST_P(AccountStoreTest, AWitnessedMatchCountsOnceAndCarriesTheStreaksOn) {
   EXPECT_EQ(value(b, "Online_Lifetime_Wins"), 1);
   EXPECT_EQ(value(b, "Online_Lifetime_Losses"), 3);
   EXPECT_EQ(value(b, "Online_Highest_Win_Streak"), 1);
+  // From 1500 each, by Elo: a gains 16 and 15, loses 19, gains 15.
+  EXPECT_EQ(value(a, "Online_Rating"), 1527);
+  EXPECT_EQ(value(b, "Online_Rating"), 1473);
   EXPECT_THROW(store.RecordWitnessedMatch(*db_, {"m5", a.publicId, "nobody"}, kStart), ApiError);
 }
 
