@@ -175,9 +175,17 @@ await redis logged redis "Ready to accept connections"
 # ticket from one checks on the other.
 ticket_key="$state/relay-ticket.key"
 [ -s "$ticket_key" ] || (umask 077 && openssl rand -out "$ticket_key" 48)
+# With logins checked, the online results come from the relays alone: they
+# report the matches they witness with a credential both programs are given.
+ranked=()
+if [ "$login_check" -eq 1 ]; then
+  credential="$state/service-credential"
+  [ -s "$credential" ] || (umask 077 && openssl rand -hex 32 >"$credential")
+  ranked=(--service-credential-file "$credential")
+fi
 for i in 0 1; do
   launch "backend$((i + 1))" "$backend_bin" --listen "127.0.0.1:${backend_ports[$i]}" --database "$database" \
-    --logins-per-minute 0 --relay-ticket-key-file "$ticket_key"
+    --logins-per-minute 0 --relay-ticket-key-file "$ticket_key" "${ranked[@]}"
   await "backend$((i + 1))" healthy "${backend_ports[$i]}"
 done
 
@@ -257,7 +265,7 @@ fi
 for i in 0 1; do
   launch "relay$((i + 1))" "$relay_bin" --listen "$host:${relay_ports[$i]}" \
     --metrics-listen "127.0.0.1:${relay_metrics_ports[$i]}" --directory "redis://127.0.0.1:$redis_port" \
-    "${check[@]}"
+    "${check[@]}" "${ranked[@]}"
   await "relay$((i + 1))" logged "relay$((i + 1))" "duel-relay ready"
 done
 

@@ -185,6 +185,19 @@ struct SetRoomFlags {
   }
 };
 
+// How the room's current match (its latest scene load) ended on this
+// device: kMatchWon or kMatchLost. The relay keeps no rules of the game: it
+// reports a match to the backend only when the two devices agree. No answer
+// unless refused.
+struct MatchResult {
+  DUEL_NET_MESSAGE(MatchResult);
+  std::uint8_t outcome = 0;
+  template <class Io>
+  void Fields(Io& io) {
+    io.U8(outcome);
+  }
+};
+
 // ---- Both ways ---------------------------------------------------------------
 
 // The current items of one object, in the order its components wrote them.
@@ -473,8 +486,8 @@ struct Refused {
 
 using Message =
     std::variant<Hello, JoinLobby, LeaveLobby, SetNickname, CreateRoom, JoinRoom, JoinRandom, JoinRandomOrCreate,
-                 LeaveRoom, LoadScene, CreateObject, DestroyObject, DestroyAll, SetRoomFlags, Stream, Welcome,
-                 JoinedLobby, LeftLobby, RoomList, Redirect, JoinedRoom, CreateRoomFailed, JoinRoomFailed,
+                 LeaveRoom, LoadScene, CreateObject, DestroyObject, DestroyAll, SetRoomFlags, MatchResult, Stream,
+                 Welcome, JoinedLobby, LeftLobby, RoomList, Redirect, JoinedRoom, CreateRoomFailed, JoinRoomFailed,
                  JoinRandomFailed, LeftRoom, PlayerEntered, PlayerLeft, MasterChanged, NicknameChanged, SceneLoaded,
                  ObjectCreated, ObjectDestroyed, AllDestroyed, RequestRefused, Refused>;
 

@@ -32,6 +32,8 @@ const char* MessageTypeName(MessageType type) {
       return "DestroyAll";
     case MessageType::kSetRoomFlags:
       return "SetRoomFlags";
+    case MessageType::kMatchResult:
+      return "MatchResult";
     case MessageType::kStream:
       return "Stream";
     case MessageType::kWelcome:

@@ -35,6 +35,7 @@ enum class MessageType : std::uint8_t {
   kDestroyObject = 0x0C,
   kDestroyAll = 0x0D,
   kSetRoomFlags = 0x0F,
+  kMatchResult = 0x10,
   // Both ways: typed items of observed objects.
   kStream = 0x0E,
   // Relay to client.
@@ -132,6 +133,10 @@ constexpr std::size_t kTicketBytes = 16;
 // ids from here up, numbered by each device in scene order; the room's
 // current master writes their streams. Lower ids are handed out by the relay.
 constexpr std::uint32_t kFirstSceneObjectId = 0x80000000u;
+
+// MatchResult's outcome: the match as this device saw it end.
+constexpr std::uint8_t kMatchWon = 1;
+constexpr std::uint8_t kMatchLost = 2;
 
 // Actor 0 is nobody: no master, or a nickname change outside a room.
 constexpr std::uint16_t kNoActor = 0;

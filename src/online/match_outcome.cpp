@@ -35,6 +35,8 @@ void RecordOutcome(platform::Component& caller, Online_Timer* timer, Online_Tran
     // results screen never shows.
     settings.Save();
   }
+  // For a relay that witnesses matches; one that does not ignores it.
+  if (auto* service = Service(e); service && service->InRoom()) service->ReportMatchResult(won);
   if (transition) {
     transition->EndMatch();
   } else if (auto* service = Service(e)) {

@@ -12,13 +12,15 @@ class Online_MatchResults_AdController;
 namespace platform {
 class GameObject;
 class TextLabel;
+struct LeaderboardResult;
 }  // namespace platform
 
 namespace online {
 
 // The online results screen: won or lost, the player's online record, the
-// three online statistics reported to the backend, and the ways on (the
-// win-streak board for a winner, the lobby for everyone).
+// three online statistics reported to the backend (a backend that takes them
+// from the relay refuses them), the skill rating the backend holds, and the
+// ways on (the win-streak board for a winner, the lobby for everyone).
 class Online_MatchResultsController
     : public platform::Behaviour<Online_MatchResultsController, leaderboard::BackendClientFlow> {
  public:
@@ -40,6 +42,8 @@ class Online_MatchResultsController
   platform::Ref<platform::GameObject> unlockCharacter, winLoseReadout, difficultyReadout;
   platform::Ref<platform::GameObject> screenSwipe;
   platform::Ref<platform::TextLabel> winStreakNumber, winsNumber, lossesNumber;
+  // A dash until the backend tells a rating (none without witnessed matches).
+  platform::Ref<platform::TextLabel> ratingNumber;
   std::string connectMainMenu;
   std::string onlineLeaderboardWinStreak;
   float loadTime = 0.5f;
@@ -56,6 +60,8 @@ class Online_MatchResultsController
 
  private:
   void Leave(const char* loadOp);
+  void FetchRating();
+  void ShowRating(const platform::LeaderboardResult& result);
 };
 
 }  // namespace online

@@ -33,7 +33,10 @@ RelayHost::RelayHost(RelayNode& node, int index, ENetHost* host, std::string add
       host_(host),
       address_(std::move(address)),
       // Peer ids stay unique across the node's hosts.
-      nextPeerId_((static_cast<std::uint64_t>(index) << 48) + 1) {}
+      nextPeerId_((static_cast<std::uint64_t>(index) << 48) + 1),
+      witness_(node.metrics(), [&node](WitnessedMatch match) {
+        if (auto* reporter = node.reporter()) reporter->Report(std::move(match));
+      }) {}
 
 RelayHost::~RelayHost() {
   for (auto& [name, room] : rooms_) directory_.Remove(name);
@@ -97,6 +100,7 @@ void RelayHost::Tick(std::int64_t nowMs) {
     awaitingHello_.pop_front();
   }
   ExpireRooms(nowMs);
+  witness_.Expire(nowMs);
   for (const std::string& name : directory_.ExpireReservations(index_, nowMs)) {
     std::fprintf(stderr, "duel-relay: room \"%s\" dropped: its creator never came\n", name.c_str());
   }
@@ -143,6 +147,7 @@ void RelayHost::ApplyVerdicts(std::int64_t) {
     if (it == peers_.end() || it->second->phase != PeerState::Phase::kAuthenticating) continue;
     PeerState& p = *it->second;
     if (v.code == ResultCode::kOk) {
+      p.accountId = std::move(v.accountId);
       // The display name is the nickname; one the rules refuse is left out.
       Welcome(p, net::NicknameProblem(v.displayName) ? std::string() : v.displayName);
     } else if (v.code == ResultCode::kNotAuthenticated) {
@@ -324,6 +329,8 @@ void RelayHost::Handle(PeerState& p, net::Message& message, std::int64_t nowMs) 
           OnSetRoomFlags(p, m);
         } else if constexpr (std::is_same_v<T, net::Stream>) {
           OnStream(p, m);
+        } else if constexpr (std::is_same_v<T, net::MatchResult>) {
+          OnMatchResult(p, m, nowMs);
         } else {
           // An event type coming from a client.
           Refuse(p, T::kType, ResultCode::kMalformed, Drop::kMalformed,
@@ -402,6 +409,18 @@ void RelayHost::SendToRoom(Room& room, const net::Message& message, std::uint16_
       SendPacket(*s.peer, packet, channel);
   }
   if (packet->referenceCount == 0) enet_packet_destroy(packet);
+}
+
+// ---- Match results -------------------------------------------------------------
+
+void RelayHost::OnMatchResult(PeerState& p, const net::MatchResult& m, std::int64_t nowMs) {
+  if (!p.room) return Refuse(p, MessageType::kMatchResult, ResultCode::kNotInRoom, Drop::kNotInRoom, "not in a room");
+  if (m.outcome != net::kMatchWon && m.outcome != net::kMatchLost) {
+    return Refuse(p, MessageType::kMatchResult, ResultCode::kInvalidOption, Drop::kMalformed, "unknown outcome");
+  }
+  // A relay that reports no matches has nobody to tell.
+  if (!node_.reporter()) return;
+  witness_.Say(p.room->name, p.room->loadNumber, p.actor, p.accountId, m.outcome == net::kMatchWon, nowMs);
 }
 
 }  // namespace relay

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "net/messages.h"
+#include "relay/match_witness.h"
 #include "relay/name_claims.h"
 #include "relay/relay_metrics.h"
 #include "relay/relay_options.h"
@@ -42,6 +43,8 @@ struct PeerState {
   Phase phase = Phase::kAwaitingHello;
   std::int64_t connectedAtMs = 0;
   std::string nickname;
+  // The account's public id when the relay checks tickets; empty otherwise.
+  std::string accountId;
   bool inLobby = false;
   Room* room = nullptr;
   std::uint16_t actor = 0;
@@ -92,6 +95,7 @@ class RelayHost {
     std::uint64_t peerId = 0;
     net::ResultCode code = net::ResultCode::kOk;
     std::string displayName;
+    std::string accountId;
   };
   void Deliver(Verdict verdict);
   // The shared directory answered a name claim (any thread).
@@ -118,6 +122,7 @@ class RelayHost {
   void OnDestroyAll(PeerState& p);
   void OnSetRoomFlags(PeerState& p, const net::SetRoomFlags& m);
   void OnStream(PeerState& p, net::Stream& m);
+  void OnMatchResult(PeerState& p, const net::MatchResult& m, std::int64_t nowMs);
 
   // Failure event of a request that places a player: CreateRoomFailed,
   // JoinRoomFailed or JoinRandomFailed.
@@ -193,6 +198,7 @@ class RelayHost {
   std::mutex verdictsMutex_;
   std::vector<Verdict> verdicts_;
   NameClaims claims_;
+  MatchWitness witness_;
   std::vector<std::uint8_t> scratch_;
 };
 

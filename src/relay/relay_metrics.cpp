@@ -66,6 +66,18 @@ std::string RelayMetrics::Render() const {
   out += "# HELP duel_relay_limit_disconnects_total Peers disconnected for going on over the limits.\n";
   out += "# TYPE duel_relay_limit_disconnects_total counter\n";
   out += "duel_relay_limit_disconnects_total " + std::to_string(disconnectedForLimits.load()) + "\n";
+  out +=
+      "# HELP duel_relay_matches_total Match outcomes told by the devices: witnessed (both agree), disputed"
+      " (they disagree), unconfirmed (one device alone).\n";
+  out += "# TYPE duel_relay_matches_total counter\n";
+  out += "duel_relay_matches_total{outcome=\"witnessed\"} " + std::to_string(matchesWitnessed.load()) + "\n";
+  out += "duel_relay_matches_total{outcome=\"disputed\"} " + std::to_string(matchesDisputed.load()) + "\n";
+  out += "duel_relay_matches_total{outcome=\"unconfirmed\"} " + std::to_string(matchesUnconfirmed.load()) + "\n";
+  out += "# HELP duel_relay_match_reports_total Reports of witnessed matches to the backend, by result.\n";
+  out += "# TYPE duel_relay_match_reports_total counter\n";
+  out += "duel_relay_match_reports_total{result=\"delivered\"} " + std::to_string(matchReportsDelivered.load()) + "\n";
+  out += "duel_relay_match_reports_total{result=\"refused\"} " + std::to_string(matchReportsRefused.load()) + "\n";
+  out += "duel_relay_match_reports_total{result=\"retried\"} " + std::to_string(matchReportRetries.load()) + "\n";
   if (const int up = directoryUp.load(); up >= 0) {
     gauge("duel_relay_directory_up", "1 while the shared room directory answers, 0 while it is away.", up);
     out += "# HELP duel_relay_directory_outages_total Times the shared room directory stopped answering.\n";

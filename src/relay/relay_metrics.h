@@ -43,6 +43,10 @@ class RelayMetrics {
   // -1 (not shown) without one.
   std::atomic<int> directoryUp{-1};
   std::atomic<std::uint64_t> directoryOutages{0};
+  // Match outcomes the devices told: agreed, disagreed, or said by one alone.
+  std::atomic<std::uint64_t> matchesWitnessed{0}, matchesDisputed{0}, matchesUnconfirmed{0};
+  // Reports of witnessed matches to the backend: taken, refused for good, tried again.
+  std::atomic<std::uint64_t> matchReportsDelivered{0}, matchReportsRefused{0}, matchReportRetries{0};
 
   void Count(Drop cause) { drops_[static_cast<std::size_t>(cause)].fetch_add(1, std::memory_order_relaxed); }
   std::uint64_t Drops(Drop cause) const { return drops_[static_cast<std::size_t>(cause)].load(); }

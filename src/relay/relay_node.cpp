@@ -31,6 +31,7 @@ RelayNode::~RelayNode() {
   // verdicts to the hosts: both stop before the hosts go.
   redis_.reset();
   sessions_.reset();
+  reporter_.reset();
   hosts_.clear();
 }
 
@@ -78,6 +79,15 @@ bool RelayNode::Start(std::string& error) {
       return false;
     }
     sessions_ = std::make_unique<SessionChecker>(options_.backendUrl, options_.backendCa);
+  }
+  if (!options_.serviceCredentialFile.empty()) {
+    try {
+      reporter_ = std::make_unique<MatchReporter>(options_.backendUrl, options_.backendCa,
+                                                  ReadServiceCredential(options_.serviceCredentialFile), metrics_);
+    } catch (const std::exception& e) {
+      error = e.what();
+      return false;
+    }
   }
   if (!options_.directoryHost.empty()) {
     std::set<std::string> own;
@@ -136,7 +146,7 @@ std::string RelayNode::RenderMetrics() const {
 void RelayNode::CheckSession(int host, std::uint64_t peerId, std::string token) {
   RelayHost* target = hosts_.at(static_cast<std::size_t>(host)).get();
   sessions_->Check(std::move(token), [target, peerId](SessionChecker::Answer answer) {
-    target->Deliver({peerId, answer.code, std::move(answer.displayName)});
+    target->Deliver({peerId, answer.code, std::move(answer.displayName), std::move(answer.accountId)});
   });
 }
 

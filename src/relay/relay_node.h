@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "relay/host_plan.h"
+#include "relay/match_reporter.h"
 #include "relay/redis_directory.h"
 #include "relay/relay_host.h"
 #include "relay/relay_metrics.h"
@@ -45,6 +46,9 @@ class RelayNode {
   // The verdict reaches host `host` through RelayHost::Deliver.
   void CheckSession(int host, std::uint64_t peerId, std::string token);
 
+  // Null without --service-credential-file: matches are then not reported.
+  MatchReporter* reporter() { return reporter_.get(); }
+
   // Whether room names are claimed across the nodes (--directory).
   bool SharesDirectory() const { return redis_ != nullptr; }
   // The shared directory is known not to answer just now.
@@ -65,6 +69,7 @@ class RelayNode {
   std::vector<std::unique_ptr<RelayHost>> hosts_;
   std::vector<int> ports_;
   std::unique_ptr<SessionChecker> sessions_;
+  std::unique_ptr<MatchReporter> reporter_;
   std::unique_ptr<RedisDirectory> redis_;
 };
 

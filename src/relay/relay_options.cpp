@@ -36,14 +36,14 @@ const char* const kRelayUsage =
     "                  [--metrics-listen HOST:PORT] [--backend URL] [--backend-ca FILE]\n"
     "                  [--directory redis://HOST:PORT] [--player-ttl-ms N] [--empty-room-ttl-ms N]\n"
     "                  [--max-messages-per-second N] [--rooms-per-peer N] [--max-players N]\n"
-    "                  [--max-peers-per-host N]\n"
-    "                  [--peer-timeout-ms N]\n"
+    "                  [--max-peers-per-host N] [--peer-timeout-ms N] [--service-credential-file FILE]\n"
     "\n"
     "The real-time multiplayer service of the sword-duel game: lobby, rooms, networked\n"
     "objects and state streams over ENet (UDP). Defaults: --listen 127.0.0.1:8450, hosts\n"
     "(one thread each, on the ports that follow) enough for 20000 players, no metrics, anyone may connect (no --backend), rooms of this node only\n"
     "(no --directory), player TTL 30000 ms, empty-room TTL 10000 ms, 200 messages/s,\n"
-    "4 rooms per peer, 4095 peers per host, peer timeout 5000 ms.\n";
+    "4 rooms per peer, 4095 peers per host, peer timeout 5000 ms, no match reports (no\n"
+    "--service-credential-file; with one, --backend is needed).\n";
 
 RelayOptions ParseRelayOptions(const std::vector<std::string>& args) {
   RelayOptions o;
@@ -61,6 +61,7 @@ RelayOptions ParseRelayOptions(const std::vector<std::string>& args) {
          o.backendUrl = v;
        }},
       {"--backend-ca", [&](auto&, auto& v) { o.backendCa = v; }},
+      {"--service-credential-file", [&](auto&, auto& v) { o.serviceCredentialFile = v; }},
       {"--directory",
        [&](auto& opt, auto& v) {
          const std::string scheme = "redis://";
@@ -88,6 +89,9 @@ RelayOptions ParseRelayOptions(const std::vector<std::string>& args) {
   }
   if (!o.backendCa.empty() && o.backendUrl.rfind("https://", 0) != 0) {
     throw std::invalid_argument("--backend-ca goes with an https:// --backend");
+  }
+  if (!o.serviceCredentialFile.empty() && o.backendUrl.empty()) {
+    throw std::invalid_argument("--service-credential-file goes with --backend: the relay reports matches there");
   }
   if (o.advertise.empty()) o.advertise = o.host;
   PlanHosts(o.maxPlayers, o.maxPeersPerHost, o.threads);  // throws when no plan fits

@@ -22,6 +22,9 @@ struct RelayOptions {
   std::string backendUrl;
   // PEM file of the authority that signed an https:// backend's certificate; empty: the system's.
   std::string backendCa;
+  // The file of the service credential that duel-backend shares: with it the
+  // relay reports the matches it witnesses. Only the path is kept here.
+  std::string serviceCredentialFile;
   std::string directoryHost;
   int directoryPort = 0;
   std::uint32_t playerTtlMs = 30000;

@@ -70,6 +70,7 @@ SessionChecker::Answer SessionChecker::Ask(const std::string& ticket) {
     answer.code = net::ResultCode::kBackendUnavailable;
     return answer;
   }
+  if (auto it = body.find("accountId"); it != body.end() && it->is_string()) answer.accountId = *it;
   if (auto it = body.find("displayName"); it != body.end() && it->is_string()) answer.displayName = *it;
   return answer;
 }

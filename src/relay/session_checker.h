@@ -23,6 +23,8 @@ class SessionChecker {
   struct Answer {
     net::ResultCode code = net::ResultCode::kOk;  // kOk, kNotAuthenticated, kBackendUnavailable
     std::string displayName;
+    // The account's public id, which the relay's match reports name.
+    std::string accountId;
   };
   using Reply = std::function<void(Answer)>;
 

@@ -1,5 +1,5 @@
-// "OnlineMatchResults" (scene 21): won or lost and the player's online
-// record; the winner goes on to the win-streak board, everyone back to the
+// "OnlineMatchResults" (scene 21): won or lost, the player's online
+// record and rating; the winner goes on to the win-streak board, everyone back to the
 // lobby. The interstitial placement loads on every third such screen.
 #include "ads/online_match_results_ad_controller.h"
 #include "online/online_match_results_controller.h"
@@ -30,16 +30,17 @@ void BuildOnlineMatchResults(platform::Engine& e) {
   screen.winText = &Hidden(Label(e, "winText", &result, "VICTORY", 0, 0, 64).gameObject());
   screen.loseText = &Hidden(Label(e, "loseText", &result, "DEFEAT", 0, 0, 64).gameObject());
 
-  // The online record: streak, wins, losses.
-  auto& record = Panel(e, "difficultyReadout", nullptr, "panel", x, 310, 760, 130);
+  // The online record: streak, wins, losses, and the rating from the backend.
+  auto& record = Panel(e, "difficultyReadout", nullptr, "panel", x, 310, 1220, 130);
   screen.difficultyReadout = &record;
-  const char* headings[3] = {"STREAK", "WINS", "LOSSES"};
-  const char* names[3] = {"winStreakNumber", "winsNumber", "lossesNumber"};
-  platform::Ref<platform::TextLabel>* fields[3] = {&screen.winStreakNumber, &screen.winsNumber, &screen.lossesNumber};
-  for (int i = 0; i < 3; ++i) {
-    const float cx = -250.f + 250.f * static_cast<float>(i);
+  const char* headings[4] = {"STREAK", "WINS", "LOSSES", "RATING"};
+  const char* names[4] = {"winStreakNumber", "winsNumber", "lossesNumber", "ratingNumber"};
+  platform::Ref<platform::TextLabel>* fields[4] = {&screen.winStreakNumber, &screen.winsNumber, &screen.lossesNumber,
+                                                   &screen.ratingNumber};
+  for (int i = 0; i < 4; ++i) {
+    const float cx = -447.f + 298.f * static_cast<float>(i);
     Label(e, std::string(names[i]) + "Heading", &record, headings[i], cx, -30, 28);
-    *fields[i] = &Label(e, names[i], &record, "0", cx, 25, 44);
+    *fields[i] = &Label(e, names[i], &record, i == 3 ? "-" : "0", cx, 25, 44);
   }
 
   screen.nextButton = &Hidden(ButtonFor(e, "nextButton", nullptr, screen, "Next", "LEADERBOARD", x, 460).gameObject());

@@ -5,6 +5,8 @@
 
 #include "server/api_error.h"
 #include "server/display_name.h"
+#include "server/elo.h"
+#include "server/server_options.h"
 #include "server/session_tokens.h"
 
 namespace server {
@@ -191,6 +193,52 @@ void AccountStore::UpdateStatistics(DatabaseConnection& db, std::int64_t account
     const StatisticPolicy policy = policies_.at(report.name);
     db.Exec(sql.scoreUpsert[static_cast<int>(policy)], {report.name, account, static_cast<std::int64_t>(report.value)});
   }
+}
+
+bool AccountStore::RecordWitnessedMatch(DatabaseConnection& db, const WitnessedMatch& match, std::int64_t now) {
+  auto idOf = [&](const std::string& publicId) {
+    auto row = db.QueryOne("SELECT id FROM accounts WHERE public_id = $1", {publicId});
+    if (!row) throw ApiError::InvalidParameter("no account " + publicId);
+    return row->Int(0);
+  };
+  const std::int64_t winner = idOf(match.winner);
+  const std::int64_t loser = idOf(match.loser);
+  auto first = db.QueryOne(
+      "INSERT INTO witnessed_matches (match_id, winner_id, loser_id, recorded_at) VALUES ($1, $2, $3, $4)"
+      " ON CONFLICT (match_id) DO NOTHING RETURNING winner_id",
+      {match.matchId, winner, loser, now});
+  if (!first) return false;
+  // Both players' rows in one order for every writer, so two matches of one
+  // player never wait on each other's locks.
+  std::int64_t streak = 0;
+  for (const std::int64_t account :
+       std::min(winner, loser) == winner ? std::vector{winner, loser} : std::vector{loser, winner}) {
+    const bool won = account == winner;
+    auto row = db.QueryOne(won ? "INSERT INTO online_standings (account_id, win_streak) VALUES ($1, 1)"
+                                 " ON CONFLICT (account_id) DO UPDATE SET win_streak = online_standings.win_streak + 1"
+                                 " RETURNING win_streak"
+                               : "INSERT INTO online_standings (account_id, win_streak) VALUES ($1, 0)"
+                                 " ON CONFLICT (account_id) DO UPDATE SET win_streak = 0 RETURNING win_streak",
+                           {account});
+    if (won) streak = row ? row->Int(0) : 1;
+  }
+  // Counted here whatever policy the statistics were given: each match adds one.
+  const WriteSql& sql = WriteSqlFor(db.Dialect());
+  auto write = [&](const char* name, std::int64_t account, StatisticPolicy policy, std::int64_t value) {
+    if (policies_.count(name)) db.Exec(sql.scoreUpsert[static_cast<int>(policy)], {std::string(name), account, value});
+  };
+  write(kOnlineWins, winner, StatisticPolicy::kSum, 1);
+  write(kOnlineBestStreak, winner, StatisticPolicy::kBest, streak);
+  write(kOnlineLosses, loser, StatisticPolicy::kSum, 1);
+  // The rows of both are locked above, so no other match moves these ratings meanwhile.
+  std::int32_t ratings[2] = {kStartingRating, kStartingRating};
+  db.ForEach("SELECT account_id, value FROM scores WHERE stat = $1 AND account_id IN ($2, $3)",
+             {std::string(kOnlineRating), winner, loser},
+             [&](const SqlRow& row) { ratings[row.Int(0) == winner ? 0 : 1] = static_cast<std::int32_t>(row.Int(1)); });
+  const RatingChange rated = RateMatch(ratings[0], ratings[1]);
+  write(kOnlineRating, winner, StatisticPolicy::kLatest, rated.winner);
+  write(kOnlineRating, loser, StatisticPolicy::kLatest, rated.loser);
+  return true;
 }
 
 std::optional<std::string> AccountStore::DisplayNameOf(DatabaseConnection& db, std::int64_t account) {

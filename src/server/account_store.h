@@ -31,6 +31,14 @@ struct StatisticReport {
   std::int32_t value = 0;
 };
 
+// A match duel-relay witnessed: the two accounts by their public ids, and
+// the relay's key for it, the same in every retry.
+struct WitnessedMatch {
+  std::string matchId;
+  std::string winner;
+  std::string loser;
+};
+
 // Accounts, sessions, display names and statistic writes, all in the store.
 // Times are seconds since the epoch, given by the caller. The writes run in
 // the caller's transaction (several requests may share one).
@@ -55,6 +63,10 @@ class AccountStore {
   // as the group's commit, as with Login.
   void SetDisplayName(DatabaseConnection& db, std::int64_t account, const std::string& name);
   void UpdateStatistics(DatabaseConnection& db, std::int64_t account, std::vector<StatisticReport> reports);
+  // Counts the win, the loss and the streaks of a witnessed match, once per
+  // match id: false (nothing changed) when the id was recorded before.
+  // Throws ApiError::InvalidParameter when either account is unknown.
+  bool RecordWitnessedMatch(DatabaseConnection& db, const WitnessedMatch& match, std::int64_t now);
   std::optional<std::string> DisplayNameOf(DatabaseConnection& db, std::int64_t account);
 
   const std::map<std::string, StatisticPolicy>& policies() const { return policies_; }

@@ -35,6 +35,14 @@ class ApiError : public std::runtime_error {
   static ApiError UnknownStatistic(const std::string& name) {
     return {400, 1040, "UnknownStatistic", "statistic \"" + name + "\" is not configured on this server"};
   }
+  static ApiError WitnessedStatistic(const std::string& name) {
+    return {403, 1041, "WitnessedStatistic",
+            "statistic \"" + name +
+                "\" is recorded from the matches the relay witnesses on this server; a device may not post it"};
+  }
+  static ApiError NotTheRelay() {
+    return {401, 1011, "NotTheRelay", "match results are taken from duel-relay alone, with the service credential"};
+  }
   static ApiError TooManyRequests() {
     return {429, 1050, "TooManyRequests", "too many logins from this address; try again shortly"};
   }

@@ -80,6 +80,9 @@ BackendServer::BackendServer(const ServerOptions& options, const Clock& clock)
     : options_(options),
       ticketKey_(options.relayTicketKeyFile.empty() ? RelayTicketKey::Random()
                                                     : RelayTicketKey::FromFile(options.relayTicketKeyFile)),
+      relayCredential_(options.serviceCredentialFile.empty()
+                           ? std::nullopt
+                           : std::optional(ServiceCredential::FromFile(options.serviceCredentialFile))),
       clock_(clock),
       logins_(options.loginsPerMinute),
       storeThreads_(static_cast<std::size_t>(options.threads)) {
@@ -421,6 +424,9 @@ void BackendServer::Register() {
   ApiWrite("/v1/display-name", "display-name", true,
            [this](const Call& call) { return DisplayName(call.req, *call.who); });
   ApiWrite("/v1/statistics", "statistics", true, [this](const Call& call) { return Statistics(call.req, *call.who); });
+  // For duel-relay: a match both devices agreed on. No session: the service
+  // credential is checked instead.
+  ApiWrite("/v1/relay/match-result", "match-result", false, [this](const Call& call) { return MatchResult(call.req); });
   // For duel-relay: whose session a token is, and the display name it starts with.
   Api("GET", "/v1/session", false, "", "session", true, Runs::kOnStoreThread,
       [this](const Call& call) { return Session(*call.who).dump(); });
@@ -726,6 +732,10 @@ BackendServer::Write BackendServer::Statistics(const HttpRequest& req, const Ses
     if (value == item.end()) throw ApiError::InvalidParameter("missing field \"value\" of " + report.name);
     report.value = RequireInt32(*value, "the value of " + report.name);
     if (!options_.statistics.count(report.name)) throw ApiError::UnknownStatistic(report.name);
+    // The rating is the relay's alone in every set-up: no device computes one.
+    if ((relayCredential_ && IsOnlineStatistic(report.name)) || report.name == kOnlineRating) {
+      throw ApiError::WitnessedStatistic(report.name);
+    }
     if (!seen.insert(report.name).second) {
       throw ApiError::InvalidParameter("statistic \"" + report.name + "\" appears twice");
     }
@@ -741,6 +751,30 @@ BackendServer::Write BackendServer::Statistics(const HttpRequest& req, const Ses
           [] { return json::object().dump(); },
           true,
           std::move(boards)};
+}
+
+BackendServer::Write BackendServer::MatchResult(const HttpRequest& req) {
+  // Without a credential nobody can prove to be the relay.
+  if (!relayCredential_ || !relayCredential_->Admits(req.authorization)) throw ApiError::NotTheRelay();
+  json body = ParseJsonObject(req.body);
+  WitnessedMatch match{RequireString(body, "matchId"), RequireString(body, "winner"), RequireString(body, "loser")};
+  // The relay's keys are 32 hex digits; the limit keeps the stored key small.
+  if (match.matchId.empty() || match.matchId.size() > 64 || HasControlCharacter(match.matchId) ||
+      !IsValidUtf8(match.matchId)) {
+    throw ApiError::InvalidParameter("matchId must have 1 to 64 characters");
+  }
+  if (match.winner == match.loser) throw ApiError::InvalidParameter("winner and loser must be two accounts");
+  auto applied = std::make_shared<bool>(false);
+  const std::int64_t now = clock_.NowSeconds();
+  return {
+      std::hash<std::string>()(match.matchId),
+      [this, applied, match, now](DatabaseConnection& db) { *applied = store_->RecordWitnessedMatch(db, match, now); },
+      [applied] {
+        return json{{"applied", *applied}}.dump();
+      },
+      // Both players' online boards move.
+      true,
+      {kOnlineWins, kOnlineLosses, kOnlineBestStreak, kOnlineRating}};
 }
 
 void BackendServer::RequireStatistic(const std::string& stat) const {

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -25,6 +26,7 @@
 #include "server/rate_limiter.h"
 #include "server/relay_ticket.h"
 #include "server/server_options.h"
+#include "server/service_credential.h"
 #include "server/sqlite_checkpointer.h"
 #include "server/store_health.h"
 
@@ -149,6 +151,7 @@ class BackendServer {
   nlohmann::json IssueRelayTicket(const SessionAccount& who);
   nlohmann::json CheckRelayTicket(const HttpRequest& req);
   Write Statistics(const HttpRequest& req, const SessionAccount& who);
+  Write MatchResult(const HttpRequest& req);
   std::string TopList(const Call& call);
   std::string AroundMe(const Call& call);
   SessionAccount RequireSession(const HttpRequest& req);
@@ -163,6 +166,8 @@ class BackendServer {
 
   ServerOptions options_;
   RelayTicketKey ticketKey_;
+  // Set: online results come from duel-relay's reports alone.
+  std::optional<ServiceCredential> relayCredential_;
   const Clock& clock_;
   ConnectionPool::Factory factory_;
   StoreHealth health_;

@@ -10,6 +10,7 @@
 #include "server/descriptor_limit.h"
 #include "server/relay_ticket.h"
 #include "server/server_options.h"
+#include "server/service_credential.h"
 #include "service/service_main.h"
 
 int main(int argc, char** argv) {
@@ -53,6 +54,14 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
+  if (!options.serviceCredentialFile.empty()) {
+    try {
+      server::ServiceCredential::FromFile(options.serviceCredentialFile);
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "duel-backend: %s\n", e.what());
+      return 1;
+    }
+  }
   std::unique_ptr<server::BackendServer> backend;
   try {
     backend = std::make_unique<server::BackendServer>(options, clock);
@@ -69,8 +78,9 @@ int main(int argc, char** argv) {
   stopSignals.OnStop([&] { backend->Stop(); });
 
   // The connection URL may hold a password: name only the kind of store.
-  std::printf("duel-backend ready on http://%s:%d (store: %s, %d threads)\n", options.host.c_str(), port,
-              postgres ? "postgresql" : options.database.c_str(), options.threads);
+  std::printf("duel-backend ready on http://%s:%d (store: %s, %d threads; online results: %s)\n", options.host.c_str(),
+              port, postgres ? "postgresql" : options.database.c_str(), options.threads,
+              options.serviceCredentialFile.empty() ? "from devices" : "from the relay");
   std::fflush(stdout);
   bool served = backend->Run();
   stopSignals.Join();

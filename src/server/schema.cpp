@@ -96,6 +96,22 @@ const std::vector<std::vector<Statement>>& Migrations() {
           {For::kPostgres, "ALTER TABLE accounts DROP COLUMN name_key"},
           {For::kSqlite, "UPDATE accounts SET name_key = NULL"},
       },
+      {
+          // Matches duel-relay witnessed, by its key for each: a report the
+          // relay sends again finds its match here and changes nothing.
+          {For::kBoth,
+           "CREATE TABLE witnessed_matches ("
+           " match_id TEXT PRIMARY KEY,"
+           " winner_id BIGINT NOT NULL REFERENCES accounts (id),"
+           " loser_id BIGINT NOT NULL REFERENCES accounts (id),"
+           " recorded_at BIGINT NOT NULL)"},
+          // What the next witnessed match goes on from: the running streak
+          // (its best is a statistic).
+          {For::kBoth,
+           "CREATE TABLE online_standings ("
+           " account_id BIGINT PRIMARY KEY REFERENCES accounts (id),"
+           " win_streak INTEGER NOT NULL)"},
+      },
   };
   return migrations;
 }

@@ -31,15 +31,20 @@ const char* const kServerUsage =
     "                    [--session-seconds N] [--logins-per-minute N] [--max-body-bytes N]\n"
     "                    [--max-connections N] [--max-connections-per-address N]\n"
     "                    [--store-timeout-ms N] [--relay-ticket-key-file PATH]\n"
-    "                    [--relay-ticket-seconds N]\n";
+    "                    [--relay-ticket-seconds N] [--service-credential-file PATH]\n";
 
 std::map<std::string, StatisticPolicy> DefaultStatistics() {
   std::map<std::string, StatisticPolicy> stats;
-  for (const char* name : {"SHIKATSUwins", "Online_Lifetime_Wins", "Online_Highest_Win_Streak",
-                           "Online_Lifetime_Losses", "QuestMode_OpponentsDefeated"}) {
+  for (const char* name :
+       {"SHIKATSUwins", kOnlineWins, kOnlineBestStreak, kOnlineLosses, "QuestMode_OpponentsDefeated"}) {
     stats[name] = StatisticPolicy::kBest;
   }
+  stats[kOnlineRating] = StatisticPolicy::kLatest;
   return stats;
+}
+
+bool IsOnlineStatistic(const std::string& name) {
+  return name == kOnlineWins || name == kOnlineLosses || name == kOnlineBestStreak || name == kOnlineRating;
 }
 
 std::string DefaultDatabasePath() {
@@ -105,6 +110,8 @@ ServerOptions ParseServerOptions(const std::vector<std::string>& args) {
       options.relayTicketKeyFile = value();
     } else if (option == "--relay-ticket-seconds") {
       options.relayTicketSeconds = ParseNumber(option, value(), 1, 3600);
+    } else if (option == "--service-credential-file") {
+      options.serviceCredentialFile = value();
     } else if (option == "--store-timeout-ms") {
       options.storeTimeoutMs = static_cast<int>(ParseNumber(option, value(), 50, 600000));
     } else {

@@ -30,9 +30,22 @@ struct ServerOptions {
   // so tickets check only on this copy.
   std::string relayTicketKeyFile;
   std::int64_t relayTicketSeconds = 300;
+  // The file of the credential duel-relay reports witnessed matches with.
+  // Given: the online statistics come from those reports alone. Empty: a
+  // device's own report of them is taken (a single machine's set-up).
+  std::string serviceCredentialFile;
 };
 
-// The five statistics the game reports, each keeping its best by default.
+// The online statistics: what a witnessed match changes.
+inline constexpr const char* kOnlineWins = "Online_Lifetime_Wins";
+inline constexpr const char* kOnlineLosses = "Online_Lifetime_Losses";
+inline constexpr const char* kOnlineBestStreak = "Online_Highest_Win_Streak";
+// The skill rating (see elo.h): no device ever reports it.
+inline constexpr const char* kOnlineRating = "Online_Rating";
+bool IsOnlineStatistic(const std::string& name);
+
+// The statistics of the game's boards: the five it reports, each keeping its
+// best by default, and the rating, the latest.
 std::map<std::string, StatisticPolicy> DefaultStatistics();
 
 // The data folder's default store: $XDG_DATA_HOME/sword-duel/backend.sqlite3,

@@ -62,6 +62,7 @@ std::vector<Message> EveryMessage() {
           DestroyObject{42},
           DestroyAll{},
           SetRoomFlags{kRoomHidden | kRoomClosed},
+          MatchResult{kMatchWon},
           stream,
           Welcome{"Aiko", 120, 30000, 5000},
           JoinedLobby{},

@@ -33,7 +33,7 @@ TEST_F(OnlineResultsTest, AWinnerSeesTheRecordAndTheThreeStatisticsGoInOrder) {
   EXPECT_EQ(E().Find("lossesNumber")->GetComponent<platform::TextLabel>()->text, "2");
   backend.SucceedLogin(0, platform::LoginResult{"acc", false, std::nullopt});
   Frames(1);
-  ASSERT_EQ(backend.calls().size(), 4u);
+  ASSERT_EQ(backend.calls().size(), 5u);
   const std::pair<const char*, int> expected[] = {
       {"Online_Lifetime_Wins", 4}, {"Online_Highest_Win_Streak", 1}, {"Online_Lifetime_Losses", 2}};
   for (int i = 0; i < 3; ++i) {
@@ -45,6 +45,40 @@ TEST_F(OnlineResultsTest, AWinnerSeesTheRecordAndTheThreeStatisticsGoInOrder) {
   E().FindFirst<online::Online_MatchResultsController>()->Next();
   Run(0.6f);
   EXPECT_EQ(E().CurrentSceneName(), "OnlineWinStreakLeaderboard");
+}
+
+// The rating is the backend's: a dash until it tells one, and while the
+// player has none (listed with 0) or the request fails.
+TEST_F(OnlineResultsTest, TheRatingIsTheOneTheBackendHolds) {
+  struct Case {
+    const char* what;
+    std::optional<platform::LeaderboardResult> reply;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"rated", platform::LeaderboardResult{{{3, "Aki", "other", 1600}, {4, "Ben", "acc", 1516}}}, "1516"},
+      {"not rated yet", platform::LeaderboardResult{{{0, "Ben", "acc", 0}}}, "-"},
+      {"only another player's", platform::LeaderboardResult{{{0, "Aki", "other", 1600}}}, "-"},
+      {"failed", std::nullopt, "-"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ShowResults(true);
+    const auto login = backend.LastCall(platform::FakeBackendService::Kind::kLogin);
+    ASSERT_TRUE(login);
+    backend.SucceedLogin(*login, platform::LoginResult{"acc", false, std::nullopt});
+    Frames(1);
+    const auto asked = backend.LastCall(platform::FakeBackendService::Kind::kGetLeaderboardAroundPlayer);
+    ASSERT_TRUE(asked);
+    EXPECT_EQ(backend.calls()[*asked].aroundPlayer.statisticName, "Online_Rating");
+    if (c.reply) {
+      backend.SucceedLeaderboard(*asked, *c.reply);
+    } else {
+      backend.Fail(*asked, platform::BackendError("", 503, "StoreUnavailable", "away"));
+    }
+    Frames(1);
+    EXPECT_EQ(E().Find("ratingNumber")->GetComponent<platform::TextLabel>()->text, c.shown);
+  }
 }
 
 TEST_F(OnlineResultsTest, ALoserOnlyHasTheWayBackToTheLobby) {

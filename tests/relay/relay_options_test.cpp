@@ -86,6 +86,8 @@ TEST(RelayOptions, RefusesWhatItCannotUse) {
       {"--backend", "https://user:secret@127.0.0.1:8440"},
       {"--backend", "http://127.0.0.1:8440", "--backend-ca", "/etc/duel/ca.pem"},
       {"--backend-ca", "/etc/duel/ca.pem"},
+      // Matches are reported to the backend: there must be one.
+      {"--service-credential-file", "/etc/duel/relay.credential"},
       {"--directory", "127.0.0.1:6379"},
       {"--directory", "redis://:secret@127.0.0.1:6379"},
       {"--max-messages-per-second", "70000"},

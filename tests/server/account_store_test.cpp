@@ -155,6 +155,43 @@ TEST_P(AccountStoreTest, ReportsCombineInTheStoreAsConfigured) {
   }
 }
 
+// Each witnessed match adds one win and one loss and carries the streaks on,
+// once per match id; a device's earlier report is where the counts go on from.
+TEST_P(AccountStoreTest, AWitnessedMatchCountsOnceAndCarriesTheStreaksOn) {
+  AccountStore store(Policies(), kSessionSeconds);
+  auto a = store.Login(*db_, "a", true, kStart);
+  auto b = store.Login(*db_, "b", true, kStart);
+  store.UpdateStatistics(*db_, a.account, {{"Online_Lifetime_Wins", 10}, {"Online_Highest_Win_Streak", 1}});
+  auto value = [&](const server::LoginOutcome& who, const std::string& stat) {
+    auto row = db_->QueryOne("SELECT value FROM scores WHERE stat = $1 AND account_id = $2", {stat, who.account});
+    return row ? row->Int(0) : 0;
+  };
+  struct Step {
+    const char* id;
+    bool aWins;
+    bool applied;
+  };
+  // The streak best grows past the reported 1 only with the third straight win.
+  const Step steps[] = {
+      {"m1", true, true}, {"m2", true, true}, {"m1", true, false}, {"m3", false, true}, {"m4", true, true}};
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.id);
+    const auto& winner = step.aWins ? a : b;
+    const auto& loser = step.aWins ? b : a;
+    EXPECT_EQ(store.RecordWitnessedMatch(*db_, {step.id, winner.publicId, loser.publicId}, kStart), step.applied);
+  }
+  EXPECT_EQ(value(a, "Online_Lifetime_Wins"), 13);
+  EXPECT_EQ(value(a, "Online_Lifetime_Losses"), 1);
+  EXPECT_EQ(value(a, "Online_Highest_Win_Streak"), 2);
+  EXPECT_EQ(value(b, "Online_Lifetime_Wins"), 1);
+  EXPECT_EQ(value(b, "Online_Lifetime_Losses"), 3);
+  EXPECT_EQ(value(b, "Online_Highest_Win_Streak"), 1);
+  // From 1500 each, by Elo: a gains 16 and 15, loses 19, gains 15.
+  EXPECT_EQ(value(a, "Online_Rating"), 1527);
+  EXPECT_EQ(value(b, "Online_Rating"), 1473);
+  EXPECT_THROW(store.RecordWitnessedMatch(*db_, {"m5", a.publicId, "nobody"}, kStart), ApiError);
+}
+
 INSTANTIATE_TEST_SUITE_P(Stores, AccountStoreTest, DUEL_ALL_STORES);
 
 }  // namespace

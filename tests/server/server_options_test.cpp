@@ -11,7 +11,9 @@ TEST(ServerOptionsTest, DefaultsAndEachOption) {
   EXPECT_EQ(plain.port, 8440);
   EXPECT_EQ(plain.threads, 8);
   EXPECT_EQ(plain.statistics, DefaultStatistics());
-  EXPECT_EQ(plain.statistics.size(), 5u);
+  // The five the game reports and the rating.
+  EXPECT_EQ(plain.statistics.size(), 6u);
+  EXPECT_EQ(plain.statistics.at("Online_Rating"), StatisticPolicy::kLatest);
   EXPECT_EQ(plain.sessionSeconds, 7 * 24 * 3600);
   EXPECT_EQ(plain.maxConnections, 0u);
   EXPECT_FALSE(plain.database.empty());
@@ -42,7 +44,7 @@ TEST(ServerOptionsTest, DefaultsAndEachOption) {
   EXPECT_EQ(set.threads, 3);
   EXPECT_EQ(set.statistics.at("Coins"), StatisticPolicy::kSum);
   EXPECT_EQ(set.statistics.at("SHIKATSUwins"), StatisticPolicy::kLatest);
-  EXPECT_EQ(set.statistics.size(), 6u);
+  EXPECT_EQ(set.statistics.size(), 7u);
   EXPECT_EQ(set.sessionSeconds, 60);
   EXPECT_EQ(set.loginsPerMinute, 0);
   EXPECT_EQ(set.maxBodyBytes, 1024u);

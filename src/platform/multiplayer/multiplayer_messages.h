@@ -57,6 +57,9 @@ struct SetRoomFlags {
   bool isOpen = true;
   bool isVisible = true;
 };
+struct ReportMatchResult {
+  bool won = false;
+};
 // The service numbers the object; `tag` tells the creator which of its
 // creations the answer is about.
 struct CreateObject {
@@ -82,8 +85,8 @@ struct SendStreams {
 using MultiplayerRequest =
     std::variant<request::Connect, request::Disconnect, request::JoinLobby, request::SetNickName, request::CreateRoom,
                  request::JoinRoom, request::JoinRandomRoom, request::JoinRandomOrCreate, request::LeaveRoom,
-                 request::LoadScene, request::SetRoomFlags, request::CreateObject, request::DestroyObject,
-                 request::DestroyAll, request::SendStreams>;
+                 request::LoadScene, request::SetRoomFlags, request::ReportMatchResult, request::CreateObject,
+                 request::DestroyObject, request::DestroyAll, request::SendStreams>;
 
 namespace event {
 // `nickName`: the name the service knows this player by (a display name of

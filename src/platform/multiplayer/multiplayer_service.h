@@ -59,6 +59,9 @@ class MultiplayerService : public OutsideService {
   // lobby lists it. A closed room still takes back its own players who come
   // with RejoinRoom.
   virtual bool SetRoomFlags(bool isOpen, bool isVisible) = 0;
+  // How the room's match ended on this device, for the service to witness
+  // (a ranked service records it only when both devices say the same).
+  virtual bool ReportMatchResult(bool won) = 0;
 
   virtual const Room* CurrentRoom() const = 0;
   bool InRoom() const { return CurrentRoom() != nullptr; }

@@ -149,6 +149,12 @@ bool RoomClient::SetRoomFlags(bool isOpen, bool isVisible) {
   return true;
 }
 
+bool RoomClient::ReportMatchResult(bool won) {
+  if (state_ != State::kInRoom) return Refuse("ReportMatchResult");
+  Post(request::ReportMatchResult{won});
+  return true;
+}
+
 const Player* RoomClient::LocalPlayer() const { return room_ ? room_->Find(localActor_) : nullptr; }
 
 bool RoomClient::IsMasterClient() const { return room_ && localActor_ != 0 && room_->masterActor == localActor_; }

@@ -71,6 +71,7 @@ class RoomClient : public MultiplayerService {
   bool LeaveRoom(bool becomeInactive) override;
   bool RejoinRoom(const std::string& name) override;
   bool SetRoomFlags(bool isOpen, bool isVisible) override;
+  bool ReportMatchResult(bool won) override;
   const Room* CurrentRoom() const override { return room_ ? &*room_ : nullptr; }
   const Player* LocalPlayer() const override;
   bool IsMasterClient() const override;

@@ -11,8 +11,10 @@
 #      node gone, comes back through node 1 into that room.
 #   4. Redis is stopped (SIGSTOP) for a few seconds in that match, which goes on
 #      and records.
-# At the end the boards, read through the load balancer, hold every win the
-# devices were told was recorded. Every wait is bounded.
+# The stack is ranked: the online statistics come from the relays' reports of
+# the matches they witness, never from a device. After each match both players'
+# wins, losses, streaks, ratings and the boards, read through the load balancer, show it
+# once; at the end a player's own post of a win is refused. Every wait is bounded.
 #   usage: serve_topology.sh BUILD_DIR [serve.sh options...]
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../.." && pwd)
@@ -184,8 +186,8 @@ meet() {
   [ "$(name_of_room "$room")" = "$(name_of_room "$room_b")" ] ||
     fail "the devices are in different rooms: '$room' and '$room_b'"
 }
-# Both bots play to the results; each device must say its three statistics
-# were sent (the backend acknowledged them). Sets $win_a and $win_b.
+# Both bots play to the results; the relay witnesses the match and the
+# backend counts it once for both players. Sets $win_a and $win_b.
 play_and_record() {
   play
   recorded
@@ -206,14 +208,35 @@ recorded() {
   if [ -z "$win_a" ] || [ -z "$win_b" ] || [ "$win_a" = "$win_b" ]; then
     fail "the devices disagree on the outcome: a '$win_a', b '$win_b'"
   fi
+  wins=$((wins + 1))
+  local winner=$aki loser=$ben
+  [ "$win_a" = true ] || { winner=$ben; loser=$aki; }
+  wins_of[$winner]=$((${wins_of[$winner]} + 1))
+  losses_of[$loser]=$((${losses_of[$loser]} + 1))
+  # The relay's report reaches the backend within moments; the devices' own
+  # posts of the same statistics are refused.
+  local got=""
+  for _ in $(seq 100); do
+    got="$(stat_of "$aki" Online_Lifetime_Wins) $(stat_of "$aki" Online_Lifetime_Losses) $(stat_of "$ben" Online_Lifetime_Wins) $(stat_of "$ben" Online_Lifetime_Losses)"
+    [ "$got" = "${wins_of[$aki]} ${losses_of[$aki]} ${wins_of[$ben]} ${losses_of[$ben]}" ] && break
+    sleep 0.1
+  done
+  [ "$got" = "${wins_of[$aki]} ${losses_of[$aki]} ${wins_of[$ben]} ${losses_of[$ben]}" ] ||
+    fail "after match $wins the boards say wins/losses '$got' for Aki and Ben, not '${wins_of[$aki]} ${losses_of[$aki]} ${wins_of[$ben]} ${losses_of[$ben]}'"
+  [ "$(stat_of "$winner" Online_Highest_Win_Streak)" -ge 1 ] || fail "the winner of match $wins has no streak"
+  # Ratings: what one gains the other loses, from 1500 each.
+  local rw rl
+  rw=$(stat_of "$winner" Online_Rating)
+  rl=$(stat_of "$loser" Online_Rating)
+  [ $((rw + rl)) = 3000 ] && [ "$rw" -gt 0 ] && [ "$rl" -gt 0 ] ||
+    fail "after match $wins the ratings are $rw (winner) and $rl (loser)"
   for d in a b; do
     local out
     if [ "$d" = a ]; then out=$out_a; else out=$out_b; fi
-    [ "$(grep -c 'Successfull leaderboard sent' <<<"$out")" -eq 3 ] ||
-      fail "device $d: the backend did not acknowledge the match's three statistics: $(grep -i 'leaderboard\|error' <<<"$out" | head -n 5)"
+    grep -q 'WitnessedStatistic\|recorded from the matches the relay witnesses' <<<"$out" ||
+      fail "device $d: its own report of the online statistics was not refused: $(grep -i 'leaderboard\|error' <<<"$out" | head -n 5)"
   done
 }
-wins=0
 next_match() {  # from the results screen back to the lobby
   for d in a b; do
     send "$d" "tap exitButton" "until scene ConnectMenu 30" "$lobby_wait" "until active quickMatchButton 60"
@@ -222,10 +245,27 @@ next_match() {  # from the results screen back to the lobby
   settle b 60
 }
 
+# A player's session through the load balancer, and the values the boards hold.
+login_as() {  # CUSTOM_ID: prints the session token
+  curl -s --max-time 10 --cacert "$backend_ca" -X POST -H 'Content-Type: application/json' \
+    -d "{\"customId\":\"$1\",\"createAccount\":true}" "$backend_url/v1/login" |
+    python3 -c 'import json,sys; print(json.load(sys.stdin)["sessionToken"])'
+}
+reader=$(login_as board-reader)
+stat_of() {  # DISPLAY_NAME STATISTIC: that player's value on the board (0 when none)
+  curl -s --max-time 10 --cacert "$backend_ca" -H "Authorization: Bearer $reader" \
+    "$backend_url/v1/leaderboards/$2?max=100" |
+    python3 -c 'import json,sys; print(next((e["value"] for e in json.load(sys.stdin)["entries"] if e.get("displayName") == sys.argv[1]), 0))' "$1"
+}
+aki=Aki
+ben=Ben
+declare -A wins_of=([$aki]=0 [$ben]=0) losses_of=([$aki]=0 [$ben]=0)
+wins=0
+
 start_driver a "$(state relay)"
 start_driver b "$(state relay2)"
-to_lobby a Aki
-to_lobby b Ben
+to_lobby a "$aki"
+to_lobby b "$ben"
 settle a 120
 settle b 60
 
@@ -233,14 +273,12 @@ echo "1. a match through the redirect"
 meet
 [ "$(metric 2 duel_relay_players)" = 2 ] || fail "node 2 does not hold both players: $(metric 2 duel_relay_players)"
 play_and_record
-wins=$((wins + 1))
 
 echo "2. a backend copy killed"
 kill -KILL "$(state backend1_pid)"
 next_match
 meet
 play_and_record
-wins=$((wins + 1))
 
 echo "3. relay node 2 killed in a match"
 next_match
@@ -275,15 +313,20 @@ kill -STOP "$redis"
 sleep 5
 kill -CONT "$redis"
 recorded
-wins=$((wins + 1))
 stop_driver a
 stop_driver b
 # ---- nothing acknowledged is lost ----
-login=$(curl -s --max-time 10 --cacert "$backend_ca" -X POST -H 'Content-Type: application/json' \
-  -d '{"customId":"board-reader","createAccount":true}' "$backend_url/v1/login")
-token=$(python3 -c 'import json,sys; print(json.load(sys.stdin)["sessionToken"])' <<<"$login")
+token=$reader
 board=$(curl -s --max-time 10 --cacert "$backend_ca" -H "Authorization: Bearer $token" \
   "$backend_url/v1/leaderboards/Online_Lifetime_Wins?max=100")
 total=$(python3 -c 'import json,sys; print(sum(e["value"] for e in json.load(sys.stdin)["entries"]))' <<<"$board")
 [ "$total" = "$wins" ] || fail "the boards hold $total wins of the $wins matches recorded: $board"
 echo "serve_topology: $wins matches recorded through the load balancer, every one on the boards"
+# A player's own token cannot post an online win on a ranked stack.
+refused=$(curl -s --max-time 10 --cacert "$backend_ca" -o /dev/null -w '%{http_code}' -X POST \
+  -H "Authorization: Bearer $(login_as cheater)" -H 'Content-Type: application/json' \
+  -d '{"statistics":[{"name":"Online_Lifetime_Wins","value":1000}]}' "$backend_url/v1/statistics")
+[ "$refused" = 403 ] || fail "a player's own post of a win got HTTP $refused, not 403"
+[ "$(stat_of "$aki" Online_Lifetime_Wins) $(stat_of "$ben" Online_Lifetime_Wins)" = "${wins_of[$aki]} ${wins_of[$ben]}" ] ||
+  fail "the boards changed after the refused post"
+echo "serve_topology: a player's own post of a win is refused"

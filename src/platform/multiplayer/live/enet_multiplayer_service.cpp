@@ -301,7 +301,9 @@ class EnetMultiplayerService::Link {
       disconnectRequested_ = true;
       // Said so, the relay takes this for a leave for good, not a lost
       // connection whose slot (and master role) waits out the time-to-live.
-      enet_peer_disconnect(primary_.peer, net::kClientLeavingData);
+      // Once what was sent before is out: the last request (the match's
+      // result) must not be dropped by the goodbye.
+      enet_peer_disconnect_later(primary_.peer, net::kClientLeavingData);
       primary_.deadline = Clock::now() + owner_.settings_.disconnectTimeout;
       return;
     }
@@ -374,6 +376,7 @@ class EnetMultiplayerService::Link {
   }
 
   void Do(request::SetRoomFlags& r) { Send(net::SetRoomFlags{RoomFlags(RoomOptions{0, r.isVisible, r.isOpen})}); }
+  void Do(request::ReportMatchResult& r) { Send(net::MatchResult{r.won ? net::kMatchWon : net::kMatchLost}); }
 
   void Do(request::CreateObject& r) {
     if (auto problem = net::NameProblem(r.object.templateName, net::kMaxTemplateNameBytes)) {
