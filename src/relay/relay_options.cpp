@@ -37,7 +37,7 @@ const char* const kRelayUsage =
     "objects and state streams over ENet (UDP). Defaults: --listen 127.0.0.1:8450, one\n"
     "host thread, no metrics, anyone may connect (no --backend), rooms of this node only\n"
     "(no --directory), player TTL 30000 ms, empty-room TTL 10000 ms, 200 messages/s,\n"
-    "4 rooms per peer, 4095 peers per host, peer timeout 5000 ms.\n";
+    "4 rooms per peer, 4095 peers per host, peer timeout 30000 ms.\n";
 
 RelayOptions ParseRelayOptions(const std::vector<std::string>& args) {
   RelayOptions o;
