@@ -57,6 +57,7 @@ struct Room {
 enum class RoomFailure {
   kNameTaken,     // create: a room of that name exists
   kNotFound,      // join: no room of that name
+  kRejoinRefused, // rejoin: no slot waits for this player (or not yet: its old connection holds it)
   kFull,          // join: the room holds its limit
   kClosed,        // join: the room takes nobody
   kNoMatch,       // join random: no open room has space

@@ -50,8 +50,9 @@ RoomFailure FailureOf(net::ResultCode code) {
     case net::ResultCode::kRoomNameTaken:
       return RoomFailure::kNameTaken;
     case net::ResultCode::kRoomNotFound:
-    case net::ResultCode::kRejoinRefused:
       return RoomFailure::kNotFound;
+    case net::ResultCode::kRejoinRefused:
+      return RoomFailure::kRejoinRefused;
     case net::ResultCode::kRoomFull:
       return RoomFailure::kFull;
     case net::ResultCode::kRoomClosed:
