@@ -56,4 +56,14 @@ platform::GameObject& BarToggle(platform::Engine& e, std::string name, platform:
   return toggle;
 }
 
+platform::TextLabel& SidePlate(platform::Engine& e, std::string name, platform::GameObject* parent, std::string text,
+                               PlateSide side, int line) {
+  const float inner = HitPointX(2) + 40;  // just inside the hit points
+  const bool left = side == PlateSide::kLeft;
+  auto& l = Label(e, std::move(name), parent, std::move(text), left ? inner : kScreenWidth - inner,
+                  kHitPointY + line * kPlateLineGap, line == 0 ? kPlateSize : kPlateLineSize, kPlateColour);
+  l.align = left ? platform::TextLabel::Align::kLeft : platform::TextLabel::Align::kRight;
+  return l;
+}
+
 }  // namespace scenes::duel_kit
