@@ -126,6 +126,9 @@ class EnetMultiplayerService::Link {
     for (Connection* c : {&primary_, &redirect_}) {
       if (c->peer) enet_peer_disconnect_now(c->peer, net::kClientLeavingData);
     }
+    // Through the simulator too, or the relay takes the goodbye for a lost
+    // connection and keeps the slot for its time-out and the player's time-to-live.
+    Pump();
     if (host_) enet_host_destroy(host_);
   }
 
