@@ -331,7 +331,8 @@ TEST_F(OnlineE2E, PlayerTwoCutOffAtTheDecidingExchangeRecordsWhatItsClockResolve
       std::string r;
       for (int round = 1; round <= 3; ++round) {
         // Again later in the round: a reset of the last exchange may come after the first.
-        r += "until field Online_Timer timer05 true 60\n" + choose + "until field Online_Timer timer02 true 30\n" + choose;
+        r += "until field Online_Timer timer05 true 60\n" + choose + "until field Online_Timer timer02 true 30\n" +
+             choose;
         if (round < 3) r += "until field Online_Timer resultCode01Done true 30\nwait 3\n";
       }
       return r;
@@ -352,11 +353,15 @@ TEST_F(OnlineE2E, PlayerTwoCutOffAtTheDecidingExchangeRecordsWhatItsClockResolve
                           // Player one's choice of the last exchange is here.
                           "until field Online_PlayerOneController highAttackSelected true 2\n"
                           "realtime on 1\n"
-                          "cut " + std::to_string(c.cutSeconds) + "\n"
+                          "cut " +
+                          std::to_string(c.cutSeconds) +
+                          "\n"
                           "realtime now\n"
                           "until field Online_Timer resultCode01Done true 10\n"
                           "print field Online_Timer PlayerOneCurrentHealth\n"
-                          "wait " + std::to_string(c.cutSeconds - 3) + "\n"
+                          "wait " +
+                          std::to_string(c.cutSeconds - 3) +
+                          "\n"
                           "print scene\n"
                           // Back, and the match over: within seconds.
                           "until scene OnlineMatchResults 30\n"
