@@ -36,11 +36,11 @@ backend_port=$(free_port)
 
 "$backend_bin" --listen "127.0.0.1:$backend_port" --database "$work/db.sqlite3" >"$work/backend.log" 2>&1 &
 pids+=("$!")
-# The relay keeps peers whose packets it loses a quarter of, and their slots
-# for a while; it lets in only players the backend signed in, as shipped. Its
-# hosts take several ports: the system picks them, and the ready line names the first.
+# The relay as it ships: its defaults are the ones that must hold on this
+# network; it lets in only players the backend signed in. Its hosts take
+# several ports: the system picks them, and the ready line names the first.
 "$relay_bin" --listen "127.0.0.1:0" --metrics-listen "127.0.0.1:$metrics_port" \
-  --backend "http://127.0.0.1:$backend_port" --peer-timeout-ms 30000 --player-ttl-ms 8000 >"$work/relay.log" 2>&1 &
+  --backend "http://127.0.0.1:$backend_port" >"$work/relay.log" 2>&1 &
 pids+=("$!")
 for _ in $(seq 100); do
   grep -q "ready" "$work/relay.log" 2>/dev/null && grep -q "ready" "$work/backend.log" 2>/dev/null && break

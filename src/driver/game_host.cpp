@@ -1,5 +1,6 @@
 #include "driver/game_host.h"
 
+#include <chrono>
 #include <cstdlib>
 
 #include "platform/ads/local_test_ad_service.h"
@@ -70,14 +71,13 @@ void GameHost::InstallServices() {
     std::string error;
     relay.netsim = platform::ParseNetSim(options_.netsim, &error);
     if (!relay.netsim) device_.Log("netsim settings refused: " + error);
-    // A lossy network loses acknowledgements too: give the relay longer before it counts as gone.
-    if (relay.netsim && relay.netsim->loss > 0) relay.peerTimeout = std::chrono::seconds(30);
   }
   if (!relay.netsim && options_.simulatedLink) relay.netsim = platform::NetSimSettings{};
   // Each connection shows the relay a fresh ticket of the backend session.
   relay.ticketSource = [&backend](std::function<void(std::string)> answer) {
     backend.GetRelayTicket(std::move(answer));
   };
+  if (options_.relayPeerTimeoutMs > 0) relay.peerTimeout = std::chrono::milliseconds(options_.relayPeerTimeoutMs);
   auto& multiplayer = Own(std::make_unique<platform::EnetMultiplayerService>(*engine_, relay));
   engine_->Provide<platform::MultiplayerService>(&multiplayer);
   engine_->AddPolledService(&multiplayer);

@@ -32,6 +32,8 @@ class GameHost {
     // The relay's datagrams pass through the simulator even without settings,
     // so that a script can cut the connection (the driver's `cut`).
     bool simulatedLink = false;
+    // How long the relay may stay silent before it counts as gone; 0: the client's default.
+    std::uint32_t relayPeerTimeoutMs = 0;
     bool strictNames = true;
     bool echoLog = false;
   };

@@ -10,7 +10,10 @@ namespace {
 
 int Usage() {
   std::cerr << "usage: duel-script [--data DIR] [--seed N] [--backend URL] [--backend-ca FILE]\n"
-               "                   [--relay HOST:PORT] [--netsim latency=MS,jitter=MS,loss=P,...] < commands\n";
+               "                   [--relay HOST:PORT] [--netsim latency=MS,jitter=MS,loss=P,...]\n"
+               "                   [--peer-timeout-ms N] < commands\n"
+               "--peer-timeout-ms: how long the relay may stay silent before it counts as gone\n"
+               "(500 to 120000; the game's own setting unless given)\n";
   return 2;
 }
 
@@ -61,6 +64,16 @@ int main(int argc, char** argv) {
         return Usage();
       }
       options.netsim = v;
+    } else if (arg == "--peer-timeout-ms") {
+      const char* v = value("--peer-timeout-ms");
+      if (!v || !std::isdigit(static_cast<unsigned char>(v[0]))) return Usage();
+      try {
+        const unsigned long ms = std::stoul(v);
+        if (ms < 500 || ms > 120000) return Usage();
+        options.relayPeerTimeoutMs = static_cast<std::uint32_t>(ms);
+      } catch (...) {
+        return Usage();
+      }
     } else if (arg == "--help" || arg == "-h") {
       Usage();
       return 0;

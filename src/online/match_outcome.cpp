@@ -14,9 +14,12 @@ void RecordOutcome(platform::Component& caller, Online_Timer* timer, Online_Tran
   // round can differ from player one's until the stream brings player one's.
   if (!timer || timer->matchOver || !timer->Decided()) return;
   timer->matchOver = true;
-  platform::Engine& e = caller.engine();
   const bool playerOne = timer->LocalIsPlayerOne();
-  const bool won = timer->DecidingHealthOfPlayerOne() > 0 ? playerOne : !playerOne;
+  RecordResult(caller, timer->DecidingHealthOfPlayerOne() > 0 ? playerOne : !playerOne, transition);
+}
+
+void RecordResult(platform::Component& caller, bool won, Online_Transition* transition) {
+  platform::Engine& e = caller.engine();
   auto& settings = e.settings();
   if (auto* gm = core::GameManager::_instance.get(e)) {
     gm->win = won;

@@ -16,5 +16,7 @@ class Online_Transition;
 // service is left, then the exit to the results screen (through the
 // transition, which decides when to leave the service).
 void RecordOutcome(platform::Component& caller, Online_Timer* timer, Online_Transition* transition);
+// The record once the outcome is known, whoever decided it.
+void RecordResult(platform::Component& caller, bool won, Online_Transition* transition);
 
 }  // namespace online

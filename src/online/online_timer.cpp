@@ -73,12 +73,18 @@ void Online_Timer::CopyPlayerTwosChoice() {
 }
 
 void Online_Timer::OnStateStream(platform::StateStream& stream) {
+  const float before = countdown;
   stream.Serialize(countdown);
   stream.Serialize(PlayerOneCurrentHealth);
   stream.Serialize(PlayerTwoCurrentHealth);
   if (stream.IsReading() && !stream.Failed()) {
     streamedPlayerOneHealth_ = PlayerOneCurrentHealth;
     streamedPlayerTwoHealth_ = PlayerTwoCurrentHealth;
+    // Player one's clock has begun the next round while this device's own
+    // clips never reset it (player one's flags overruled them halfway): the
+    // new round is unresolved here too, or this device would not resolve it
+    // for itself, and could not record it when player one's stream of it is lost.
+    if (resultCode01Done && before <= 0 && countdown > 0) resultCode01Done = false;
   }
 }
 

@@ -21,6 +21,7 @@ Online_Transition::Online_Transition(const Online_Transition& other)
       screenSwipe(other.screenSwipe),
       connectionLost(other.connectionLost),
       rejoinTime(other.rejoinTime),
+      rejoinRetryTime(other.rejoinRetryTime),
       stallTime(other.stallTime),
       endGraceTime(other.endGraceTime) {}
 
@@ -43,6 +44,7 @@ void Online_Transition::Update() {
   FindWhileMissing(e, playerOneControls);
   FindWhileMissing(e, playerTwoControls);
   FindWhileMissing(e, timer);
+  TakeOwnView();
   if (auto* service = Service(e)) {
     if (const auto* room = service->CurrentRoom()) roomName_ = room->name;
     if (ending) service->RefreshStreams();
@@ -127,13 +129,30 @@ void Online_Transition::OnPlayerLeftRoom(const platform::Player& player) {
   // Player one's device records and leaves; gone for good after this
   // device's own resolution felled a fighter is the normal end even when
   // player one's last stream was lost on the way.
-  Online_Timer* t = timer.get();
-  if (t && !t->LocalIsPlayerOne() && t->TakeOwnResolution()) {
-    engine().Log("Online: player one left after the last exchange; recording this device's result");
-    RecordOutcome(*this, t, this);
-    return;
-  }
+  if (RecordOwnResolution("player one left after the last exchange")) return;
   ConnectionLost();
+}
+
+void Online_Transition::TakeOwnView() {
+  const Online_Timer* t = timer.get();
+  if (!t) return;
+  ownView_ = OwnView{t->LocalIsPlayerOne(), t->PlayerOneCurrentHealth, t->PlayerTwoCurrentHealth, t->matchOver};
+}
+
+bool Online_Transition::RecordOwnResolution(const std::string& why) {
+  TakeOwnView();
+  if (!ownView_ || ownView_->matchOver || ownView_->playerOne) return false;
+  if (ownView_->playerOneHealth > 0 && ownView_->playerTwoHealth > 0) return false;
+  ownView_->matchOver = true;
+  if (Online_Timer* t = timer.get()) {
+    t->TakeOwnResolution();
+    t->matchOver = true;
+  }
+  rejoining = false;
+  engine().Log("Online: " + why + "; recording this device's result");
+  // Player two's: a win when player one fell.
+  RecordResult(*this, ownView_->playerOneHealth <= 0, this);
+  return true;
 }
 
 void Online_Transition::ConnectionLost() {
@@ -187,19 +206,32 @@ void Online_Transition::OnJoinedRoom() {
   for (const auto& p : service ? service->PlayerList() : std::vector<platform::Player>{}) {
     if (local && p.actorNumber != local->actorNumber) return;
   }
-  if (!Decided()) ConnectionLost();
+  if (Decided() || RecordOwnResolution("player one left while this device was away")) return;
+  ConnectionLost();
 }
 
 void Online_Transition::OnJoinRoomFailed(platform::RoomFailure code, const std::string& message) {
   if (!rejoining) return;
   engine().Log(std::string("Online: could not rejoin ") + roomName_ + " (" + platform::RoomFailureName(code) + "): " +
                message);
+  // The relay has not yet let this device's old connection go.
+  if (code == platform::RoomFailure::kRejoinRefused) {
+    Invoke("RetryRejoin", rejoinRetryTime);
+    return;
+  }
+  if (RecordOwnResolution("the room is gone")) return;
   ConnectionLost();
+}
+
+void Online_Transition::RetryRejoin() {
+  if (!rejoining) return;
+  if (auto* service = Service(engine()); service && service->IsConnected()) service->RejoinRoom(roomName_);
 }
 
 void Online_Transition::GiveUpRejoin() {
   if (!rejoining) return;
   engine().Log("Online: not back in " + roomName_ + " in time");
+  if (RecordOwnResolution("could not get back to the match")) return;
   ConnectionLost();
 }
 
@@ -209,11 +241,13 @@ void Online_Transition::Bind(platform::Binder<Online_Transition>& b) {
       .Op("DeactivateObjectesForMainMenu", &Online_Transition::DeactivateObjectesForMainMenu)
       .Op("LoadMainMenu", &Online_Transition::LoadMainMenu)
       .Op("GiveUpRejoin", &Online_Transition::GiveUpRejoin)
+      .Op("RetryRejoin", &Online_Transition::RetryRejoin)
       .Op("FinishEnding", &Online_Transition::FinishEnding);
   b.Field("loadTime", &Online_Transition::loadTime)
       .Field("matchResults", &Online_Transition::matchResults)
       .Field("mainMenu", &Online_Transition::mainMenu)
       .Field("rejoinTime", &Online_Transition::rejoinTime)
+      .Field("rejoinRetryTime", &Online_Transition::rejoinRetryTime)
       .Field("rejoining", &Online_Transition::rejoining)
       .Field("stallTime", &Online_Transition::stallTime)
       .Field("endGraceTime", &Online_Transition::endGraceTime)

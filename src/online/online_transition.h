@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/engine/component.h"
@@ -26,6 +27,9 @@ class Online_Timer;
 // that player's last choice), or when this device lost its own connection
 // and could not rejoin the room within `rejoinTime` seconds, or when the
 // match has stood for `stallTime` seconds without what its rounds need.
+// Player two's device that finds player one gone for good (or cannot get
+// back to see) after its own clock felled a fighter records that result
+// instead: player one's last stream was lost, and nothing else will come.
 class Online_Transition : public platform::Behaviour<Online_Transition>, public platform::MultiplayerListener {
  public:
   static constexpr const char* kTypeName = "Online_Transition";
@@ -42,6 +46,7 @@ class Online_Transition : public platform::Behaviour<Online_Transition>, public 
   void DeactivateObjectesForMainMenu();
   void LoadMainMenu();
   void GiveUpRejoin();
+  void RetryRejoin();
   // After this device recorded the outcome: leave the service, then the
   // exit to the results screen. Player one's device first stays in the room
   // and sends its streams at every tick, since the other device learns the
@@ -70,8 +75,11 @@ class Online_Transition : public platform::Behaviour<Online_Transition>, public 
   platform::Ref<Online_PlayerOneTimerController> playerOneControls;
   platform::Ref<Online_PlayerTwoTimerController> playerTwoControls;
   // How long a device that lost its connection tries to get back into its
-  // room; at most the relay's player time-to-live.
-  float rejoinTime = 10.0f;
+  // room; at most the relay's player time-to-live. The relay notices the
+  // loss about when the device does and refuses the slot until then, so a
+  // refused rejoin is tried again every `rejoinRetryTime` seconds.
+  float rejoinTime = 20.0f;
+  float rejoinRetryTime = 1.0f;
   bool rejoining = false;
   // How long the match may stand without what its rounds need (the clock,
   // player two's relay, both fighters) before the duel cannot go on either.
@@ -84,12 +92,22 @@ class Online_Transition : public platform::Behaviour<Online_Transition>, public 
   void HideMatch();
   void ConnectionLost();
   bool OpponentPresent() const;
+  bool RecordOwnResolution(const std::string& why);
+  void TakeOwnView();
 
   std::shared_ptr<char> alive_ = std::make_shared<char>(0);
   std::string roomName_;
   bool listening_ = false;
   bool lost_ = false;
   float stalled_ = 0;
+  // The clock as this device last had it: a lost connection takes the
+  // networked objects with it, and player one's go for good when it leaves.
+  struct OwnView {
+    bool playerOne = false;
+    int playerOneHealth = 1, playerTwoHealth = 1;
+    bool matchOver = false;
+  };
+  std::optional<OwnView> ownView_;
 };
 
 }  // namespace online

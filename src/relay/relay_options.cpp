@@ -42,7 +42,7 @@ const char* const kRelayUsage =
     "objects and state streams over ENet (UDP). Defaults: --listen 127.0.0.1:8450, hosts\n"
     "(one thread each, on the ports that follow) enough for 20000 players, no metrics, anyone may connect (no --backend), rooms of this node only\n"
     "(no --directory), player TTL 30000 ms, empty-room TTL 10000 ms, 200 messages/s,\n"
-    "4 rooms per peer, 4095 peers per host, peer timeout 5000 ms, no match reports (no\n"
+    "4 rooms per peer, 4095 peers per host, peer timeout 30000 ms, no match reports (no\n"
     "--service-credential-file; with one, --backend is needed).\n";
 
 RelayOptions ParseRelayOptions(const std::vector<std::string>& args) {

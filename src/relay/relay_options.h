@@ -31,8 +31,12 @@ struct RelayOptions {
   std::uint32_t emptyRoomTtlMs = 10000;
   int maxMessagesPerSecond = 200;
   int roomsPerPeer = 4;
-  // Time a lost connection is noticed in: the ENet peer timeout.
-  std::uint32_t peerTimeoutMs = 5000;
+  // Time a lost connection is noticed in: the ENet peer timeout. A phone's
+  // link that loses a quarter of its packets each way leaves a reliable
+  // command unacknowledged for seconds now and then; half a minute of
+  // silence is gone, a few seconds is not. At most the game's own time-out,
+  // so that a device that finds its connection gone comes back to a free slot.
+  std::uint32_t peerTimeoutMs = 30000;
 };
 
 // Throws std::invalid_argument with a message fit for the user.

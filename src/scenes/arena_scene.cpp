@@ -41,9 +41,8 @@ using duel_kit::kPlayerX;
 // The tells stand before the opponent at the three heights of its taunt.
 constexpr float kTellY[3] = {kFighterY - 140, kFighterY - 40, kFighterY + 60};
 constexpr platform::Color kTellColour{255, 236, 120, 255};
-// The opponent's side wears its own colours, so a mirror match reads as two fighters.
-constexpr platform::Color kOpponentSide{226, 222, 208, 255};
-constexpr platform::Color kPlateColour{244, 218, 150, 255};
+using duel_kit::kOpponentSide;
+using duel_kit::kPlateColour;
 
 struct Arena {
   duel::Timer* timer = nullptr;
@@ -200,20 +199,10 @@ void PlaceReadouts(platform::Engine& e, const Arena& a) {
     for (char& ch : name) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
     r.opponentNames[i] = name;
   }
-  auto plate = [&](const char* name, const char* text, float x, float y, float size,
-                   platform::TextLabel::Align align) -> platform::TextLabel& {
-    auto& l = Label(e, name, a.canvas, text, x, y, size, kPlateColour);
-    l.align = align;
-    return l;
-  };
-  using Align = platform::TextLabel::Align;
-  const float inner = duel_kit::HitPointX(2) + 40;  // just inside the hit points
-  plate("playerPlate", "YOU", inner, duel_kit::kHitPointY, 30, Align::kLeft);
-  // The opponent's name and taunt stand under its hit points, beside the
-  // pause button, clear of the banner an ad may show at the top centre.
-  const float underX = duel_kit::kPauseX - 56;
-  r.opponentName = &plate("opponentPlate", "", underX, duel_kit::kHitPointY + 42, 28, Align::kRight);
-  r.opponentTaunt = &plate("opponentTaunt", "", underX, duel_kit::kHitPointY + 77, 22, Align::kRight);
+  using duel_kit::PlateSide;
+  duel_kit::SidePlate(e, "playerPlate", a.canvas, "YOU", PlateSide::kLeft);
+  r.opponentName = &duel_kit::SidePlate(e, "opponentPlate", a.canvas, "", PlateSide::kRight);
+  r.opponentTaunt = &duel_kit::SidePlate(e, "opponentTaunt", a.canvas, "", PlateSide::kRight, 1);
   r.playerHeight = &Label(e, "playerStrikeHeight", a.canvas, "", kPlayerX, 200, 36, kPlateColour);
   r.opponentHeight = &Label(e, "opponentStrikeHeight", a.canvas, "", kOpponentX, 200, 36, kPlateColour);
   r.verdict = &Label(e, "exchangeVerdict", a.canvas, "", kScreenWidth / 2, 520, 60, {255, 244, 220, 255});

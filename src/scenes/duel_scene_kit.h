@@ -8,7 +8,12 @@
 
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/math.h"
 #include "scenes/scene_kit.h"
+
+namespace platform {
+class TextLabel;
+}
 
 namespace scenes::duel_kit {
 
@@ -33,6 +38,17 @@ inline constexpr float HitPointX(int i) { return i < 3 ? 90.f + 56 * i : kScreen
 // toggles (HIGH, MID, LOW) after it.
 inline constexpr float kBarY = 664, kBarWidth = 500, kBarHeight = 84;
 inline constexpr float kTauntBarX = 270, kAttackBarX = kScreenWidth - 270;
+
+// The opponent's side wears its own colours, so a mirror match reads as two fighters.
+inline constexpr platform::Color kOpponentSide{226, 222, 208, 255};
+// The plates just inside the hit points: "YOU" on the player's side, the
+// opponent's name on the other, and the opponent's taunt a line below it.
+inline constexpr platform::Color kPlateColour{244, 218, 150, 255};
+inline constexpr float kPlateSize = 28, kPlateLineSize = 22, kPlateLineGap = 35;
+enum class PlateSide { kLeft, kRight };
+// A plate label on `parent` at its side; `line` 0 the plate itself, 1 the line below it.
+platform::TextLabel& SidePlate(platform::Engine& e, std::string name, platform::GameObject* parent, std::string text,
+                               PlateSide side, int line = 0);
 
 // GameManager and the audio manager (later copies remove themselves).
 void PlaceManagers(platform::Engine& e);

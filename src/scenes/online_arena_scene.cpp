@@ -27,6 +27,7 @@
 #include "scenes/duel_scene_kit.h"
 #include "scenes/fighter_clips.h"
 #include "scenes/scene_kit.h"
+#include "scenes/screen_captions.h"
 #include "scenes/screen_flow.h"
 
 namespace scenes {
@@ -66,6 +67,13 @@ GameObject& CanvasTemplate(platform::Engine& e) {
   }
   timer.playerOneText = &Label(e, "playerOneText", &canvas, "", duel_kit::HitPointX(1), 115, 30);
   timer.playerTwoText = &Label(e, "playerTwoText", &canvas, "", duel_kit::HitPointX(4), 115, 30);
+  auto& readout = canvas.AddComponent<OnlineMatchReadout>();
+  using duel_kit::PlateSide;
+  readout.plates = {&duel_kit::SidePlate(e, "playerOnePlate", &canvas, "", PlateSide::kLeft),
+                    &duel_kit::SidePlate(e, "playerTwoPlate", &canvas, "", PlateSide::kRight)};
+  readout.taunts = {&duel_kit::SidePlate(e, "playerOneTaunt", &canvas, "", PlateSide::kLeft, 1),
+                    &duel_kit::SidePlate(e, "playerTwoTaunt", &canvas, "", PlateSide::kRight, 1)};
+  readout.opponentColour = duel_kit::kOpponentSide;
   return Template(e, canvas);
 }
 

@@ -9,6 +9,9 @@
 #include "duel/player_two_controller.h"
 #include "duel/timer.h"
 #include "platform/anim/animator.h"
+#include "online/online_fighters.h"
+#include "online/online_service.h"
+#include "online/online_timer.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/storage/stored_settings.h"
@@ -111,6 +114,38 @@ void DojoCoach::Awake() {
   for (const auto* label : {&command, &verdict}) {
     if (*label) (*label)->text.reserve(kLongestLine);
   }
+}
+
+void OnlineMatchReadout::Awake() {
+  platform::GameObject& root = gameObject();
+  timer = root.GetComponent<online::Online_Timer>();
+  for (auto* label : {&plates[0], &plates[1], &taunts[0], &taunts[1]}) online::AimAtOwnPart(root, *label);
+}
+
+void OnlineMatchReadout::Update() {
+  const online::Online_Timer* clock = timer.get();
+  if (!clock) return;
+  const std::size_t mine = clock->LocalIsPlayerOne() ? 0 : 1, theirs = 1 - mine;
+  const online::OnlineFighter* fighters[2] = {clock->P1.get(), clock->P2.get()};
+  const platform::TextLabel* names[2] = {clock->playerOneText.get(), clock->playerTwoText.get()};
+
+  Write(plates[mine], "YOU");
+  Write(plates[theirs], names[theirs] ? names[theirs]->text : "");
+  Write(taunts[mine], "");
+  // The taunt is read while the match is on, not over a fallen or triumphant body.
+  const online::OnlineFighter* opponent = fighters[theirs];
+  const bool over = opponent && AnyOf(*opponent, {FlagKind::kHitDie, FlagKind::kDead, FlagKind::kAttackWon});
+  const std::optional<Height> taunt = opponent && !over ? HeightOf(*opponent, FlagKind::kTaunt) : std::nullopt;
+  Write(taunts[theirs], taunt ? "TAUNTS " + Word(*taunt) : "");
+
+  platform::Visual* looks[2] = {};
+  for (std::size_t i = 0; i < 2; ++i) {
+    if (fighters[i]) looks[i] = fighters[i]->gameObject().GetComponent<platform::Visual>();
+  }
+  if (!looks[0] || !looks[1]) return;
+  const bool mirror = looks[0]->look == looks[1]->look;
+  looks[mine]->color = platform::Color{};
+  looks[theirs]->color = mirror ? opponentColour : platform::Color{};
 }
 
 void DojoCoach::Update() {

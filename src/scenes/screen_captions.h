@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/engine/component.h"
+#include "platform/engine/math.h"
 #include "platform/engine/ref.h"
 
 namespace platform {
@@ -22,6 +23,10 @@ class PlayerTwoController;
 
 namespace tutorial {
 class TutorialMaster;
+}
+
+namespace online {
+class Online_Timer;
 }
 
 namespace scenes {
@@ -47,6 +52,25 @@ class ExchangeReadout : public platform::Behaviour<ExchangeReadout> {
 
  private:
   bool leadInOver_ = false;
+};
+
+// The online match's plates, laid out as the local duel's on the side of
+// each fighter: "YOU" over this device's own, the opponent's name over the
+// other with the opponent's taunt beneath. In a mirror match the opponent's
+// fighter wears the opponent's colours. A part of the match canvas, whose
+// round clock says which side this device plays.
+class OnlineMatchReadout : public platform::Behaviour<OnlineMatchReadout> {
+ public:
+  static constexpr const char* kTypeName = "OnlineMatchReadout";
+
+  // Copied with the canvas template: the labels are the copy's own.
+  void Awake() override;
+  void Update() override;
+
+  platform::Ref<online::Online_Timer> timer;
+  // Over player one's side (the left) and player two's (the right).
+  std::array<platform::Ref<platform::TextLabel>, 2> plates, taunts;
+  platform::Color opponentColour;
 };
 
 // The dojo's coach: the master's command as a caption with its control lit,

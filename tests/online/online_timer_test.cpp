@@ -77,6 +77,38 @@ TEST_F(OnlineTimerTest, StandsStillUntilPlayerTwosRelayAndFighterAreHereThenShow
 
 // Player one's device resolves with player two's choice as its relay holds
 // it at zero; a choice that arrives later does not count for that round.
+// On player two's device, player one's fighter struck high and player two's
+// mid. A round resolved here whose clips never reset the clock (player one's
+// flags overruled them): when player one's stream shows the next round begun,
+// this device resolves that round too with no more stream from player one;
+// a stream of the same round changes nothing.
+TEST_F(OnlineTimerTest, PlayerTwosDeviceResolvesTheNextRoundOnceItBeganOnPlayerOnesClock) {
+  for (const float streamed : {5.9f, -0.4f}) {
+    SCOPED_TRACE(streamed);
+    LoadMatch(2);
+    platform::GameObject* canvas = Arrive("canvas", 1);
+    ASSERT_NE(canvas, nullptr);
+    Arrive("katanaTemplate01", 1);
+    Arrive("katanaTemplate02", 1);
+    ASSERT_NE(P2(), nullptr);
+    E().FindFirst<online::Online_PlayerTwoTimerController>()->P2SelectMidAttack();
+    Frames(1);
+    auto& clock = Clock();
+    clock.countdownToCountdown = -1;
+    clock.countdown = -0.5f;
+    clock.resultCode01Done = true;
+    Stream(*canvas, {streamed, std::int32_t{3}, std::int32_t{3}});
+    Frames(1);
+    P1().SelectAttack(duel::Height::kHigh);
+    Run(7.0f);
+    EXPECT_EQ(clock.PlayerOneCurrentHealth, streamed > 0 ? 2 : 3);
+    EXPECT_EQ(clock.PlayerTwoCurrentHealth, 3);
+    fake.Push(platform::event::Disconnected{platform::DisconnectCause::kClientRequest});
+    Frames(1);
+    Load("MainMenu");
+  }
+}
+
 TEST_F(OnlineTimerTest, PlayerOnesDeviceResolvesWithTheChoiceItHoldsAtZero) {
   LoadMatch(1);
   auto* relay = PlayerTwoArrives(1, 2);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "online/match_outcome.h"
 #include "online/online_fighters.h"
 #include "online/online_timer.h"
@@ -136,6 +138,94 @@ TEST_F(OnlineTransitionTest, PlayerOneGoneAfterTheLastStreamWasLostIsStillTheNor
   Run(2.0f);
   EXPECT_EQ(E().CurrentSceneName(), "OnlineMatchResults");
   EXPECT_EQ(GM().onlineLifetimeLosses, 1) << "once";
+}
+
+// Player two's device loses its connection while its own clock resolves the
+// last exchange, and player one's stream of it never comes. Player one gone
+// for good when it gets back, the room gone, or no way back in time: its own
+// resolution is the end, recorded once and said in the log. With both still
+// standing on its own clock there is nothing to record: the notice shows.
+TEST_F(OnlineTransitionTest, PlayerTwoCutOffAtTheLastExchangeRecordsItsOwnResolution) {
+  struct Case {
+    const char* name;
+    int ownPlayerTwoHealth;
+    std::function<void()> afterConnected;  // empty: never connects again
+    bool records;
+  };
+  auto aloneInTheRoom = [this] {
+    platform::Room alone = online_testing::DuelRoom();
+    alone.players.erase(alone.players.begin());
+    fake.Push(event::JoinedRoom{alone, 2, false});
+  };
+  auto roomGone = [this] {
+    fake.Push(event::RoomRequestFailed{event::RequestKind::kJoin, platform::RoomFailure::kNotFound, "no room"});
+  };
+  const Case cases[] = {
+      {"back to a room player one has left", 0, aloneInTheRoom, true},
+      {"the room is gone", 0, roomGone, true},
+      {"never back", 0, {}, true},
+      {"back alone with both standing", 1, aloneInTheRoom, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LoadMatch(2);
+    platform::GameObject* canvas = Arrive("canvas", 1);
+    ASSERT_NE(canvas, nullptr);
+    Stream(*canvas, {3.0f, std::int32_t{3}, std::int32_t{1}});
+    Frames(1);
+    Clock()->PlayerTwoCurrentHealth = c.ownPlayerTwoHealth;
+    Frames(1);
+    device.TakeNewLogLines();
+    fake.ClearRequests();
+    fake.Push(event::Disconnected{DisconnectCause::kTimeout});
+    Frames(1);
+    ASSERT_TRUE(Transition().rejoining);
+    if (c.afterConnected) {
+      fake.Push(event::ConnectedToMaster{});
+      Frames(1);
+      c.afterConnected();
+      Frames(1);
+    } else {
+      Run(Transition().rejoinTime + 0.5f);
+    }
+    std::string log;
+    for (const auto& line : device.TakeNewLogLines()) log += line + "\n";
+    EXPECT_EQ(log.find("recording this device's result") != std::string::npos, c.records) << log;
+    EXPECT_EQ(Shown("connectionLost"), !c.records);
+    EXPECT_EQ(GM().onlineLifetimeLosses, c.records ? 1 : 0);
+    EXPECT_EQ(settings.GetInt("LifetimeLosses"), c.records ? 1 : 0);
+    Run(3.0f);
+    EXPECT_EQ(E().CurrentSceneName(), c.records ? "OnlineMatchResults" : "MainMenu");
+    EXPECT_EQ(GM().onlineLifetimeLosses, c.records ? 1 : 0) << "once";
+    GM().onlineLifetimeLosses = 0;
+    settings.SetInt("LifetimeLosses", 0);
+    fake.Push(event::Disconnected{DisconnectCause::kClientRequest});
+    Frames(1);
+    Load("MainMenu");
+  }
+}
+
+// The relay lets a lost connection's slot go only when it notices the loss
+// itself, about when this device does: a refused rejoin is tried again
+// until the rejoin time is up.
+TEST_F(OnlineTransitionTest, ARefusedRejoinIsTriedAgainUntilTheSlotIsFree) {
+  Duel();
+  fake.Push(event::Disconnected{DisconnectCause::kTimeout});
+  Frames(1);
+  fake.Push(event::ConnectedToMaster{});
+  Frames(1);
+  ASSERT_EQ(fake.Count<request::JoinRoom>(), 1u);
+  fake.Push(event::RoomRequestFailed{event::RequestKind::kJoin, platform::RoomFailure::kRejoinRefused, "held"});
+  Frames(1);
+  EXPECT_FALSE(Shown("connectionLost"));
+  EXPECT_TRUE(Transition().rejoining);
+  Run(Transition().rejoinRetryTime + 0.1f);
+  ASSERT_EQ(fake.Count<request::JoinRoom>(), 2u) << "tried again";
+  EXPECT_TRUE(fake.Requests<request::JoinRoom>()[1].rejoin);
+  fake.Push(event::JoinedRoom{online_testing::DuelRoom(), 1, false});
+  Frames(1);
+  EXPECT_FALSE(Transition().rejoining);
+  EXPECT_FALSE(Shown("connectionLost"));
 }
 
 // A device that loses its own connection gets back into its room within the

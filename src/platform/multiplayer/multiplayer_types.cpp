@@ -21,6 +21,8 @@ const char* RoomFailureName(RoomFailure failure) {
       return "NameTaken";
     case RoomFailure::kNotFound:
       return "NotFound";
+    case RoomFailure::kRejoinRefused:
+      return "RejoinRefused";
     case RoomFailure::kFull:
       return "Full";
     case RoomFailure::kClosed:

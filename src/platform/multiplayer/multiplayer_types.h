@@ -55,14 +55,15 @@ struct Room {
 
 // Why a create or join request failed.
 enum class RoomFailure {
-  kNameTaken,     // create: a room of that name exists
-  kNotFound,      // join: no room of that name
-  kFull,          // join: the room holds its limit
-  kClosed,        // join: the room takes nobody
-  kNoMatch,       // join random: no open room has space
-  kLimit,         // the service refused: too many rooms or requests from this peer
-  kInvalid,       // the request broke a rule of the service (a bad name, a bad limit)
-  kNotConnected,  // asked while not connected to the service
+  kNameTaken,      // create: a room of that name exists
+  kNotFound,       // join: no room of that name
+  kRejoinRefused,  // rejoin: no slot waits for this player (or not yet: its old connection holds it)
+  kFull,           // join: the room holds its limit
+  kClosed,         // join: the room takes nobody
+  kNoMatch,        // join random: no open room has space
+  kLimit,          // the service refused: too many rooms or requests from this peer
+  kInvalid,        // the request broke a rule of the service (a bad name, a bad limit)
+  kNotConnected,   // asked while not connected to the service
 };
 const char* RoomFailureName(RoomFailure failure);
 

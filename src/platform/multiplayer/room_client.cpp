@@ -487,8 +487,9 @@ void RoomClient::Apply(const event::NickNameChanged& e) {
 }
 
 void RoomClient::Apply(const event::SceneLoaded& e) {
-  // A load the room made before it heard this device leave is not for it.
-  if (!room_ || state_ == State::kLeavingRoom) return;
+  // A load the room made before it heard this device leave is not for it,
+  // nor is a room's scene that arrives as this device leaves the service.
+  if (!room_ || state_ == State::kLeavingRoom || state_ == State::kDisconnecting) return;
   // The room's answer to a load of this device's own: the scene stands here
   // already, and loading it again would sweep what was made in it since (on a
   // slow network, the objects this device created after the load).

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <cstdlib>
 #include <future>
 #include <memory>
 #include <mutex>
@@ -82,7 +83,7 @@ class OnlineE2E : public ::testing::Test {
   std::string BackendUrl() const { return "http://127.0.0.1:" + std::to_string(backend_->port()); }
 
   std::vector<std::string> Args(const std::string& device, int seed, const std::vector<std::string>& more = {}) {
-    std::vector<std::string> args = {"--data",    (folder_.path() / device).string(),
+    std::vector<std::string> args = {"--data",    (folder_.path() / (run_ + device)).string(),
                                      "--backend", BackendUrl(),
                                      "--relay",   "127.0.0.1:" + std::to_string(Relay().port()),
                                      "--seed",    std::to_string(seed)};
@@ -103,6 +104,7 @@ class OnlineE2E : public ::testing::Test {
   }
 
   TempDir folder_;
+  std::string run_;  // a prefix of the devices' data folders: a run of its own
   std::unique_ptr<server_test::BackendProcess> backend_;
   std::mutex relayMutex_;
   std::unique_ptr<relay_test::RelayProcess> relay_;
@@ -340,10 +342,10 @@ TEST_F(OnlineE2E, ALateChoiceDoesNotCountAndNoQuickMatchLandsInTheEndedMatch) {
 }
 
 // Device b's own network goes away for three seconds in the middle of the
-// duel. The relay (which times peers out after 2 s) keeps b's slot; b finds
-// its connection gone, connects again and rejoins with its ticket, while a
-// plays on against b's last choice; then the duel goes on and ends normally
-// on both devices.
+// duel. The relay (which times peers out after 2 s, as b does the relay)
+// keeps b's slot; b finds its connection gone, connects again and rejoins
+// with its ticket, while a plays on against b's last choice; then the duel
+// goes on and ends normally on both devices.
 TEST_F(OnlineE2E, ADeviceWhoseConnectionDropsRejoinsAndTheDuelGoesOn) {
   Relay({"--player-ttl-ms", "30000", "--empty-room-ttl-ms", "500", "--peer-timeout-ms", "2000"});
   // Both at the wall clock's pace while b is away, so that the duel is not
@@ -376,7 +378,7 @@ TEST_F(OnlineE2E, ADeviceWhoseConnectionDropsRejoinsAndTheDuelGoesOn) {
                         "until field Online_Transition rejoining false 20\n"
                         "room\n" +
                         end;
-  auto [one, two] = Pair(a, b);
+  auto [one, two] = Pair(a, b, {"--peer-timeout-ms", "2000"});
   const std::string before = two.AnswerTo("room", 0), after = two.AnswerTo("room", 1);
   EXPECT_TRUE(Contains(before, " 2/2 guest ")) << before;
   EXPECT_EQ(after, before) << "not back in its slot with the opponent still there";
@@ -387,6 +389,84 @@ TEST_F(OnlineE2E, ADeviceWhoseConnectionDropsRejoinsAndTheDuelGoesOn) {
   for (const ScriptResult* r : {&one, &two}) {
     const std::string win = r->AnswerTo("print field GameManager win");
     EXPECT_TRUE(win == "true" || win == "false") << Joined(*r);
+  }
+}
+
+// The relay and both devices as they ship. Player one (a) strikes high and
+// player two (b) mid in every round, so player one falls in the third. Just
+// before that exchange b's network goes away: b's own clock fells player one
+// while player one's stream of it cannot reach b. Player one's device records
+// its loss and leaves. b, back after a short cut (the relay still held it) or
+// after a long one (the relay let it go and it rejoins a room player one has
+// left), records the win its own clock resolved within seconds of being back,
+// and says so in its log: both records agree, as both saw the last exchange.
+TEST_F(OnlineE2E, PlayerTwoCutOffAtTheDecidingExchangeRecordsWhatItsClockResolved) {
+  struct Case {
+    int cutSeconds;
+    const char* said;
+  };
+  for (const Case c : {Case{10, "Online: player one left after the last exchange"},
+                       Case{40, "Online: player one left while this device was away"}}) {
+    SCOPED_TRACE("cut " + std::to_string(c.cutSeconds) + " s");
+    run_ = "cut" + std::to_string(c.cutSeconds);
+    relay_.reset();
+    Relay({});
+    auto rounds = [](const std::string& choose) {
+      std::string r;
+      for (int round = 1; round <= 3; ++round) {
+        // Again later in the round: a reset of the last exchange may come after the first.
+        r += "until field Online_Timer timer05 true 60\n" + choose + "until field Online_Timer timer02 true 30\n" +
+             choose;
+        if (round < 3) r += "until field Online_Timer resultCode01Done true 30\nwait 3\n";
+      }
+      return r;
+    };
+    const std::string a = ToLobby("Aki" + std::to_string(c.cutSeconds)) +
+                          "tap quickMatchButton\n"
+                          "until scene OnlineArena 60\n" +
+                          rounds("call Online_PlayerOneTimerController P1SelectHighAttack\n") +
+                          "until scene OnlineMatchResults 60\n"
+                          "print field GameManager win\n"
+                          "wait 1\n";
+    const std::string b = ToLobby("Ben" + std::to_string(c.cutSeconds)) +
+                          "wait 8\n"
+                          "tap quickMatchButton\n"
+                          "until scene OnlineArena 60\n" +
+                          rounds("call Online_PlayerTwoTimerController P2SelectMidAttack\n") +
+                          "until field Online_Timer timer01 true 30\n"
+                          // Player one's choice of the last exchange is here.
+                          "until field Online_PlayerOneController highAttackSelected true 2\n"
+                          "realtime on 1\n"
+                          "cut " +
+                          std::to_string(c.cutSeconds) +
+                          "\n"
+                          "realtime now\n"
+                          "until field Online_Timer resultCode01Done true 10\n"
+                          "print field Online_Timer PlayerOneCurrentHealth\n"
+                          "wait " +
+                          std::to_string(c.cutSeconds - 3) +
+                          "\n"
+                          "print scene\n"
+                          // Back, and the match over: within seconds.
+                          "until scene OnlineMatchResults 30\n"
+                          "realtime now\n"
+                          "print field GameManager win\n"
+                          "print key LifetimeWins\n"
+                          "print log\n";
+    auto [one, two] = Pair(a, b);
+    EXPECT_EQ(two.AnswerTo("print field Online_Timer PlayerOneCurrentHealth"), "0")
+        << "b's own clock did not fell player one during the cut: the case did not arise" << Joined(two);
+    EXPECT_EQ(two.AnswerTo("print scene").rfind("OnlineArena", 0), 0u) << "over before b was back" << Joined(two);
+    EXPECT_EQ(one.AnswerTo("print field GameManager win"), "false") << Joined(one);
+    EXPECT_EQ(two.AnswerTo("print field GameManager win"), "true") << Joined(two);
+    EXPECT_EQ(two.AnswerTo("print key LifetimeWins"), "1");
+    const std::string log = two.AnswerTo("print log");
+    EXPECT_TRUE(Contains(log, std::string(c.said) + "; recording this device's result")) << log;
+    // From the cut to the results screen on b's clock, which keeps the wall clock's pace.
+    const double away = std::strtod(two.AnswerTo("realtime now", 1).c_str(), nullptr) -
+                        std::strtod(two.AnswerTo("realtime now", 0).c_str(), nullptr);
+    EXPECT_GT(away, c.cutSeconds) << Joined(two);
+    EXPECT_LT(away, c.cutSeconds + 10.0) << "not recorded within seconds of being back" << Joined(two);
   }
 }
 

@@ -489,6 +489,21 @@ TEST_F(RoomClientTest, NoSceneIsLoadedWhileARoomIsBeingLeftOrJoined) {
   EXPECT_EQ(E().CurrentSceneName(), "MultiplayerTestOther");
   EXPECT_EQ(fake.Count<request::LoadScene>(), 0u);
 
+  // Back in a room, the device leaves the service at once: the room's scene,
+  // which follows its arrival, is not for it and sweeps nothing away.
+  fake.Push(event::JoinedRoom{TwoPlayerRoom(), 1, false});
+  Frame();
+  fake.Disconnect();
+  fake.Push(event::SceneLoaded{"MultiplayerTestScene"});
+  Frames(2);
+  EXPECT_EQ(E().CurrentSceneName(), "MultiplayerTestOther");
+  fake.Push(event::Disconnected{DisconnectCause::kClientRequest});
+  Frame();
+  ASSERT_TRUE(fake.Connect());
+  fake.Push(event::ConnectedToMaster{});
+  Frame();
+  ASSERT_TRUE(fake.JoinRoom("r1"));
+
   // Outside any room a load is this device's own, as before.
   fake.Push(event::JoinedRoom{TwoPlayerRoom(), 1, false});
   Frame();

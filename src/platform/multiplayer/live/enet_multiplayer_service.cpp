@@ -50,8 +50,9 @@ RoomFailure FailureOf(net::ResultCode code) {
     case net::ResultCode::kRoomNameTaken:
       return RoomFailure::kNameTaken;
     case net::ResultCode::kRoomNotFound:
-    case net::ResultCode::kRejoinRefused:
       return RoomFailure::kNotFound;
+    case net::ResultCode::kRejoinRefused:
+      return RoomFailure::kRejoinRefused;
     case net::ResultCode::kRoomFull:
       return RoomFailure::kFull;
     case net::ResultCode::kRoomClosed:
@@ -136,6 +137,9 @@ class EnetMultiplayerService::Link {
     for (Connection* c : {&primary_, &redirect_}) {
       if (c->peer) enet_peer_disconnect_now(c->peer, net::kClientLeavingData);
     }
+    // Through the simulator too, or the relay takes the goodbye for a lost
+    // connection and keeps the slot for its time-out and the player's time-to-live.
+    Pump();
     if (host_) enet_host_destroy(host_);
   }
 

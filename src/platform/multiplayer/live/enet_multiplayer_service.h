@@ -37,9 +37,14 @@ class EnetMultiplayerService : public RoomClient {
     // settings (inactive ones pass them on as they are, and let the
     // connection be cut); none: the ENet host talks to the relay directly.
     std::optional<NetSimSettings> netsim;
-    std::chrono::milliseconds connectTimeout{5000};
-    // A relay that stops answering for this long is gone.
-    std::chrono::milliseconds peerTimeout{10000};
+    // Connecting and the welcome take a few round trips, and a phone's link
+    // loses a quarter of them now and then: ENet's tries keep coming until then.
+    std::chrono::milliseconds connectTimeout{15000};
+    // A relay that stops answering for this long is gone. A phone's link is
+    // silent for seconds now and then; no shorter than the relay's own
+    // time-out, so that the relay has let this device's slot go by the time
+    // it comes back.
+    std::chrono::milliseconds peerTimeout{30000};
     std::chrono::milliseconds disconnectTimeout{1000};
     RoomClient::Options room;
   };
