@@ -201,8 +201,15 @@ void PlaceReadouts(platform::Engine& e, const Arena& a) {
   }
   using duel_kit::PlateSide;
   duel_kit::SidePlate(e, "playerPlate", a.canvas, "YOU", PlateSide::kLeft);
-  r.opponentName = &duel_kit::SidePlate(e, "opponentPlate", a.canvas, "", PlateSide::kRight);
-  r.opponentTaunt = &duel_kit::SidePlate(e, "opponentTaunt", a.canvas, "", PlateSide::kRight, 1);
+  // The opponent's name and taunt stand under its hit points, beside the
+  // pause button, clear of the banner an ad may show at the top centre.
+  auto under = [&](const char* name, float y, float size) -> platform::TextLabel& {
+    auto& l = Label(e, name, a.canvas, "", duel_kit::kPauseX - 56, y, size, duel_kit::kPlateColour);
+    l.align = platform::TextLabel::Align::kRight;
+    return l;
+  };
+  r.opponentName = &under("opponentPlate", duel_kit::kHitPointY + 42, 28);
+  r.opponentTaunt = &under("opponentTaunt", duel_kit::kHitPointY + 77, 22);
   r.playerHeight = &Label(e, "playerStrikeHeight", a.canvas, "", kPlayerX, 200, 36, kPlateColour);
   r.opponentHeight = &Label(e, "opponentStrikeHeight", a.canvas, "", kOpponentX, 200, 36, kPlateColour);
   r.verdict = &Label(e, "exchangeVerdict", a.canvas, "", kScreenWidth / 2, 520, 60, {255, 244, 220, 255});

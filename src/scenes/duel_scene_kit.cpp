@@ -66,11 +66,10 @@ platform::GameObject& BarToggle(platform::Engine& e, std::string name, platform:
 
 platform::TextLabel& SidePlate(platform::Engine& e, std::string name, platform::GameObject* parent, std::string text,
                                PlateSide side, int line) {
-  // Under the side's hit points (beside the pause button on the right), clear
-  // of the banner an ad may show at the top centre, whatever the name's length.
+  const float inner = HitPointX(2) + 40;  // just inside the hit points
   const bool left = side == PlateSide::kLeft;
-  auto& l = Label(e, std::move(name), parent, std::move(text), left ? HitPointX(0) - 28 : kPauseX - 56,
-                  kHitPointY + 42 + line * kPlateLineGap, line == 0 ? kPlateSize : kPlateLineSize, kPlateColour);
+  auto& l = Label(e, std::move(name), parent, std::move(text), left ? inner : kScreenWidth - inner,
+                  kHitPointY + line * kPlateLineGap, line == 0 ? kPlateSize : kPlateLineSize, kPlateColour);
   l.align = left ? platform::TextLabel::Align::kLeft : platform::TextLabel::Align::kRight;
   return l;
 }

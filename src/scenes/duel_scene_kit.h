@@ -44,7 +44,7 @@ inline constexpr platform::Color kOpponentSide{226, 222, 208, 255};
 // The plates just inside the hit points: "YOU" on the player's side, the
 // opponent's name on the other, and the opponent's taunt a line below it.
 inline constexpr platform::Color kPlateColour{244, 218, 150, 255};
-inline constexpr float kPlateSize = 28, kPlateLineSize = 22, kPlateLineGap = 35;
+inline constexpr float kPlateSize = 30, kPlateLineSize = 24, kPlateLineGap = 40;
 enum class PlateSide { kLeft, kRight };
 // A plate label on `parent` at its side; `line` 0 the plate itself, 1 the line below it.
 platform::TextLabel& SidePlate(platform::Engine& e, std::string name, platform::GameObject* parent, std::string text,

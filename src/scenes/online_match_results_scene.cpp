@@ -41,6 +41,8 @@ void BuildOnlineMatchResults(platform::Engine& e) {
     const float cx = -447.f + 298.f * static_cast<float>(i);
     Label(e, std::string(names[i]) + "Heading", &record, headings[i], cx, -30, 28);
     *fields[i] = &Label(e, names[i], &record, i == 3 ? "-" : "0", cx, 25, 44);
+    // A long record is drawn smaller rather than over the next column or the rim.
+    (*fields[i])->fitWidth = 270;
   }
 
   screen.nextButton = &Hidden(ButtonFor(e, "nextButton", nullptr, screen, "Next", "LEADERBOARD", x, 460).gameObject());

@@ -127,10 +127,11 @@ void OnlineMatchReadout::Update() {
   if (!clock) return;
   const std::size_t mine = clock->LocalIsPlayerOne() ? 0 : 1, theirs = 1 - mine;
   const online::OnlineFighter* fighters[2] = {clock->P1.get(), clock->P2.get()};
-  const platform::TextLabel* names[2] = {clock->playerOneText.get(), clock->playerTwoText.get()};
 
+  // The opponent's name stands under its hit points already (its own label):
+  // its plate stays empty, so that a long name never reaches the banner.
   Write(plates[mine], "YOU");
-  Write(plates[theirs], names[theirs] ? names[theirs]->text : "");
+  Write(plates[theirs], "");
   Write(taunts[mine], "");
   // The taunt is read while the match is on, not over a fallen or triumphant body.
   const online::OnlineFighter* opponent = fighters[theirs];

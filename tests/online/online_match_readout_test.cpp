@@ -49,8 +49,9 @@ class OnlineMatchReadoutTest : public OnlineTest {
   }
 };
 
-// Each device names its own fighter "YOU" and the other by the opponent's
-// name, and writes the opponent's taunt under it; in a mirror match the
+// Each device marks its own fighter "YOU" (the opponent's name stands under
+// its hit points, and its plate stays empty so a long name never reaches the
+// banner), and writes the opponent's taunt; in a mirror match the
 // opponent wears the opponent's colours, and with two characters nobody does.
 TEST_F(OnlineMatchReadoutTest, EachDeviceMarksItsOwnFighterAndNamesAndColoursTheOpponent) {
   const platform::Color plain{}, opponent = scenes::duel_kit::kOpponentSide;
@@ -60,10 +61,10 @@ TEST_F(OnlineMatchReadoutTest, EachDeviceMarksItsOwnFighterAndNamesAndColoursThe
     platform::Color oneColour, twoColour;
   };
   const Case cases[] = {
-      {1, 0, "YOU", "Ben", "", "TAUNTS LOW", plain, opponent},
-      {2, 0, "Aki", "YOU", "TAUNTS HIGH", "", opponent, plain},
-      {1, 2, "YOU", "Ben", "", "TAUNTS LOW", plain, plain},
-      {2, 2, "Aki", "YOU", "TAUNTS HIGH", "", plain, plain},
+      {1, 0, "YOU", "", "", "TAUNTS LOW", plain, opponent},
+      {2, 0, "", "YOU", "TAUNTS HIGH", "", opponent, plain},
+      {1, 2, "YOU", "", "", "TAUNTS LOW", plain, plain},
+      {2, 2, "", "YOU", "TAUNTS HIGH", "", plain, plain},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("actor " + std::to_string(c.actor) + ", player two's character " + std::to_string(c.character));
@@ -76,6 +77,7 @@ TEST_F(OnlineMatchReadoutTest, EachDeviceMarksItsOwnFighterAndNamesAndColoursThe
     Frames(2);
     EXPECT_EQ(Text("playerOnePlate"), c.one);
     EXPECT_EQ(Text("playerTwoPlate"), c.two);
+    EXPECT_EQ(Text(c.actor == 1 ? "playerTwoText" : "playerOneText"), c.actor == 1 ? "Ben" : "Aki");
     EXPECT_EQ(Text("playerOneTaunt"), c.oneTaunt);
     EXPECT_EQ(Text("playerTwoTaunt"), c.twoTaunt);
     EXPECT_EQ(ColourOf<online::Online_PlayerOneController>(), c.oneColour);
