@@ -16,6 +16,7 @@
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <SDL.h>
 
@@ -38,6 +39,9 @@
 #include "core/game_manager.h"
 #include "driver/game_host.h"
 #include "driver/script_driver.h"
+#ifdef DUEL_ONLINE_ARENA_BENCH
+#include "support/online_steady.h"
+#endif
 
 #ifndef DUEL_CLIENT_PROGRAM
 #define DUEL_CLIENT_PROGRAM ""
@@ -198,6 +202,62 @@ BENCHMARK(BM_WindowQuestMapFrame)->Arg(720)->Arg(1080)->Unit(benchmark::kMillise
 
 void BM_WindowQuestBattleFrame(benchmark::State& state) { WindowFrames(state, QuestBattle()); }
 BENCHMARK(BM_WindowQuestBattleFrame)->Arg(720)->Arg(1080)->Unit(benchmark::kMillisecond)->MinTime(2);
+
+#ifdef DUEL_ONLINE_ARENA_BENCH
+double ThreadCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
+// The online arena in the real window (arg: window height): a bot-played
+// match between two devices of this process through a real relay and backend
+// (see bench/support/online_steady.h) until device one is in its arena; then
+// its frames in the window while device two goes on headless. cpu_ms is this
+// thread's time for device one's frame, sound sync and drawing only.
+void BM_WindowOnlineArenaFrame(benchmark::State& state) {
+  if (!HaveDisplay(state)) return;
+  const auto folder = std::filesystem::temp_directory_path() / ("client_bench_online." + std::to_string(getpid()));
+  std::filesystem::create_directories(folder);
+  {
+    bench_support::OnlineSteadyPair pair(folder);
+    auto ignore = [](int, bool, auto&& frame) { frame(); };
+    auto done = [](int, bool) {};
+    for (int i = 0; i < 60 * 60 && pair.engine(0).CurrentSceneName() != "OnlineArena"; ++i) pair.Frame(ignore, done);
+    for (int i = 0; i < 120; ++i) pair.Frame(ignore, done);
+    platform::Engine& mine = pair.engine(0);
+    platform::Engine& theirs = pair.engine(1);
+    if (mine.CurrentSceneName() != "OnlineArena") {
+      state.SkipWithError("the devices never met in an online match");
+    } else {
+      const int h = static_cast<int>(state.range(0)), w = h * 16 / 9;
+      if (auto window = OpenWindow(state, w, h)) {
+        client::GameAudio audio;
+        std::string error;
+        audio.Start(&error);
+        audio.WaitUntilAllMade();
+        double cpu = 0;
+        long frames = 0;
+        for (auto _ : state) {
+          const double t0 = ThreadCpuSeconds();
+          window->PumpEvents(mine);
+          mine.Frame(1.0f / 60);
+          audio.Sync(mine);
+          window->DrawAndPresent(mine);
+          cpu += ThreadCpuSeconds() - t0;
+          theirs.Frame(1.0f / 60);
+          ++frames;
+        }
+        state.counters["cpu_ms"] = cpu * 1000 / static_cast<double>(std::max(1L, frames));
+        state.counters["items"] = window->renderer().LastItemCount();
+        state.SetLabel(mine.CurrentSceneName() + " " + std::to_string(w) + "x" + std::to_string(h));
+      }
+    }
+  }
+  std::filesystem::remove_all(folder);
+}
+BENCHMARK(BM_WindowOnlineArenaFrame)->Arg(720)->Arg(1080)->Unit(benchmark::kMillisecond)->MinTime(2);
+#endif
 
 // The main menu in the real window at 1280x720 (its fighter and petals move
 // every frame).
