@@ -63,8 +63,8 @@ LockedNotice& ScreenLockedNotice(platform::Engine& e) {
   if (auto* found = e.Find(kLockedNoticeName, true)) {
     if (auto* notice = found->GetComponent<LockedNotice>()) return *notice;
   }
-  // Above the screen's buttons, beneath its pop-ups.
-  auto& strip = Hidden(Panel(e, kLockedNoticeName, nullptr, "panel", kScreenWidth / 2, kScreenHeight / 2, 640, 60,
+  // Above the screen's buttons, beneath its pop-ups; room for two lines of words.
+  auto& strip = Hidden(Panel(e, kLockedNoticeName, nullptr, "panel", kScreenWidth / 2, kScreenHeight / 2, 640, 84,
                              platform::Color{58, 40, 34, 240}, kLockedNoticeLayer));
   auto& label = strip.AddComponent<platform::TextLabel>("", 22, platform::Color{255, 226, 170, 255});
   label.wrapWidth = 610;
