@@ -109,6 +109,8 @@ std::string ConnectionFailureText(platform::DisconnectCause cause) {
       return "PLEASE UPDATE THE GAME TO PLAY ONLINE.";
     case DisconnectCause::kRefused:
       return "THE GAME SERVER TURNED THIS DEVICE AWAY.";
+    case DisconnectCause::kServerFull:
+      return "THE GAME SERVER IS FULL. PLEASE TRY AGAIN SOON.";
     case DisconnectCause::kTimeout:
     case DisconnectCause::kServerClosed:
       return "LOST THE CONNECTION TO THE GAME SERVER.";

@@ -166,6 +166,7 @@ TEST_F(OnlineLauncherTest, ARefusedOrLostConnectionSaysWhyAndOffersToTryAgain) {
       {DisconnectCause::kConnectFailed, false, "COULD NOT REACH THE GAME SERVER"},
       {DisconnectCause::kVersionMismatch, false, "PLEASE UPDATE THE GAME"},
       {DisconnectCause::kRefused, false, "TURNED THIS DEVICE AWAY"},
+      {DisconnectCause::kServerFull, false, "THE GAME SERVER IS FULL"},
       {DisconnectCause::kTimeout, true, "LOST THE CONNECTION TO THE GAME SERVER"},
       {DisconnectCause::kServerClosed, true, "LOST THE CONNECTION TO THE GAME SERVER"},
   };

@@ -78,6 +78,8 @@ DisconnectCause CauseOfRefusal(net::ResultCode code) {
       return DisconnectCause::kNotAuthenticated;
     case net::ResultCode::kBackendUnavailable:
       return DisconnectCause::kBackendUnavailable;
+    case net::ResultCode::kRelayFull:
+      return DisconnectCause::kServerFull;
     default:
       return DisconnectCause::kRefused;
   }
@@ -91,6 +93,8 @@ DisconnectCause CauseOfDisconnect(enet_uint32 data) {
       return DisconnectCause::kServerClosed;
     case net::DisconnectReason::kNotAuthenticated:
       return DisconnectCause::kNotAuthenticated;
+    case net::DisconnectReason::kRelayFull:
+      return DisconnectCause::kServerFull;
     case net::DisconnectReason::kNone:
       // ENet reports a peer that stopped answering with no reason at all.
       return DisconnectCause::kTimeout;

@@ -430,6 +430,20 @@ TEST(EnetMultiplayerService, ARelayThatGoesIsADisconnectAndANewOneCanBeReached) 
   }
 }
 
+// A host that holds all the players it takes turns the next away in words
+// the lobby can put to a player, not as a lost connection.
+TEST(EnetMultiplayerService, AFullRelayIsSaidToBeFull) {
+  // One host of at most two players (its share of one, and an eighth more).
+  auto relay = StartRelay({"--threads", "1", "--max-players", "1"});
+  std::string address = "127.0.0.1:" + std::to_string(relay->port());
+  Device a(address), b(address), late(address);
+  EnterLobby({&a, &b});
+  ASSERT_TRUE(late.mp->Connect());
+  ASSERT_TRUE(PumpUntil({&a, &b, &late}, [&] { return late.HeardLast("disconnected"); })) << relay->Log();
+  EXPECT_EQ(late.Heard(), (Events{"disconnected ServerFull"}));
+  EXPECT_TRUE(a.mp->InLobby() && b.mp->InLobby());
+}
+
 // Against a relay that checks logins: a device connects while its login is
 // still on its way, and the relay welcomes it under its display name, also on
 // the host a redirect leads to (the same ticket again); a device that never
