@@ -42,6 +42,9 @@ void Online_MatchResultsController::OnLoginReply(bool /*hasDisplayName*/) {
   SendLeaderboardWinStreak(gm->onlineWinStreak);
   SendLeaderboardLifetimeLosses(gm->onlineLifetimeLosses);
   FetchRating();
+  // The relay reports this match once both devices told it, often after
+  // this screen asked: ask once more for the rating it moved.
+  Invoke("FetchRating", ratingRefreshTime);
 }
 
 void Online_MatchResultsController::FetchRating() {
@@ -109,11 +112,13 @@ void Online_MatchResultsController::Bind(platform::Binder<Online_MatchResultsCon
       .Op("Exit", &C::Exit)
       .Op("LoadNextLeaderboardScene", &C::LoadNextLeaderboardScene)
       .Op("LoadMainMenu", &C::LoadMainMenu)
-      .Op("Login", &C::Login);
+      .Op("Login", &C::Login)
+      .Op("FetchRating", &C::FetchRating);
   BindFlowFields(b);
   b.Field("connectMainMenu", &C::connectMainMenu)
       .Field("onlineLeaderboardWinStreak", &C::onlineLeaderboardWinStreak)
-      .Field("loadTime", &C::loadTime);
+      .Field("loadTime", &C::loadTime)
+      .Field("ratingRefreshTime", &C::ratingRefreshTime);
 }
 
 }  // namespace online
