@@ -5,7 +5,9 @@
 #include "core/game_manager.h"
 #include "net/display_name_rule.h"
 #include "online/online_service.h"
+#include "online/own_rating.h"
 #include "online/room_button.h"
+#include "platform/backend/backend_service.h"
 #include "platform/engine/game_object.h"
 #include "platform/multiplayer/multiplayer_service.h"
 #include "platform/ui/text_input.h"
@@ -172,6 +174,7 @@ void Online_Launcher::CloseMenus() {
 
 void Online_Launcher::OnLoginReply(bool hasDisplayName) {
   if (LoggedInScorelyId()) loggedInScorelyId = *LoggedInScorelyId();
+  FetchMatchRating();
   nameToDisplay = ProfileDisplayName().value_or("");
   if (auto* gm = core::GameManager::_instance.get(engine())) gm->nameToDisplay = nameToDisplay;
   if (!hasDisplayName) {
@@ -181,6 +184,18 @@ void Online_Launcher::OnLoginReply(bool hasDisplayName) {
   ShowNameWindow(false);
   SetNickName();
   loginSuccess = true;
+}
+
+void Online_Launcher::FetchMatchRating() {
+  auto* backend = engine().Get<platform::BackendService>();
+  if (!backend || loggedInScorelyId.empty()) return;
+  // Until it is known (or when the player has none yet) the service matches
+  // the player as unrated; the relay asks the backend itself where it can.
+  FetchOwnRating(*backend, loggedInScorelyId, [self = platform::Ref<Online_Launcher>(this)](int rating) {
+    if (auto* launcher = self.get(); launcher && Service(launcher->engine())) {
+      Service(launcher->engine())->SetMatchRating(rating);
+    }
+  });
 }
 
 void Online_Launcher::SubmitNameButton() {

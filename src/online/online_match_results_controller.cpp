@@ -5,6 +5,7 @@
 #include "core/game_manager.h"
 #include "core/screen_transition.h"
 #include "online/online_service.h"
+#include "online/own_rating.h"
 #include "platform/backend/backend_service.h"
 #include "platform/engine/game_object.h"
 #include "platform/multiplayer/multiplayer_service.h"
@@ -49,24 +50,12 @@ void Online_MatchResultsController::OnLoginReply(bool /*hasDisplayName*/) {
 
 void Online_MatchResultsController::FetchRating() {
   auto* backend = engine().Get<platform::BackendService>();
-  if (!backend) return;
-  backend->GetLeaderboardAroundPlayer(
-      {"Online_Rating", 1},
-      [self = platform::Ref<Online_MatchResultsController>(this)](const platform::LeaderboardResult& result) {
-        if (auto* screen = self.get()) screen->ShowRating(result);
-      },
-      // Unknown, the rating stays a dash: nothing else on the screen waits for it.
-      [](const platform::BackendError&) {});
-}
-
-void Online_MatchResultsController::ShowRating(const platform::LeaderboardResult& result) {
   const auto& own = LoggedInScorelyId();
-  for (const auto& entry : result.entries) {
-    // A player without a rating is listed with 0: no witnessed match yet.
-    if (own && entry.accountId == *own && entry.statValue > 0) {
-      if (auto* l = ratingNumber.get()) l->text = std::to_string(entry.statValue);
-    }
-  }
+  if (!backend || !own) return;
+  // Unknown, the rating stays a dash: nothing else on the screen waits for it.
+  FetchOwnRating(*backend, *own, [self = platform::Ref<Online_MatchResultsController>(this)](int rating) {
+    if (auto* screen = self.get(); screen && screen->ratingNumber) screen->ratingNumber->text = std::to_string(rating);
+  });
 }
 
 void Online_MatchResultsController::SendLeaderboardLifetimeWins(int value) {

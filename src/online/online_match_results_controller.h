@@ -63,7 +63,6 @@ class Online_MatchResultsController
 
  private:
   void Leave(const char* loadOp);
-  void ShowRating(const platform::LeaderboardResult& result);
 };
 
 }  // namespace online

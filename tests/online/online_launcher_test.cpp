@@ -111,6 +111,56 @@ TEST_F(OnlineLauncherTest, TheWaysToAnOpponent) {
   EXPECT_EQ(std::get<request::JoinRandomOrCreate>(sent[3]).options.roomOptions, std::nullopt);
 }
 
+// The random joins go by the player's rating on the backend's board: none
+// (the service counts the player as unrated) before it is known, while the
+// player has none and when the board could not be read.
+TEST_F(OnlineLauncherTest, RandomJoinsGoByTheRatingTheBackendHolds) {
+  struct Case {
+    const char* what;
+    std::optional<platform::LeaderboardResult> reply;
+    std::optional<int> rating;
+  };
+  const Case cases[] = {
+      {"failed", std::nullopt, std::nullopt},
+      {"not rated yet", platform::LeaderboardResult{{{0, "Ben", "acc", 0}}}, std::nullopt},
+      {"only another player's", platform::LeaderboardResult{{{0, "Aki", "other", 1600}}}, std::nullopt},
+      {"rated", platform::LeaderboardResult{{{3, "Aki", "other", 1600}, {4, "Ben", "acc", 1720}}}, 1720},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EnterLobby();
+    const auto login = backend.LastCall(platform::FakeBackendService::Kind::kLogin);
+    ASSERT_TRUE(login);
+    backend.SucceedLogin(*login, platform::LoginResult{"acc", false, std::nullopt});
+    Frames(1);
+    const auto asked = backend.LastCall(platform::FakeBackendService::Kind::kGetLeaderboardAroundPlayer);
+    ASSERT_TRUE(asked);
+    EXPECT_EQ(backend.calls()[*asked].aroundPlayer.statisticName, "Online_Rating");
+    if (c.reply) {
+      backend.SucceedLeaderboard(*asked, *c.reply);
+    } else {
+      backend.Fail(*asked, platform::BackendError("", 503, "StoreUnavailable", "away"));
+    }
+    Frames(1);
+    fake.ClearRequests();
+    Lobby().QuickMatch();
+    ASSERT_EQ(fake.Count<request::JoinRandomRoom>(), 1u);
+    EXPECT_EQ(fake.Requests<request::JoinRandomRoom>()[0].rating, c.rating);
+    fake.Push(event::JoinedRoom{{"r", 2, true, true, 1, {{1, "Ben", false}}}, 1, true});
+    Frames(1);
+    fake.LeaveRoom(false);
+    fake.Push(event::LeftRoom{});
+    Frames(1);
+    fake.ClearRequests();
+    Lobby().FindOrCreateRoom();
+    ASSERT_EQ(fake.Count<request::JoinRandomOrCreate>(), 1u);
+    EXPECT_EQ(fake.Requests<request::JoinRandomOrCreate>()[0].rating, c.rating);
+    fake.Disconnect();
+    fake.Push(event::Disconnected{platform::DisconnectCause::kClientRequest});
+    Frames(1);
+  }
+}
+
 TEST_F(OnlineLauncherTest, AFailedQuickMatchCreatesATwoPlayerRoom) {
   EnterLobby();
   Lobby().QuickMatch();
@@ -319,7 +369,14 @@ TEST_F(OnlineLauncherTest, ANewPlayerNamesThemselvesAndTheNicknameFollowsAtOnce)
   EXPECT_EQ(fake.NickName(), "Kenji");
   EXPECT_EQ(GM().nameToDisplay, "Kenji");
   // A taken name keeps the prompt open, with the reason, for another try.
-  backend.Fail(1, platform::BackendError("UpdateDisplayName", 409, "NameNotAvailable", "taken"));
+  using Kind = platform::FakeBackendService::Kind;
+  auto renames = [&] {
+    return std::count_if(backend.calls().begin(), backend.calls().end(),
+                         [](const auto& call) { return call.kind == Kind::kUpdateDisplayName; });
+  };
+  ASSERT_EQ(renames(), 1);
+  backend.Fail(*backend.LastCall(Kind::kUpdateDisplayName),
+               platform::BackendError("UpdateDisplayName", 409, "NameNotAvailable", "taken"));
   Frames(1);
   EXPECT_TRUE(Shown("nameWindow"));
   EXPECT_FALSE(Lobby().loginSuccess);
@@ -329,13 +386,14 @@ TEST_F(OnlineLauncherTest, ANewPlayerNamesThemselvesAndTheNicknameFollowsAtOnce)
   // An empty name is not sent and changes no nickname.
   Lobby().nameInput->text = "";
   Lobby().SubmitNameButton();
-  EXPECT_EQ(backend.calls().size(), 2u);
+  EXPECT_EQ(renames(), 1);
   EXPECT_EQ(fake.NickName(), "Kenji");
   // A failure of the service ends the sign-in: the lobby goes on.
   Lobby().nameInput->text = "Kenjiro";
   Lobby().SubmitNameButton();
-  ASSERT_EQ(backend.calls().size(), 3u);
-  backend.Fail(2, platform::BackendError("UpdateDisplayName", 503, "StoreUnavailable", "away"));
+  ASSERT_EQ(renames(), 2);
+  backend.Fail(*backend.LastCall(Kind::kUpdateDisplayName),
+               platform::BackendError("UpdateDisplayName", 503, "StoreUnavailable", "away"));
   Frames(1);
   EXPECT_FALSE(Shown("nameWindow"));
   EXPECT_TRUE(Lobby().loginSuccess);

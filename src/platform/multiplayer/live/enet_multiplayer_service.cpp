@@ -360,17 +360,23 @@ class EnetMultiplayerService::Link {
     Send(join);
   }
 
+  // Random joins always say a rating, the unrated one when the game knows
+  // none: a relay that checks tickets takes the backend's instead.
+  static std::uint16_t WireRating(const std::optional<int>& rating) {
+    return static_cast<std::uint16_t>(std::clamp(rating.value_or(net::kDefaultRating), 0, 65535));
+  }
+
   void Do(request::JoinRandomRoom& r) {
     lastRoomRequest_ = event::RequestKind::kJoinRandom;
-    Send(net::JoinRandom{PlayerLimit(r.expectedMaxPlayers)});
+    Send(net::JoinRandomRated{PlayerLimit(r.expectedMaxPlayers), WireRating(r.rating)});
   }
 
   void Do(request::JoinRandomOrCreate& r) {
     // Its one failure is a room it could not create.
     lastRoomRequest_ = event::RequestKind::kCreate;
     RoomOptions created = r.options.roomOptions.value_or(RoomOptions{});
-    Send(net::JoinRandomOrCreate{PlayerLimit(r.options.expectedMaxPlayers), PlayerLimit(created.maxPlayers),
-                                 RoomFlags(created)});
+    Send(net::JoinRandomOrCreateRated{PlayerLimit(r.options.expectedMaxPlayers), PlayerLimit(created.maxPlayers),
+                                      RoomFlags(created), WireRating(r.rating)});
   }
 
   void Do(request::LeaveRoom& r) { Send(net::LeaveRoom{static_cast<std::uint8_t>(r.becomeInactive ? 1 : 0)}); }

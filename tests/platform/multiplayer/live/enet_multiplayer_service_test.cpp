@@ -267,6 +267,41 @@ TEST(EnetMultiplayerService, EachRoomFailureArrivesWithItsCode) {
   }
 }
 
+// Random joins carry the device's rating: a far one waits in the joining
+// state while a near one gets the room, then fails with nothing left; a
+// device that never set one is matched as unrated.
+TEST(EnetMultiplayerService, RandomJoinsGoByTheRatingTheGameSets) {
+  auto relay = StartRelay();
+  std::string address = "127.0.0.1:" + std::to_string(relay->port());
+  Device master(address), far(address), near(address), unrated(address);
+  EnterLobby({&master, &far, &near, &unrated});
+  master.mp->SetMatchRating(1900);
+  ASSERT_TRUE(master.mp->JoinRandomOrCreateRoom(JoinOrCreateOptions{0, std::nullopt, RoomOptions{2, true, true}}));
+  ASSERT_TRUE(PumpUntil({&master}, [&] { return master.mp->InRoom(); }));
+
+  far.mp->SetMatchRating(1500);
+  ASSERT_TRUE(far.mp->JoinRandomRoom());
+  EXPECT_FALSE(PumpUntil(
+      {&master, &far}, [&] { return far.mp->InRoom(); }, 1000ms));
+  EXPECT_EQ(far.mp->state(), RoomClient::State::kJoiningRoom);
+  ASSERT_TRUE(unrated.mp->JoinRandomRoom());
+  EXPECT_FALSE(PumpUntil(
+      {&master, &unrated}, [&] { return unrated.mp->InRoom(); }, 500ms))
+      << "1500 by default, 400 away";
+
+  near.mp->SetMatchRating(1950);
+  ASSERT_TRUE(near.mp->JoinRandomRoom());
+  ASSERT_TRUE(PumpUntil(
+      {&master, &near}, [&] { return near.mp->InRoom(); }, 2000ms));
+  EXPECT_EQ(near.mp->CurrentRoom()->name, master.mp->CurrentRoom()->name);
+  // The room is full: the waiting ones have nothing left to wait for.
+  ASSERT_TRUE(
+      PumpUntil({&master, &near, &far, &unrated},
+                [&] { return far.HeardLast("random failed NoMatch") && unrated.HeardLast("random failed NoMatch"); }))
+      << testing::PrintToString(far.Heard()) << testing::PrintToString(unrated.Heard());
+  EXPECT_TRUE(far.mp->InLobby());
+}
+
 // The room is closed and hidden, as a started match's is: nobody new gets
 // in, its own player does.
 TEST(EnetMultiplayerService, ARejoinWithinThePlayerTimeToLiveKeepsActorAndObjectsInAClosedRoom) {
