@@ -5,6 +5,7 @@
 // player one (actor 1, the master) or player two (actor 2); the other
 // device is the test, which pushes what that device's objects would send.
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -129,6 +130,24 @@ class OnlineTest : public testing_support::GameTest {
   bool Shown(const char* name) {
     platform::GameObject* o = E().Find(name, true);
     return o && o->activeInHierarchy();
+  }
+
+  // The screen's sign-in succeeds as account "acc"; the rating board it then
+  // asks about answers `reply`, or fails without one.
+  void AnswerRatingBoard(const std::optional<platform::LeaderboardResult>& reply) {
+    const auto login = backend.LastCall(platform::FakeBackendService::Kind::kLogin);
+    ASSERT_TRUE(login);
+    backend.SucceedLogin(*login, platform::LoginResult{"acc", false, std::nullopt});
+    Frames(1);
+    const auto asked = backend.LastCall(platform::FakeBackendService::Kind::kGetLeaderboardAroundPlayer);
+    ASSERT_TRUE(asked);
+    EXPECT_EQ(backend.calls()[*asked].aroundPlayer.statisticName, "Online_Rating");
+    if (reply) {
+      backend.SucceedLeaderboard(*asked, *reply);
+    } else {
+      backend.Fail(*asked, platform::BackendError("", 503, "StoreUnavailable", "away"));
+    }
+    Frames(1);
   }
 
   platform::FakeMultiplayerService fake{E()};

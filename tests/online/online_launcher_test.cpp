@@ -129,19 +129,7 @@ TEST_F(OnlineLauncherTest, RandomJoinsGoByTheRatingTheBackendHolds) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     EnterLobby();
-    const auto login = backend.LastCall(platform::FakeBackendService::Kind::kLogin);
-    ASSERT_TRUE(login);
-    backend.SucceedLogin(*login, platform::LoginResult{"acc", false, std::nullopt});
-    Frames(1);
-    const auto asked = backend.LastCall(platform::FakeBackendService::Kind::kGetLeaderboardAroundPlayer);
-    ASSERT_TRUE(asked);
-    EXPECT_EQ(backend.calls()[*asked].aroundPlayer.statisticName, "Online_Rating");
-    if (c.reply) {
-      backend.SucceedLeaderboard(*asked, *c.reply);
-    } else {
-      backend.Fail(*asked, platform::BackendError("", 503, "StoreUnavailable", "away"));
-    }
-    Frames(1);
+    AnswerRatingBoard(c.reply);
     fake.ClearRequests();
     Lobby().QuickMatch();
     ASSERT_EQ(fake.Count<request::JoinRandomRoom>(), 1u);

@@ -64,19 +64,7 @@ TEST_F(OnlineResultsTest, TheRatingIsTheOneTheBackendHolds) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ShowResults(true);
-    const auto login = backend.LastCall(platform::FakeBackendService::Kind::kLogin);
-    ASSERT_TRUE(login);
-    backend.SucceedLogin(*login, platform::LoginResult{"acc", false, std::nullopt});
-    Frames(1);
-    const auto asked = backend.LastCall(platform::FakeBackendService::Kind::kGetLeaderboardAroundPlayer);
-    ASSERT_TRUE(asked);
-    EXPECT_EQ(backend.calls()[*asked].aroundPlayer.statisticName, "Online_Rating");
-    if (c.reply) {
-      backend.SucceedLeaderboard(*asked, *c.reply);
-    } else {
-      backend.Fail(*asked, platform::BackendError("", 503, "StoreUnavailable", "away"));
-    }
-    Frames(1);
+    AnswerRatingBoard(c.reply);
     EXPECT_EQ(E().Find("ratingNumber")->GetComponent<platform::TextLabel>()->text, c.shown);
   }
 }
