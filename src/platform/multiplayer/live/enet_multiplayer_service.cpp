@@ -368,6 +368,7 @@ class EnetMultiplayerService::Link {
 
   void Do(request::JoinRandomRoom& r) {
     lastRoomRequest_ = event::RequestKind::kJoinRandom;
+    unrated_ = net::JoinRandom{PlayerLimit(r.expectedMaxPlayers)};
     Send(net::JoinRandomRated{PlayerLimit(r.expectedMaxPlayers), WireRating(r.rating)});
   }
 
@@ -375,8 +376,10 @@ class EnetMultiplayerService::Link {
     // Its one failure is a room it could not create.
     lastRoomRequest_ = event::RequestKind::kCreate;
     RoomOptions created = r.options.roomOptions.value_or(RoomOptions{});
-    Send(net::JoinRandomOrCreateRated{PlayerLimit(r.options.expectedMaxPlayers), PlayerLimit(created.maxPlayers),
-                                      RoomFlags(created), WireRating(r.rating)});
+    const std::uint8_t expected = PlayerLimit(r.options.expectedMaxPlayers);
+    unrated_ = net::JoinRandomOrCreate{expected, PlayerLimit(created.maxPlayers), RoomFlags(created)};
+    Send(net::JoinRandomOrCreateRated{expected, PlayerLimit(created.maxPlayers), RoomFlags(created),
+                                      WireRating(r.rating)});
   }
 
   void Do(request::LeaveRoom& r) { Send(net::LeaveRoom{static_cast<std::uint8_t>(r.becomeInactive ? 1 : 0)}); }
@@ -580,6 +583,14 @@ class EnetMultiplayerService::Link {
   }
   void OnPrimaryMessage(const net::AllDestroyed&) { Emit(event::AllDestroyed{}); }
   void OnPrimaryMessage(const net::RequestRefused& m) {
+    // A relay of before rated joins does not know the request: the unrated
+    // one it knows matches any room, which beats a quick match that never ends.
+    const auto refused = static_cast<net::MessageType>(m.request);
+    if ((refused == net::MessageType::kJoinRandomRated || refused == net::MessageType::kJoinRandomOrCreateRated) &&
+        m.code == net::ResultCode::kMalformed && unrated_) {
+      Send(*std::exchange(unrated_, std::nullopt));
+      return;
+    }
     Emit(event::RequestRefused{RefusedKind(m.request),
                                std::string(net::MessageTypeName(static_cast<net::MessageType>(m.request))) + ": " +
                                    net::ResultCodeName(m.code) + (m.message.empty() ? "" : ": " + m.message)});
@@ -628,6 +639,8 @@ class EnetMultiplayerService::Link {
   std::optional<DisconnectCause> refusal_;
   bool inLobby_ = false;
   event::RequestKind lastRoomRequest_ = event::RequestKind::kJoin;
+  // The unrated form of the last random join, for a relay that knows no other.
+  std::optional<net::Message> unrated_;
   std::map<std::string, net::Ticket> tickets_;
   std::set<ViewKey> oversized_;
 };
