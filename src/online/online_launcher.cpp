@@ -227,7 +227,14 @@ void Online_Launcher::OnFailure() {
 // ---- the lobby's controls ----
 
 void Online_Launcher::QuickMatch() {
-  if (auto* service = Service(engine())) service->JoinRandomRoom();
+  auto* service = Service(engine());
+  if (!service || !service->JoinRandomRoom()) return;
+  // The relay may hold the join while it looks for a player of like rating
+  // (seconds, never long): say so. Without a BACK, since the join cannot be
+  // taken back; the room made when none is found gets one.
+  CloseMenus();
+  SetLoading("FINDING OPPONENT...");
+  Show(loadingScreen, true);
 }
 
 void Online_Launcher::CreateRoom() {

@@ -80,7 +80,7 @@ TEST_F(OnlineLauncherTest, TheWaysToAnOpponent) {
     const char* op;
     const char* loading;  // empty: the menu stays
   };
-  const Case cases[] = {{"QuickMatch", ""},
+  const Case cases[] = {{"QuickMatch", "FINDING OPPONENT..."},
                         {"CreateRoom", "FINDING OPPONENT..."},
                         {"QuickJoin", "Creating Room"},
                         {"FindOrCreateRoom", ""}};
@@ -134,7 +134,7 @@ TEST_F(OnlineLauncherTest, RandomJoinsGoByTheRatingTheBackendHolds) {
     Lobby().QuickMatch();
     ASSERT_EQ(fake.Count<request::JoinRandomRoom>(), 1u);
     EXPECT_EQ(fake.Requests<request::JoinRandomRoom>()[0].rating, c.rating);
-    fake.Push(event::JoinedRoom{{"r", 2, true, true, 1, {{1, "Ben", false}}}, 1, true});
+    fake.Push(event::JoinedRoom{{"r", 2, true, true, 1, {{1, "Ben", false}}, ""}, 1, true});
     Frames(1);
     fake.LeaveRoom(false);
     fake.Push(event::LeftRoom{});
@@ -152,6 +152,9 @@ TEST_F(OnlineLauncherTest, RandomJoinsGoByTheRatingTheBackendHolds) {
 TEST_F(OnlineLauncherTest, AFailedQuickMatchCreatesATwoPlayerRoom) {
   EnterLobby();
   Lobby().QuickMatch();
+  // While the service looks there is nothing to go back from.
+  EXPECT_TRUE(Shown("loadingScreen"));
+  EXPECT_FALSE(Shown("loadingScreenBackButton"));
   fake.Push(event::RoomRequestFailed{event::RequestKind::kJoinRandom, platform::RoomFailure::kNoMatch, "none"});
   Frames(1);
   ASSERT_EQ(fake.Count<request::CreateRoom>(), 1u);
