@@ -400,23 +400,25 @@ void SceneRenderer::Draw(const platform::Engine& engine, int outputWidth, int ou
   sweep_.seenThisFrame = false;
   // The ring goes on top of its button's layer (over the buttons next to it)
   // and under every higher one.
-  std::optional<HitBox> ring;
+  HitBox ring;
+  bool ringDue = false;
   int ringLayer = 0;
   for (std::size_t i = firstSeen; i < items_.size(); ++i) {
     const SceneItem& item = items_[i];
-    if (ring && item.layer > ringLayer) {
-      DrawFocusRing(*ring);
-      ring.reset();
+    if (ringDue && item.layer > ringLayer) {
+      DrawFocusRing(ring);
+      ringDue = false;
     }
     const bool world = item.visual && LookFor(item.visual->look).world;
     painter_.SetWorldOffset(world ? shake.x : 0, world ? shake.y : 0);
     DrawItem(engine, item, hover);
     if (ringed && item.button == ringed) {
       ring = HitBoxOf(item);
+      ringDue = true;
       ringLayer = item.layer;
     }
   }
-  if (ring) DrawFocusRing(*ring);
+  if (ringDue) DrawFocusRing(ring);
   painter_.SetWorldOffset(0, 0);
   TrackHearts(engine.unscaledTime());
   DrawSwipeReveal(engine);
