@@ -116,9 +116,9 @@ for d in a b; do
     lobby "soak$d" 2
     printf 'bot on\n'
     for i in $(seq "$matches"); do
-      printf 'until scene OnlineMatchResults 1500\nprint field GameManager win\nuntil scene ConnectMenu 300\n'
+      printf 'until scene OnlineMatchResults 1500\nprint field GameManager win\nprint log\nuntil scene ConnectMenu 300\n'
     done
-    printf 'quit\n'
+    printf 'print log\nquit\n'
   } >"$work/soak_$d.txt"
 done
 start=$(date +%s)
@@ -140,7 +140,11 @@ errors=$(cat "$work/sa.out" "$work/sb.out" | grep -c '^error:' || true)
 [ "$errors" -gt 0 ] && echo "soak: the devices printed $errors errors" >&2
 if [ "$ended" -ne "$matches" ] || [ "$agree" -ne "$matches" ] || [ "$errors" -gt 0 ]; then
   grep -h '^error:' "$work/sa.out" "$work/sb.out" | sort | uniq -c >&2 || true
+  # Each device's whole output, its log lines included, outlives the run.
+  keep=$(mktemp -d "${TMPDIR:-/tmp}/online_soak.XXXXXX")
+  cp "$work/sa.out" "$work/sb.out" "$work/relay.log" "$work/backend.log" "$keep/"
   echo "--- device a" >&2; tail -20 "$work/sa.out" >&2
   echo "--- device b" >&2; tail -20 "$work/sb.out" >&2
+  echo "soak: both devices' output and the services' logs kept in $keep" >&2
   exit 1
 fi
