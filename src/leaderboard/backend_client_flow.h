@@ -32,6 +32,9 @@ enum class LoginAt {
 // the backend are a table beside it (see flow_member.h).
 struct FlowSettings {
   const char* statistic = "";
+  // A second statistic each fetched row shows beside its value (the row
+  // template's fourth label); null: none.
+  const char* alsoStatistic = nullptr;
   // The value the every-frame step reports once logged in; null: the member
   // runs no every-frame step.
   int (*value)(const core::GameManager&) = nullptr;

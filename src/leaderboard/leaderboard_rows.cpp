@@ -42,8 +42,9 @@ void FillRows(platform::Engine& engine, platform::GameObject& rowsParent, const 
     labels[0]->text = std::to_string(static_cast<std::int64_t>(entry.position) + 1);
     labels[1]->text = entry.displayName.value_or("");
     labels[2]->text = std::to_string(entry.statValue);
+    if (labels.size() > 3) labels[3]->text = entry.alsoValue ? std::to_string(*entry.alsoValue) : "-";
     if (ownAccountId && entry.accountId == *ownAccountId) {
-      for (int i = 0; i < 3; ++i) labels[static_cast<std::size_t>(i)]->color = kOwnRowColor;
+      for (auto* label : labels) label->color = kOwnRowColor;
     }
   }
 }

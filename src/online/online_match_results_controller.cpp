@@ -4,6 +4,7 @@
 #include "core/audio_manager.h"
 #include "core/game_manager.h"
 #include "core/screen_transition.h"
+#include "net/rating.h"
 #include "online/online_service.h"
 #include "platform/backend/backend_service.h"
 #include "platform/engine/game_object.h"
@@ -48,7 +49,7 @@ void Online_MatchResultsController::FetchRating() {
   auto* backend = engine().Get<platform::BackendService>();
   if (!backend) return;
   backend->GetLeaderboardAroundPlayer(
-      {"Online_Rating", 1},
+      {net::kRatingStatistic, 1},
       [self = platform::Ref<Online_MatchResultsController>(this)](const platform::LeaderboardResult& result) {
         if (auto* screen = self.get()) screen->ShowRating(result);
       },
