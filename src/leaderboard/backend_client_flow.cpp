@@ -200,7 +200,7 @@ void BackendClientFlow::FillRows(const platform::LeaderboardResult& result, bool
     auto* rowTemplate = RowTemplate();
     if (parent && rowTemplate) {
       leaderboard::FillRows(engine(), *parent, *rowTemplate, result,
-                            markOwnRow && loggedInScorelyId_ ? &*loggedInScorelyId_ : nullptr);
+                            markOwnRow && loggedInScorelyId_ ? &*loggedInScorelyId_ : nullptr, Settings().zeroIsNone);
     } else {
       engine().ReportError(Type().Name() + " has no " + (parent ? "rowTemplate" : "rowsParent") +
                            " to show its leaderboard in");

@@ -44,6 +44,9 @@ struct FlowSettings {
   bool askProfile = true;  // the login asks for the player profile (display name)
   bool logsFetch = false;  // fetch replies first log "Successfull leaderboard get"
   bool fillsRows = true;   // false: fetched entries are only logged
+  // A value of 0 is the backend's empty slot for a player who holds none
+  // (a rating never drops to 0): the row shows a dash.
+  bool zeroIsNone = false;
 };
 
 // The backend client flow that every leaderboard screen and the two

@@ -11,6 +11,7 @@ const FlowSettings& Online_Leaderboard_Rating_Controller::Flow() {
       .statistic = net::kRatingStatistic,
       .value = nullptr,  // no every-frame step: the login reply fetches
       .list = ListKind::kAroundPlayer,
+      .zeroIsNone = true,  // a player with no witnessed match yet
   };
   return settings;
 }

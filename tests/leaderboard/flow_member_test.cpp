@@ -197,6 +197,19 @@ TEST_P(NameWindowScreens, ARefusedNameKeepsTheBoardReachable) {
   ExpectVisibility(c.opened, "after a refused name");
 }
 
+// A player without a rating is the backend's empty slot, value 0: a dash, not a rating of 0.
+TEST_F(LeaderboardTest, TheRatingBoardShowsADashForAPlayerNotYetRated) {
+  Open("OnlineRatingLeaderboard");
+  AnswerLogin(Account("acc-me", "Kenji"));
+  platform::LeaderboardResult rows;
+  rows.entries = {Entry(0, "acc-aki", "Aki", 1532), Entry(1, "acc-me", "Kenji", 0)};
+  backend.SucceedLeaderboard(Last(Kind::kGetLeaderboardAroundPlayer), rows);
+  Frames(1);
+  std::vector<std::string> values;
+  for (const auto& row : Object("rowsParent").children()) values.push_back(leaderboard::RowLabels(*row)[2]->text);
+  EXPECT_EQ(values, (std::vector<std::string>{"1532", "-"}));
+}
+
 std::string SceneName(const ::testing::TestParamInfo<ScreenCase>& info) { return info.param.scene; }
 
 INSTANTIATE_TEST_SUITE_P(Members, Screens, ::testing::ValuesIn(kScreens), SceneName);
