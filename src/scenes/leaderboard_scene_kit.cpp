@@ -21,8 +21,9 @@ constexpr float kFirstRowY = -151;
 // Rank centred, the name from the left, the value to the right edge, so
 // that long names and long numbers never meet.
 constexpr float kRankX = -277, kRankWidth = 84, kNameX = -225, kNameWidth = 330, kValueX = 305;
-// A second value column to the value's left; the name gives way to it.
-constexpr float kAlsoX = 185, kNameWidthBesideAlso = 300;
+// A second value column to the left of the value's room for ten digits, with
+// room for five of its own (a rating); the name gives way to both.
+constexpr float kAlsoX = 125, kAlsoWidth = 100, kNameWidthBesideAlso = 240;
 constexpr float kNoticeY = 232, kNoticeWidth = 640;
 // A light strip with dark labels: the player's own row shows its labels in a
 // dark colour too.
@@ -65,7 +66,7 @@ BoardObjects PlaceBoard(platform::Engine& e, const std::string& title, const std
       also ? kNameWidthBesideAlso : kNameWidth;
   Aligned(Label(e, "value", &rowTemplate, "0", kValueX, 0, 24, kRowText), Align::kRight);
   // After the value: the rows fill their labels in hierarchy order.
-  if (also) Aligned(Label(e, "also", &rowTemplate, "-", kAlsoX, 0, 24, kRowText), Align::kRight);
+  if (also) Aligned(Label(e, "also", &rowTemplate, "-", kAlsoX, 0, 24, kRowText), Align::kRight).fitWidth = kAlsoWidth;
   board.rowTemplate = &rowTemplate;
 
   auto& rows = Place(e, "rowsParent", &window, 0, kFirstRowY);

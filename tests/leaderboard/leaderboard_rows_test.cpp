@@ -194,8 +194,8 @@ TEST_F(ScreenRows, AReplyAfterLeavingStillFillsRowsUntilTheSceneIsReplaced) {
   backend.SucceedLeaderboard(Last(Kind::kGetLeaderboardAroundPlayer), ThreeAroundMe());
   Frames(1);
   EXPECT_EQ(Rows().size(), 3u);
-  EXPECT_EQ(leaderboard::RowLabels(*Rows()[0]).size(), 3u) << "labels of a hidden board are filled too";
-  EXPECT_EQ(Texts(*Rows()[2]), (std::vector<std::string>{"7", "Bo", "8"}));
+  EXPECT_EQ(leaderboard::RowLabels(*Rows()[0]).size(), 4u) << "labels of a hidden board are filled too";
+  EXPECT_EQ(Texts(*Rows()[2]), (std::vector<std::string>{"7", "Bo", "8", "-"}));
 }
 
 }  // namespace
