@@ -7,7 +7,6 @@
 #include "client/key_bindings.h"
 #include "client/png_writer.h"
 #include "client/tap_input.h"
-#include "client/ui_painter.h"
 #include "duel/vocabulary.h"
 #include "platform/ui/text_input.h"
 
@@ -292,13 +291,6 @@ double GameWindow::FramePeriod() const {
   return 1.0 / hz;
 }
 
-void GameWindow::DrawFocusRing(const HitBox& box) {
-  Painter& p = scene_->painter();
-  // Outside the button, following its rounded corners.
-  ui::FocusRing(p, box.x, box.y, box.w, box.h, 8);
-  p.Flush();
-}
-
 SDL_Texture* GameWindow::LogicalFrame() {
   if (!frame_) {
     frame_ = SDL_CreateTexture(sdl_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, kLogicalWidth, kLogicalHeight);
@@ -314,20 +306,20 @@ void GameWindow::Draw(const platform::Engine& engine) {
   const View view = LetterboxFor(ow, oh);
   // With no pointer over the window, or after a key, the button Enter would
   // press is shown as the focused one: lit as under the pointer, and ringed.
-  std::optional<HitBox> focus;
+  std::optional<ButtonBox> focus;
   if (keyFocus_ || !hover_) {
-    focus = focus_.Box(engine);
+    focus = focus_.Focused(engine);
     if (!focus) focus = FirstNamedBox(engine, ButtonNamesFor(KeyAction::kMain, engine.CurrentSceneName()));
   }
-  const std::optional<SDL_FPoint> hover = focus ? std::optional<SDL_FPoint>(SDL_FPoint{focus->x, focus->y}) : hover_;
+  const std::optional<SDL_FPoint> hover =
+      focus ? std::optional<SDL_FPoint>(SDL_FPoint{focus->box.x, focus->box.y}) : hover_;
+  const platform::Button* ringed = focus ? focus->button : nullptr;
   SDL_Texture* frame = software_ && view.scale > 1 ? LogicalFrame() : nullptr;
   if (!frame || SDL_SetRenderTarget(sdl_, frame) != 0) {
-    scene_->Draw(engine, ow, oh, hover);
-    if (focus) DrawFocusRing(*focus);
+    scene_->Draw(engine, ow, oh, hover, ringed);
     return;
   }
-  scene_->Draw(engine, kLogicalWidth, kLogicalHeight, hover);
-  if (focus) DrawFocusRing(*focus);
+  scene_->Draw(engine, kLogicalWidth, kLogicalHeight, hover, ringed);
   SDL_SetRenderTarget(sdl_, nullptr);
   SDL_SetRenderDrawColor(sdl_, 8, 8, 12, 255);
   SDL_RenderClear(sdl_);

@@ -71,8 +71,6 @@ class GameWindow {
   // than the logical screen is drawn at the logical size into this texture,
   // which is then scaled into the window in one copy.
   SDL_Texture* LogicalFrame();
-  // The ring around the button the keys would press (logical units).
-  void DrawFocusRing(const HitBox& box);
   std::optional<SDL_FPoint> ToLogical(float windowX, float windowY) const;
 
   SDL_Window* window_;

@@ -9,17 +9,12 @@
 namespace client {
 namespace {
 
-struct Pressable {
-  platform::Button* button;
-  HitBox box;
-};
-
 // What a tap could press now: the buttons drawn above the last pop-up (a
 // pop-up takes every tap outside it) and none while the swipe plays.
-std::vector<Pressable> PressableButtons(const platform::Engine& engine) {
+std::vector<ButtonBox> PressableButtons(const platform::Engine& engine) {
   std::vector<SceneItem> items;
   CollectSceneItems(engine, items);
-  std::vector<Pressable> out;
+  std::vector<ButtonBox> out;
   for (const SceneItem& item : items) {
     if (item.visual && (item.visual->look == "popup" || item.visual->look == "swipe")) out.clear();
     if (item.button && item.button->interactable) out.push_back({item.button, HitBoxOf(item)});
@@ -29,15 +24,15 @@ std::vector<Pressable> PressableButtons(const platform::Engine& engine) {
 
 }  // namespace
 
-void MenuFocus::Walk(const platform::Engine& engine, Direction dir, std::optional<HitBox> start) {
-  const std::vector<Pressable> buttons = PressableButtons(engine);
+void MenuFocus::Walk(const platform::Engine& engine, Direction dir, std::optional<ButtonBox> start) {
+  const std::vector<ButtonBox> buttons = PressableButtons(engine);
   if (buttons.empty()) return;
-  std::optional<HitBox> from = Box(engine);
+  std::optional<ButtonBox> from = Focused(engine);
   if (!from) from = start;
   if (!from) {
     // Nothing to walk from: the walk starts at the top, as a page is read.
-    const Pressable* first = &buttons.front();
-    for (const Pressable& p : buttons) {
+    const ButtonBox* first = &buttons.front();
+    for (const ButtonBox& p : buttons) {
       if (p.box.y < first->box.y || (p.box.y == first->box.y && p.box.x < first->box.x)) first = &p;
     }
     scene_ = engine.CurrentSceneName();
@@ -46,10 +41,10 @@ void MenuFocus::Walk(const platform::Engine& engine, Direction dir, std::optiona
   }
   const float dx = dir == Direction::kLeft ? -1.f : dir == Direction::kRight ? 1.f : 0.f;
   const float dy = dir == Direction::kUp ? -1.f : dir == Direction::kDown ? 1.f : 0.f;
-  const Pressable* best = nullptr;
+  const ButtonBox* best = nullptr;
   float bestScore = 0;
-  for (const Pressable& p : buttons) {
-    const float ox = p.box.x - from->x, oy = p.box.y - from->y;
+  for (const ButtonBox& p : buttons) {
+    const float ox = p.box.x - from->box.x, oy = p.box.y - from->box.y;
     const float along = ox * dx + oy * dy;
     if (along <= 1) continue;  // not that way (or the button itself)
     // Straight on beats a shorter step to the side.
@@ -64,17 +59,17 @@ void MenuFocus::Walk(const platform::Engine& engine, Direction dir, std::optiona
   name_ = best->button->gameObject().name();
 }
 
-std::optional<HitBox> MenuFocus::Box(const platform::Engine& engine) const {
+std::optional<ButtonBox> MenuFocus::Focused(const platform::Engine& engine) const {
   if (name_.empty() || scene_ != engine.CurrentSceneName()) return std::nullopt;
-  for (const Pressable& p : PressableButtons(engine)) {
-    if (p.button->gameObject().name() == name_) return p.box;
+  for (const ButtonBox& p : PressableButtons(engine)) {
+    if (p.button->gameObject().name() == name_) return p;
   }
   return std::nullopt;
 }
 
 bool MenuFocus::Press(platform::Engine& engine) const {
   if (name_.empty() || scene_ != engine.CurrentSceneName()) return false;
-  for (const Pressable& p : PressableButtons(engine)) {
+  for (const ButtonBox& p : PressableButtons(engine)) {
     if (p.button->gameObject().name() == name_) return p.button->Press();
   }
   return false;

@@ -16,9 +16,9 @@ class MenuFocus {
  public:
   // Moves to the pressable button nearest in `dir` from the focused one (from
   // `start` when none is focused yet); stays when there is none that way.
-  void Walk(const platform::Engine& engine, Direction dir, std::optional<HitBox> start);
-  // The focused button's box, while it is on screen and can be pressed.
-  std::optional<HitBox> Box(const platform::Engine& engine) const;
+  void Walk(const platform::Engine& engine, Direction dir, std::optional<ButtonBox> start);
+  // The focused button and its box, while it is on screen and can be pressed.
+  std::optional<ButtonBox> Focused(const platform::Engine& engine) const;
   // Presses the focused button; false when there is none to press.
   bool Press(platform::Engine& engine) const;
   void Clear() { name_.clear(); }

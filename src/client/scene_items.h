@@ -42,4 +42,10 @@ struct HitBox {
 };
 HitBox HitBoxOf(const SceneItem& item);
 
+// A button on the screen and the box that takes its taps.
+struct ButtonBox {
+  platform::Button* button = nullptr;
+  HitBox box;
+};
+
 }  // namespace client

@@ -370,7 +370,7 @@ platform::Vec3 SceneRenderer::ShakeOffset(const platform::Engine& engine) {
 }
 
 void SceneRenderer::Draw(const platform::Engine& engine, int outputWidth, int outputHeight,
-                         std::optional<SDL_FPoint> hover) {
+                         std::optional<SDL_FPoint> hover, const platform::Button* ringed) {
   view_ = LetterboxFor(outputWidth, outputHeight);
   CollectSceneItems(engine, items_);
   // The screen behind everything: a deep ink wash rather than flat black,
@@ -398,12 +398,25 @@ void SceneRenderer::Draw(const platform::Engine& engine, int outputWidth, int ou
 
   const platform::Vec3 shake = ShakeOffset(engine);
   sweep_.seenThisFrame = false;
+  // The ring goes on top of its button's layer (over the buttons next to it)
+  // and under every higher one.
+  std::optional<HitBox> ring;
+  int ringLayer = 0;
   for (std::size_t i = firstSeen; i < items_.size(); ++i) {
     const SceneItem& item = items_[i];
+    if (ring && item.layer > ringLayer) {
+      DrawFocusRing(*ring);
+      ring.reset();
+    }
     const bool world = item.visual && LookFor(item.visual->look).world;
     painter_.SetWorldOffset(world ? shake.x : 0, world ? shake.y : 0);
     DrawItem(engine, item, hover);
+    if (ringed && item.button == ringed) {
+      ring = HitBoxOf(item);
+      ringLayer = item.layer;
+    }
   }
+  if (ring) DrawFocusRing(*ring);
   painter_.SetWorldOffset(0, 0);
   TrackHearts(engine.unscaledTime());
   DrawSwipeReveal(engine);
@@ -420,6 +433,12 @@ void SceneRenderer::DrawItem(const platform::Engine& engine, const SceneItem& it
   else if (item.label)
     DrawLabel(item);
   if (item.countdown) DrawCountdown(engine, item);
+}
+
+void SceneRenderer::DrawFocusRing(const HitBox& box) {
+  painter_.SetWorldOffset(0, 0);
+  // Outside the button, following its rounded corners.
+  ui::FocusRing(painter_, box.x, box.y, box.w, box.h, 8);
 }
 
 void SceneRenderer::TrackHearts(double now) {

@@ -36,9 +36,11 @@ class SceneRenderer {
   explicit SceneRenderer(SDL_Renderer* renderer, std::string fontDir = {});
 
   // Clears the output and draws the scene; the caller presents. `hover` is the
-  // pointer in logical units, if any.
+  // pointer in logical units, if any. `ringed` is the button the keys would
+  // press: its ring is drawn in its layer, so what stands on a higher one (a
+  // notice, a pop-up) covers the ring as it covers the button.
   void Draw(const platform::Engine& engine, int outputWidth, int outputHeight,
-            std::optional<SDL_FPoint> hover = std::nullopt);
+            std::optional<SDL_FPoint> hover = std::nullopt, const platform::Button* ringed = nullptr);
 
   const View& view() const { return view_; }
   TextRenderer& text() { return text_; }
@@ -58,6 +60,7 @@ class SceneRenderer {
   void DrawCountdown(const platform::Engine& engine, const SceneItem& item);
   void DrawLabel(const SceneItem& item);
   void DrawInput(const platform::Engine& engine, const SceneItem& item);
+  void DrawFocusRing(const HitBox& box);
   platform::Vec3 ShakeOffset(const platform::Engine& engine);
   float SwipeSlide(const platform::Engine& engine, const SceneItem& item);
   void DrawSwipeReveal(const platform::Engine& engine);

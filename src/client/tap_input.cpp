@@ -88,14 +88,14 @@ platform::Button* PressFirstNamed(platform::Engine& engine, const std::vector<st
   return nullptr;
 }
 
-std::optional<HitBox> FirstNamedBox(const platform::Engine& engine, const std::vector<std::string_view>& names) {
-  const platform::Button* button = FirstNamed(engine, names);
+std::optional<ButtonBox> FirstNamedBox(const platform::Engine& engine, const std::vector<std::string_view>& names) {
+  platform::Button* button = FirstNamed(engine, names);
   if (!button) return std::nullopt;
   std::vector<SceneItem> items;
   CollectSceneItems(engine, items);
   for (const SceneItem& item : items) {
     if (item.button != button) continue;
-    return HitBoxOf(item);
+    return ButtonBox{button, HitBoxOf(item)};
   }
   return std::nullopt;
 }

@@ -32,8 +32,8 @@ TapResult TapAt(platform::Engine& engine, float x, float y);
 // Presses the button on the first active object with one of `names` (in that
 // order of preference) that takes a press; nullptr when none does.
 platform::Button* PressFirstNamed(platform::Engine& engine, const std::vector<std::string_view>& names);
-// Where PressFirstNamed would press: that button's box, if any.
-std::optional<HitBox> FirstNamedBox(const platform::Engine& engine, const std::vector<std::string_view>& names);
+// What PressFirstNamed would press: that button and its box, if any.
+std::optional<ButtonBox> FirstNamedBox(const platform::Engine& engine, const std::vector<std::string_view>& names);
 
 // Leaves the screen as `way` says, as the screen's own exits do: the swoosh
 // and the screen swipe (core's), with the leaving component's load time,

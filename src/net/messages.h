@@ -114,6 +114,38 @@ struct JoinRandomOrCreate {
   }
 };
 
+// JoinRandom among rooms whose master's rating is near `rating`: the relay
+// holds the request while the band around it widens (docs/relay-protocol.md,
+// Matching by rating). A relay that checks tickets takes the rating from the
+// backend and ignores this one.
+struct JoinRandomRated {
+  DUEL_NET_MESSAGE(JoinRandomRated);
+  std::uint8_t expectedMaxPlayers = 0;
+  std::uint16_t rating = kDefaultRating;
+  template <class Io>
+  void Fields(Io& io) {
+    io.U8(expectedMaxPlayers);
+    io.U16(rating);
+  }
+};
+
+// JoinRandomOrCreate by rating, as JoinRandomRated; it creates only when no
+// open room fits at all, or none came near enough in time.
+struct JoinRandomOrCreateRated {
+  DUEL_NET_MESSAGE(JoinRandomOrCreateRated);
+  std::uint8_t expectedMaxPlayers = 0;
+  std::uint8_t createMaxPlayers = 0;
+  std::uint8_t createFlags = 0;
+  std::uint16_t rating = kDefaultRating;
+  template <class Io>
+  void Fields(Io& io) {
+    io.U8(expectedMaxPlayers);
+    io.U8(createMaxPlayers);
+    io.U8(createFlags);
+    io.U16(rating);
+  }
+};
+
 // `becomeInactive` 1 keeps the slot, actor number and objects for the
 // relay's player time-to-live.
 struct LeaveRoom {
@@ -484,11 +516,11 @@ struct Refused {
 
 #undef DUEL_NET_MESSAGE
 
-using Message =
-    std::variant<Hello, JoinLobby, LeaveLobby, SetNickname, CreateRoom, JoinRoom, JoinRandom, JoinRandomOrCreate,
-                 LeaveRoom, LoadScene, CreateObject, DestroyObject, DestroyAll, SetRoomFlags, MatchResult, Stream,
-                 Welcome, JoinedLobby, LeftLobby, RoomList, Redirect, JoinedRoom, CreateRoomFailed, JoinRoomFailed,
-                 JoinRandomFailed, LeftRoom, PlayerEntered, PlayerLeft, MasterChanged, NicknameChanged, SceneLoaded,
-                 ObjectCreated, ObjectDestroyed, AllDestroyed, RequestRefused, Refused>;
+using Message = std::variant<Hello, JoinLobby, LeaveLobby, SetNickname, CreateRoom, JoinRoom, JoinRandom,
+                             JoinRandomOrCreate, LeaveRoom, LoadScene, CreateObject, DestroyObject, DestroyAll,
+                             SetRoomFlags, MatchResult, JoinRandomRated, JoinRandomOrCreateRated, Stream, Welcome,
+                             JoinedLobby, LeftLobby, RoomList, Redirect, JoinedRoom, CreateRoomFailed, JoinRoomFailed,
+                             JoinRandomFailed, LeftRoom, PlayerEntered, PlayerLeft, MasterChanged, NicknameChanged,
+                             SceneLoaded, ObjectCreated, ObjectDestroyed, AllDestroyed, RequestRefused, Refused>;
 
 }  // namespace net

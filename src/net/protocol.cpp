@@ -34,6 +34,10 @@ const char* MessageTypeName(MessageType type) {
       return "SetRoomFlags";
     case MessageType::kMatchResult:
       return "MatchResult";
+    case MessageType::kJoinRandomRated:
+      return "JoinRandomRated";
+    case MessageType::kJoinRandomOrCreateRated:
+      return "JoinRandomOrCreateRated";
     case MessageType::kStream:
       return "Stream";
     case MessageType::kWelcome:

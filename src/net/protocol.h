@@ -36,6 +36,8 @@ enum class MessageType : std::uint8_t {
   kDestroyAll = 0x0D,
   kSetRoomFlags = 0x0F,
   kMatchResult = 0x10,
+  kJoinRandomRated = 0x11,
+  kJoinRandomOrCreateRated = 0x12,
   // Both ways: typed items of observed objects.
   kStream = 0x0E,
   // Relay to client.
@@ -137,6 +139,10 @@ constexpr std::uint32_t kFirstSceneObjectId = 0x80000000u;
 // MatchResult's outcome: the match as this device saw it end.
 constexpr std::uint8_t kMatchWon = 1;
 constexpr std::uint8_t kMatchLost = 2;
+
+// The skill rating a player nobody has rated yet is matched with (the
+// backend's starting rating).
+constexpr std::uint16_t kDefaultRating = 1500;
 
 // Actor 0 is nobody: no master, or a nickname change outside a room.
 constexpr std::uint16_t kNoActor = 0;

@@ -5,7 +5,9 @@
 #include "core/game_manager.h"
 #include "net/display_name_rule.h"
 #include "online/online_service.h"
+#include "online/own_rating.h"
 #include "online/room_button.h"
+#include "platform/backend/backend_service.h"
 #include "platform/engine/game_object.h"
 #include "platform/multiplayer/multiplayer_service.h"
 #include "platform/ui/text_input.h"
@@ -109,6 +111,8 @@ std::string ConnectionFailureText(platform::DisconnectCause cause) {
       return "PLEASE UPDATE THE GAME TO PLAY ONLINE.";
     case DisconnectCause::kRefused:
       return "THE GAME SERVER TURNED THIS DEVICE AWAY.";
+    case DisconnectCause::kServerFull:
+      return "THE GAME SERVER IS FULL. PLEASE TRY AGAIN SOON.";
     case DisconnectCause::kTimeout:
     case DisconnectCause::kServerClosed:
       return "LOST THE CONNECTION TO THE GAME SERVER.";
@@ -170,6 +174,7 @@ void Online_Launcher::CloseMenus() {
 
 void Online_Launcher::OnLoginReply(bool hasDisplayName) {
   if (LoggedInScorelyId()) loggedInScorelyId = *LoggedInScorelyId();
+  FetchMatchRating();
   nameToDisplay = ProfileDisplayName().value_or("");
   if (auto* gm = core::GameManager::_instance.get(engine())) gm->nameToDisplay = nameToDisplay;
   if (!hasDisplayName) {
@@ -179,6 +184,18 @@ void Online_Launcher::OnLoginReply(bool hasDisplayName) {
   ShowNameWindow(false);
   SetNickName();
   loginSuccess = true;
+}
+
+void Online_Launcher::FetchMatchRating() {
+  auto* backend = engine().Get<platform::BackendService>();
+  if (!backend || loggedInScorelyId.empty()) return;
+  // Until it is known (or when the player has none yet) the service matches
+  // the player as unrated; the relay asks the backend itself where it can.
+  FetchOwnRating(*backend, loggedInScorelyId, [self = platform::Ref<Online_Launcher>(this)](int rating) {
+    if (auto* launcher = self.get(); launcher && Service(launcher->engine())) {
+      Service(launcher->engine())->SetMatchRating(rating);
+    }
+  });
 }
 
 void Online_Launcher::SubmitNameButton() {
@@ -210,7 +227,14 @@ void Online_Launcher::OnFailure() {
 // ---- the lobby's controls ----
 
 void Online_Launcher::QuickMatch() {
-  if (auto* service = Service(engine())) service->JoinRandomRoom();
+  auto* service = Service(engine());
+  if (!service || !service->JoinRandomRoom()) return;
+  // The relay may hold the join while it looks for a player of like rating
+  // (seconds, never long): say so. Without a BACK, since the join cannot be
+  // taken back; the room made when none is found gets one.
+  CloseMenus();
+  SetLoading("FINDING OPPONENT...");
+  Show(loadingScreen, true);
 }
 
 void Online_Launcher::CreateRoom() {

@@ -112,6 +112,8 @@ class Online_Launcher : public platform::Behaviour<Online_Launcher, leaderboard:
 
  private:
   void SetNickName();
+  // The player's online rating, for the quick match to go by.
+  void FetchMatchRating();
   void SetLoading(const std::string& text);
   void ShowNameWindow(bool shown);
   void RebuildRoomButtons();

@@ -4,8 +4,8 @@
 #include "core/audio_manager.h"
 #include "core/game_manager.h"
 #include "core/screen_transition.h"
-#include "net/rating.h"
 #include "online/online_service.h"
+#include "online/own_rating.h"
 #include "platform/backend/backend_service.h"
 #include "platform/engine/game_object.h"
 #include "platform/multiplayer/multiplayer_service.h"
@@ -43,28 +43,19 @@ void Online_MatchResultsController::OnLoginReply(bool /*hasDisplayName*/) {
   SendLeaderboardWinStreak(gm->onlineWinStreak);
   SendLeaderboardLifetimeLosses(gm->onlineLifetimeLosses);
   FetchRating();
+  // The relay reports this match once both devices told it, often after
+  // this screen asked: ask once more for the rating it moved.
+  Invoke("FetchRating", ratingRefreshTime);
 }
 
 void Online_MatchResultsController::FetchRating() {
   auto* backend = engine().Get<platform::BackendService>();
-  if (!backend) return;
-  backend->GetLeaderboardAroundPlayer(
-      {net::kRatingStatistic, 1},
-      [self = platform::Ref<Online_MatchResultsController>(this)](const platform::LeaderboardResult& result) {
-        if (auto* screen = self.get()) screen->ShowRating(result);
-      },
-      // Unknown, the rating stays a dash: nothing else on the screen waits for it.
-      [](const platform::BackendError&) {});
-}
-
-void Online_MatchResultsController::ShowRating(const platform::LeaderboardResult& result) {
   const auto& own = LoggedInScorelyId();
-  for (const auto& entry : result.entries) {
-    // A player without a rating is listed with 0: no witnessed match yet.
-    if (own && entry.accountId == *own && entry.statValue > 0) {
-      if (auto* l = ratingNumber.get()) l->text = std::to_string(entry.statValue);
-    }
-  }
+  if (!backend || !own) return;
+  // Unknown, the rating stays a dash: nothing else on the screen waits for it.
+  FetchOwnRating(*backend, *own, [self = platform::Ref<Online_MatchResultsController>(this)](int rating) {
+    if (auto* screen = self.get(); screen && screen->ratingNumber) screen->ratingNumber->text = std::to_string(rating);
+  });
 }
 
 void Online_MatchResultsController::SendLeaderboardLifetimeWins(int value) {
@@ -110,11 +101,13 @@ void Online_MatchResultsController::Bind(platform::Binder<Online_MatchResultsCon
       .Op("Exit", &C::Exit)
       .Op("LoadNextLeaderboardScene", &C::LoadNextLeaderboardScene)
       .Op("LoadMainMenu", &C::LoadMainMenu)
-      .Op("Login", &C::Login);
+      .Op("Login", &C::Login)
+      .Op("FetchRating", &C::FetchRating);
   BindFlowFields(b);
   b.Field("connectMainMenu", &C::connectMainMenu)
       .Field("onlineLeaderboardWinStreak", &C::onlineLeaderboardWinStreak)
-      .Field("loadTime", &C::loadTime);
+      .Field("loadTime", &C::loadTime)
+      .Field("ratingRefreshTime", &C::ratingRefreshTime);
 }
 
 }  // namespace online

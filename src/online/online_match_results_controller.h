@@ -35,6 +35,7 @@ class Online_MatchResultsController
   void SendLeaderboardLifetimeWins(int value);
   void SendLeaderboardWinStreak(int value);
   void SendLeaderboardLifetimeLosses(int value);
+  void FetchRating();
 
   static void Bind(platform::Binder<Online_MatchResultsController>& b);
 
@@ -47,6 +48,8 @@ class Online_MatchResultsController
   std::string connectMainMenu;
   std::string onlineLeaderboardWinStreak;
   float loadTime = 0.5f;
+  // Seconds after the first ask for the rating, the second.
+  float ratingRefreshTime = 3.0f;
   platform::Ref<ads::Online_MatchResults_AdController> ads;
 
  protected:
@@ -60,8 +63,6 @@ class Online_MatchResultsController
 
  private:
   void Leave(const char* loadOp);
-  void FetchRating();
-  void ShowRating(const platform::LeaderboardResult& result);
 };
 
 }  // namespace online

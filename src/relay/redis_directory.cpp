@@ -25,9 +25,11 @@ std::string StampPrefix() {
   return text;
 }
 
+// The master's rating comes after the fields that nodes of before rated
+// joins read, so that they still read the rest.
 std::string Value(const DirectoryEntry& e) {
   return e.address + "\t" + std::to_string(e.players) + "\t" + std::to_string(e.maxPlayers) + "\t" +
-         std::to_string(e.flags);
+         std::to_string(e.flags) + "\t" + std::to_string(e.rating);
 }
 
 bool Parse(const std::string& name, const std::string& value, DirectoryEntry& e) {
@@ -41,6 +43,10 @@ bool Parse(const std::string& name, const std::string& value, DirectoryEntry& e)
   e.players = static_cast<std::uint8_t>(players);
   e.maxPlayers = static_cast<std::uint8_t>(maxPlayers);
   e.flags = static_cast<std::uint8_t>(flags);
+  // A node of before rated joins writes none: its rooms' masters count as unrated.
+  int rating = net::kDefaultRating;
+  if (!(in >> rating) || rating < 0 || rating > 65535) rating = net::kDefaultRating;
+  e.rating = static_cast<std::uint16_t>(rating);
   e.host = -1;
   return true;
 }
@@ -142,8 +148,8 @@ void RedisDirectory::Up() {
 std::string RedisDirectory::Claim(std::string name, ClaimDone done) {
   // Hidden and nowhere until the first publish; the stamp tells this claim's
   // key from any other's.
-  std::string value = "\t0\t1\t" + std::to_string(net::kRoomHidden) + "\t" + stampPrefix_ +
-                      std::to_string(nextStamp_.fetch_add(1, std::memory_order_relaxed));
+  std::string value = "\t0\t1\t" + std::to_string(net::kRoomHidden) + "\t" + std::to_string(net::kDefaultRating) +
+                      "\t" + stampPrefix_ + std::to_string(nextStamp_.fetch_add(1, std::memory_order_relaxed));
   {
     std::lock_guard lock(claimMutex_);
     claims_.push_back({std::move(name), value, std::move(done)});

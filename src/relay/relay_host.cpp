@@ -109,6 +109,10 @@ void RelayHost::Tick(std::int64_t nowMs) {
     lastCompactMs_ = nowMs;
     directory_.Compact(kRemovalMarksKept);
   }
+  if (!searching_.empty() && nowMs - lastSearchMs_ >= kRatedSearchIntervalMs) {
+    lastSearchMs_ = nowMs;
+    RetrySearches(nowMs);
+  }
   if (nowMs - lastLobbyPushMs_ >= kLobbyPushIntervalMs) {
     lastLobbyPushMs_ = nowMs;
     PushLobby(nowMs);
@@ -148,6 +152,7 @@ void RelayHost::ApplyVerdicts(std::int64_t) {
     PeerState& p = *it->second;
     if (v.code == ResultCode::kOk) {
       p.accountId = std::move(v.accountId);
+      p.rating = v.rating;
       // The display name is the nickname; one the rules refuse is left out.
       Welcome(p, net::NicknameProblem(v.displayName) ? std::string() : v.displayName);
     } else if (v.code == ResultCode::kNotAuthenticated) {
@@ -315,6 +320,10 @@ void RelayHost::Handle(PeerState& p, net::Message& message, std::int64_t nowMs) 
           OnJoinRandom(p, m, nowMs);
         } else if constexpr (std::is_same_v<T, net::JoinRandomOrCreate>) {
           OnJoinRandomOrCreate(p, m, nowMs);
+        } else if constexpr (std::is_same_v<T, net::JoinRandomRated>) {
+          OnRatedSearch(p, {T::kType, m.expectedMaxPlayers, 0, 0, nowMs}, m.rating, nowMs);
+        } else if constexpr (std::is_same_v<T, net::JoinRandomOrCreateRated>) {
+          OnRatedSearch(p, {T::kType, m.expectedMaxPlayers, m.createMaxPlayers, m.createFlags, nowMs}, m.rating, nowMs);
         } else if constexpr (std::is_same_v<T, net::LeaveRoom>) {
           OnLeaveRoom(p, m, nowMs);
         } else if constexpr (std::is_same_v<T, net::LoadScene>) {

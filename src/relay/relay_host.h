@@ -18,6 +18,7 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -62,6 +63,19 @@ struct PeerState {
   std::vector<std::string> createdRooms;
   // A room of its waits for the shared directory to claim the name.
   bool creating = false;
+  // The skill rating rated random joins go by: the backend's when the relay
+  // checks tickets, else what the device's rated request said.
+  std::uint16_t rating = net::kDefaultRating;
+  // A rated random join waiting for a room near enough; `request` is
+  // JoinRandomRated or JoinRandomOrCreateRated.
+  struct RatedSearch {
+    net::MessageType request = net::MessageType::kJoinRandomRated;
+    std::uint8_t expectedMaxPlayers = 0;
+    std::uint8_t createMaxPlayers = 0;
+    std::uint8_t createFlags = 0;
+    std::int64_t startedMs = 0;
+  };
+  std::optional<RatedSearch> search;
   std::string address;
 };
 
@@ -96,6 +110,7 @@ class RelayHost {
     net::ResultCode code = net::ResultCode::kOk;
     std::string displayName;
     std::string accountId;
+    std::uint16_t rating = net::kDefaultRating;
   };
   void Deliver(Verdict verdict);
   // The shared directory answered a name claim (any thread).
@@ -115,6 +130,11 @@ class RelayHost {
   void OnJoinRoom(PeerState& p, const net::JoinRoom& m, std::int64_t nowMs);
   void OnJoinRandom(PeerState& p, const net::JoinRandom& m, std::int64_t nowMs);
   void OnJoinRandomOrCreate(PeerState& p, const net::JoinRandomOrCreate& m, std::int64_t nowMs);
+  void OnRatedSearch(PeerState& p, PeerState::RatedSearch search, std::uint16_t claimedRating, std::int64_t nowMs);
+  // Looks for a room in the search's current band; true when the search is
+  // over (the player joined, was redirected, failed or created a room).
+  bool StepSearch(PeerState& p, std::int64_t nowMs);
+  void RetrySearches(std::int64_t nowMs);
   void OnLeaveRoom(PeerState& p, const net::LeaveRoom& m, std::int64_t nowMs);
   void OnLoadScene(PeerState& p, const net::LoadScene& m);
   void OnCreateObject(PeerState& p, const net::CreateObject& m);
@@ -168,7 +188,8 @@ class RelayHost {
     Room* room = nullptr;
     bool redirected = false;
   };
-  RandomPick PickRandomRoom(PeerState& p, std::uint8_t expectedMaxPlayers);
+  RandomPick PickRandomRoom(PeerState& p, std::uint8_t expectedMaxPlayers,
+                            const std::optional<RatingWindow>& window = std::nullopt);
 
   void Send(PeerState& p, const net::Message& message, std::uint8_t channel = 0, bool reliable = true);
   void SendToRoom(Room& room, const net::Message& message, std::uint16_t except = 0, std::uint8_t channel = 0,
@@ -195,6 +216,9 @@ class RelayHost {
   std::int64_t lastLobbyPushMs_ = 0;
   std::int64_t lastTickMs_ = 0;
   std::int64_t lastCompactMs_ = 0;
+  std::int64_t lastSearchMs_ = 0;
+  // Peers with a rated random join waiting.
+  std::vector<std::uint64_t> searching_;
   std::mutex verdictsMutex_;
   std::vector<Verdict> verdicts_;
   NameClaims claims_;

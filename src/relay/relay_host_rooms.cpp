@@ -1,6 +1,7 @@
 #include "relay/relay_host.h"
 
 #include "net/text_rules.h"
+#include "relay/rating_band.h"
 #include "relay/relay_node.h"
 
 namespace relay {
@@ -20,6 +21,7 @@ void RelayHost::Fail(PeerState& p, MessageType request, ResultCode code, const s
     case MessageType::kCreateRoom:
       return Send(p, net::CreateRoomFailed{code, message});
     case MessageType::kJoinRandom:
+    case MessageType::kJoinRandomRated:
       return Send(p, net::JoinRandomFailed{code, message});
     default:
       return Send(p, net::JoinRoomFailed{code, message});
@@ -111,8 +113,10 @@ bool RelayHost::Busy(PeerState& p, MessageType request) {
     Fail(p, request, ResultCode::kAlreadyInRoom, "already in room \"" + p.room->name + "\"");
   } else if (p.creating) {
     Fail(p, request, ResultCode::kAlreadyInRoom, "a room this player asked for is being created");
+  } else if (p.search) {
+    Fail(p, request, ResultCode::kAlreadyInRoom, "a random join of this player waits for a room");
   }
-  return p.room || p.creating;
+  return p.room || p.creating || p.search;
 }
 
 void RelayHost::StartClaim(PeerState& p, DirectoryEntry entry, bool named, int attempt, std::int64_t nowMs) {
@@ -212,8 +216,9 @@ void RelayHost::OnJoinRoom(PeerState& p, const net::JoinRoom& m, std::int64_t no
   Enter(p, room, false, nowMs);
 }
 
-RelayHost::RandomPick RelayHost::PickRandomRoom(PeerState& p, std::uint8_t expectedMaxPlayers) {
-  auto entry = directory_.PickForRandomJoin(expectedMaxPlayers);
+RelayHost::RandomPick RelayHost::PickRandomRoom(PeerState& p, std::uint8_t expectedMaxPlayers,
+                                                const std::optional<RatingWindow>& window) {
+  auto entry = directory_.PickForRandomJoin(expectedMaxPlayers, window);
   if (!entry) return {};
   if (Redirected(p, *entry, net::Ticket{})) return {nullptr, true};
   // The directory names only rooms this thread made, but a stale entry is
@@ -239,6 +244,50 @@ void RelayHost::OnJoinRandomOrCreate(PeerState& p, const net::JoinRandomOrCreate
   OnCreateRoom(p, net::CreateRoom{"", m.createMaxPlayers, m.createFlags}, nowMs);
 }
 
+void RelayHost::OnRatedSearch(PeerState& p, PeerState::RatedSearch search, std::uint16_t claimedRating,
+                              std::int64_t nowMs) {
+  const bool orCreate = search.request == MessageType::kJoinRandomOrCreateRated;
+  if (Busy(p, orCreate ? MessageType::kCreateRoom : search.request)) return;
+  // A relay that checks tickets has the backend's rating: a device's own
+  // claim counts only where nobody could contradict it.
+  if (options_.backendUrl.empty()) p.rating = claimedRating;
+  p.search = search;
+  if (!StepSearch(p, nowMs)) searching_.push_back(p.id);
+}
+
+bool RelayHost::StepSearch(PeerState& p, std::int64_t nowMs) {
+  const PeerState::RatedSearch search = *p.search;
+  const std::optional<int> band = RatingBand(nowMs - search.startedMs, options_.matchAnyAfterMs);
+  const RandomPick pick = PickRandomRoom(p, search.expectedMaxPlayers, RatingWindow{p.rating, band});
+  if (!pick.room && !pick.redirected && band && directory_.PickForRandomJoin(search.expectedMaxPlayers)) {
+    // Rooms there are, none near enough yet: the band widens while it waits.
+    return false;
+  }
+  p.search.reset();
+  if (pick.redirected) return true;
+  if (pick.room) {
+    Enter(p, *pick.room, false, nowMs);
+  } else if (search.request == MessageType::kJoinRandomOrCreateRated) {
+    OnCreateRoom(p, net::CreateRoom{"", search.createMaxPlayers, search.createFlags}, nowMs);
+  } else {
+    Fail(p, search.request, ResultCode::kNoMatchingRoom, "no open room has space");
+  }
+  return true;
+}
+
+void RelayHost::RetrySearches(std::int64_t nowMs) {
+  std::erase_if(searching_, [&](std::uint64_t id) {
+    auto it = peers_.find(id);
+    if (it == peers_.end() || !it->second->search) return true;
+    PeerState& p = *it->second;
+    if (p.phase != PeerState::Phase::kWelcomed) {
+      p.search.reset();
+      return true;
+    }
+    return StepSearch(p, nowMs);
+  });
+}
+
 void RelayHost::Enter(PeerState& p, Room& room, bool created, std::int64_t) {
   Slot slot;
   // Actor numbers wrap after 65,535 joins; 0 is nobody and a held number stays its player's.
@@ -258,6 +307,7 @@ void RelayHost::Rejoin(PeerState& p, Room& room, Slot& slot) {
 void RelayHost::Seat(PeerState& p, Room& room, Slot& slot, std::uint8_t joinedFlags, std::uint8_t playerFlags) {
   slot.peer = &p;
   slot.nickname = p.nickname;
+  slot.rating = p.rating;
   room.emptySinceMs = -1;
   p.room = &room;
   p.actor = slot.actor;
@@ -336,7 +386,8 @@ void RelayHost::RemoveSlot(Room& room, std::uint16_t actor) {
 }
 
 void RelayHost::Publish(Room& room) {
-  directory_.Update(room.name, static_cast<std::uint8_t>(room.slots.size()), room.maxPlayers, room.flags);
+  directory_.Update(room.name, static_cast<std::uint8_t>(room.slots.size()), room.maxPlayers, room.flags,
+                    room.MasterRating());
 }
 
 void RelayHost::ExpireRooms(std::int64_t nowMs) {

@@ -146,7 +146,7 @@ std::string RelayNode::RenderMetrics() const {
 void RelayNode::CheckSession(int host, std::uint64_t peerId, std::string token) {
   RelayHost* target = hosts_.at(static_cast<std::size_t>(host)).get();
   sessions_->Check(std::move(token), [target, peerId](SessionChecker::Answer answer) {
-    target->Deliver({peerId, answer.code, std::move(answer.displayName), std::move(answer.accountId)});
+    target->Deliver({peerId, answer.code, std::move(answer.displayName), std::move(answer.accountId), answer.rating});
   });
 }
 

@@ -37,13 +37,16 @@ const char* const kRelayUsage =
     "                  [--directory redis://HOST:PORT] [--player-ttl-ms N] [--empty-room-ttl-ms N]\n"
     "                  [--max-messages-per-second N] [--rooms-per-peer N] [--max-players N]\n"
     "                  [--max-peers-per-host N] [--peer-timeout-ms N] [--service-credential-file FILE]\n"
+    "                  [--match-any-after-ms N]\n"
     "\n"
     "The real-time multiplayer service of the sword-duel game: lobby, rooms, networked\n"
     "objects and state streams over ENet (UDP). Defaults: --listen 127.0.0.1:8450, hosts\n"
-    "(one thread each, on the ports that follow) enough for 20000 players, no metrics, anyone may connect (no --backend), rooms of this node only\n"
+    "(one thread each, on the ports that follow) enough for 20000 players, no metrics, anyone may connect (no "
+    "--backend), rooms of this node only\n"
     "(no --directory), player TTL 30000 ms, empty-room TTL 10000 ms, 200 messages/s,\n"
     "4 rooms per peer, 4095 peers per host, peer timeout 30000 ms, no match reports (no\n"
-    "--service-credential-file; with one, --backend is needed).\n";
+    "--service-credential-file; with one, --backend is needed), a rated random join takes any\n"
+    "room after 20000 ms (its rating band of 100 doubles each quarter of that).\n";
 
 RelayOptions ParseRelayOptions(const std::vector<std::string>& args) {
   RelayOptions o;
@@ -77,6 +80,8 @@ RelayOptions ParseRelayOptions(const std::vector<std::string>& args) {
       {"--max-messages-per-second",
        [&](auto& opt, auto& v) { o.maxMessagesPerSecond = static_cast<int>(Number(opt, v, 10, 65535)); }},
       {"--rooms-per-peer", [&](auto& opt, auto& v) { o.roomsPerPeer = static_cast<int>(Number(opt, v, 1, 1000)); }},
+      {"--match-any-after-ms",
+       [&](auto& opt, auto& v) { o.matchAnyAfterMs = static_cast<std::uint32_t>(Number(opt, v, 0, 600000)); }},
       {"--peer-timeout-ms",
        [&](auto& opt, auto& v) { o.peerTimeoutMs = static_cast<std::uint32_t>(Number(opt, v, 500, 120000)); }},
   };

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "relay/rating_band.h"
+
 namespace relay {
 
 struct RelayOptions {
@@ -37,6 +39,9 @@ struct RelayOptions {
   // silence is gone, a few seconds is not. At most the game's own time-out,
   // so that a device that finds its connection gone comes back to a free slot.
   std::uint32_t peerTimeoutMs = 30000;
+  // How long a rated random join waits at most before any room will do; its
+  // band widens in steps over this time (rating_band.h).
+  std::uint32_t matchAnyAfterMs = kDefaultMatchAnyAfterMs;
 };
 
 // Throws std::invalid_argument with a message fit for the user.

@@ -33,4 +33,11 @@ std::vector<net::PlayerInfo> Room::PlayerList() const {
   return out;
 }
 
+std::uint16_t Room::MasterRating() const {
+  for (const Slot& s : slots) {
+    if (s.actor == master) return s.rating;
+  }
+  return net::kDefaultRating;
+}
+
 }  // namespace relay

@@ -19,6 +19,7 @@ struct Slot {
   PeerState* peer = nullptr;
   std::int64_t inactiveUntilMs = 0;
   net::Ticket rejoinTicket{};
+  std::uint16_t rating = net::kDefaultRating;
 };
 
 // A networked object and the last stream entry its owner sent.
@@ -51,6 +52,8 @@ struct Room {
   // The active player after `actor` in join order, wrapping; kNoActor if none.
   std::uint16_t NextActive(std::uint16_t actor) const;
   std::vector<net::PlayerInfo> PlayerList() const;
+  // What rated random joins compare with: the master's rating.
+  std::uint16_t MasterRating() const;
 };
 
 }  // namespace relay

@@ -1,5 +1,7 @@
 #include "relay/room_directory.h"
 
+#include <cstdlib>
+
 namespace relay {
 
 void RoomDirectory::Renew(Slot& slot, const DirectoryEntry& entry) {
@@ -62,16 +64,20 @@ bool RoomDirectory::Claim(const std::string& name, int host, const net::Ticket& 
   return true;
 }
 
-void RoomDirectory::Update(const std::string& name, std::uint8_t players, std::uint8_t maxPlayers, std::uint8_t flags) {
+void RoomDirectory::Update(const std::string& name, std::uint8_t players, std::uint8_t maxPlayers, std::uint8_t flags,
+                           std::uint16_t rating) {
   std::lock_guard lock(mutex_);
   auto it = rooms_.find(name);
   if (it == rooms_.end() || it->second.removed) return;
   DirectoryEntry& e = it->second.entry;
-  if (e.players == players && e.maxPlayers == maxPlayers && e.flags == flags) return;
+  if (e.players == players && e.maxPlayers == maxPlayers && e.flags == flags && e.rating == rating) return;
+  const bool listedChange = e.players != players || e.maxPlayers != maxPlayers || e.flags != flags;
   e.players = players;
   e.maxPlayers = maxPlayers;
   e.flags = flags;
-  Touch(it->second);
+  e.rating = rating;
+  // Lobbies show no rating: a new master's alone sends them nothing.
+  if (listedChange) Touch(it->second);
 }
 
 void RoomDirectory::Remove(const std::string& name) {
@@ -112,14 +118,20 @@ bool RoomDirectory::Contains(const std::string& name) const {
   return Taken(name);
 }
 
-std::optional<DirectoryEntry> RoomDirectory::PickForRandomJoin(std::uint8_t expectedMaxPlayers) const {
+std::optional<DirectoryEntry> RoomDirectory::PickForRandomJoin(std::uint8_t expectedMaxPlayers,
+                                                               const std::optional<RatingWindow>& window) const {
   std::lock_guard lock(mutex_);
   const DirectoryEntry* best = nullptr;
+  auto distance = [&](const DirectoryEntry& e) { return window ? std::abs(e.rating - window->rating) : 0; };
   for (const auto& [name, slot] : rooms_) {
     const DirectoryEntry& e = slot.entry;
     if (slot.removed || !Listable(slot) || (e.flags & net::kRoomClosed) || e.players >= e.maxPlayers) continue;
     if (expectedMaxPlayers != 0 && e.maxPlayers != expectedMaxPlayers) continue;
-    if (!best || e.players > best->players || (e.players == best->players && e.created < best->created)) best = &e;
+    if (window && window->band && distance(e) > *window->band) continue;
+    const bool better = !best || e.players > best->players ||
+                        (e.players == best->players && (distance(e) < distance(*best) ||
+                                                        (distance(e) == distance(*best) && e.created < best->created)));
+    if (better) best = &e;
   }
   if (!best) return std::nullopt;
   return *best;
@@ -191,7 +203,7 @@ void RoomDirectory::ReplaceRemote(const std::vector<DirectoryEntry>& remote) {
     if (it != rooms_.end() && !it->second.removed) {
       DirectoryEntry& held = it->second.entry;
       if (held.players == e->players && held.maxPlayers == e->maxPlayers && held.flags == e->flags &&
-          held.address == e->address) {
+          held.address == e->address && held.rating == e->rating) {
         continue;
       }
       const std::uint64_t created = held.created;

@@ -21,6 +21,8 @@ struct DirectoryEntry {
   std::uint8_t players = 0;
   std::uint8_t maxPlayers = 0;
   std::uint8_t flags = 0;  // net::kRoomHidden, net::kRoomClosed
+  // The skill rating of the room's master, for rated random joins.
+  std::uint16_t rating = net::kDefaultRating;
   // A create placed on another host waits for its creator there.
   bool reserved = false;
   net::Ticket ticket{};
@@ -30,6 +32,13 @@ struct DirectoryEntry {
   bool claiming = false;
   // Order of creation, for "fullest first, then oldest".
   std::uint64_t created = 0;
+};
+
+// A rated random join: rooms whose master is within `band` of `rating`; any
+// rating without a band.
+struct RatingWindow {
+  int rating = net::kDefaultRating;
+  std::optional<int> band;
 };
 
 // The rooms every host of the node can see: the node's own and, with a
@@ -46,15 +55,19 @@ class RoomDirectory {
   // A reservation made for `host` with `ticket` becomes its room; false when
   // there is none (expired, or another ticket).
   bool Claim(const std::string& name, int host, const net::Ticket& ticket);
-  void Update(const std::string& name, std::uint8_t players, std::uint8_t maxPlayers, std::uint8_t flags);
+  void Update(const std::string& name, std::uint8_t players, std::uint8_t maxPlayers, std::uint8_t flags,
+              std::uint16_t rating = net::kDefaultRating);
   void Remove(const std::string& name);
   // Drops reservations of `host` whose creator never came; returns their names.
   std::vector<std::string> ExpireReservations(int host, std::int64_t nowMs);
 
   std::optional<DirectoryEntry> Find(const std::string& name) const;
-  // The fullest visible open room with space (then the oldest), whose player
-  // limit is `expectedMaxPlayers` unless that is 0.
-  std::optional<DirectoryEntry> PickForRandomJoin(std::uint8_t expectedMaxPlayers) const;
+  // The fullest visible open room with space (then, with a window, the
+  // nearest rating; then the oldest), whose player limit is
+  // `expectedMaxPlayers` unless that is 0, and whose master's rating is in
+  // `window` when one is given.
+  std::optional<DirectoryEntry> PickForRandomJoin(std::uint8_t expectedMaxPlayers,
+                                                  const std::optional<RatingWindow>& window = std::nullopt) const;
   bool Contains(const std::string& name) const;
 
   // Entries of listed rooms changed since `since`, and one removal (with

@@ -1,5 +1,7 @@
 #include "relay/session_checker.h"
 
+#include <algorithm>
+
 #include <httplib.h>
 
 #include <nlohmann/json.hpp>
@@ -72,6 +74,10 @@ SessionChecker::Answer SessionChecker::Ask(const std::string& ticket) {
   }
   if (auto it = body.find("accountId"); it != body.end() && it->is_string()) answer.accountId = *it;
   if (auto it = body.find("displayName"); it != body.end() && it->is_string()) answer.displayName = *it;
+  // A backend of before rated joins says none: the player counts as unrated.
+  if (auto it = body.find("rating"); it != body.end() && it->is_number_integer()) {
+    answer.rating = static_cast<std::uint16_t>(std::clamp<std::int64_t>(it->get<std::int64_t>(), 0, 65535));
+  }
   return answer;
 }
 

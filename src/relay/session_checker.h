@@ -25,6 +25,8 @@ class SessionChecker {
     std::string displayName;
     // The account's public id, which the relay's match reports name.
     std::string accountId;
+    // The account's current skill rating, for rated random joins.
+    std::uint16_t rating = net::kDefaultRating;
   };
   using Reply = std::function<void(Answer)>;
 

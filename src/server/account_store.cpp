@@ -241,6 +241,12 @@ bool AccountStore::RecordWitnessedMatch(DatabaseConnection& db, const WitnessedM
   return true;
 }
 
+std::int32_t AccountStore::RatingOf(DatabaseConnection& db, std::int64_t account) {
+  auto row = db.QueryOne("SELECT value FROM scores WHERE stat = $1 AND account_id = $2",
+                         {std::string(kOnlineRating), account});
+  return row ? static_cast<std::int32_t>(row->Int(0)) : kStartingRating;
+}
+
 std::optional<std::string> AccountStore::DisplayNameOf(DatabaseConnection& db, std::int64_t account) {
   auto row = db.QueryOne("SELECT display_name FROM accounts WHERE id = $1", {account});
   return row ? row->OptionalText(0) : std::nullopt;

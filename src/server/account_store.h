@@ -67,6 +67,9 @@ class AccountStore {
   // match id: false (nothing changed) when the id was recorded before.
   // Throws ApiError::InvalidParameter when either account is unknown.
   bool RecordWitnessedMatch(DatabaseConnection& db, const WitnessedMatch& match, std::int64_t now);
+  // The account's current online skill rating; the starting rating while it
+  // has none (no witnessed match yet).
+  std::int32_t RatingOf(DatabaseConnection& db, std::int64_t account);
   std::optional<std::string> DisplayNameOf(DatabaseConnection& db, std::int64_t account);
 
   const std::map<std::string, StatisticPolicy>& policies() const { return policies_; }

@@ -724,7 +724,7 @@ json BackendServer::CheckRelayTicket(const HttpRequest& req) {
   if (!holder) throw ApiError::NotAuthenticated("the relay ticket is not valid or has expired");
   if (health_.Away()) throw ApiError::StoreUnavailable();
   auto db = pool_->Acquire();
-  json out = {{"accountId", holder->publicId}};
+  json out = {{"accountId", holder->publicId}, {"rating", store_->RatingOf(*db, holder->account)}};
   if (auto name = store_->DisplayNameOf(*db, holder->account)) out["displayName"] = *name;
   return out;
 }

@@ -38,11 +38,13 @@ class MenuFocusTest : public testing_support::GameTest {
     }
   }
   std::string Focused() {
-    const auto box = focus.Box(E());
-    if (!box) return "";
+    const auto focused = focus.Focused(E());
+    if (!focused) return "";
     for (const char* name : {"a", "b", "c", "d", "e"}) {
       const auto* o = E().Find(name);
-      if (o && o->localPosition.x == box->x && o->localPosition.y == box->y) return name;
+      if (o && o->localPosition.x == focused->box.x && o->localPosition.y == focused->box.y &&
+          &focused->button->gameObject() == o)
+        return name;
     }
     return "?";
   }
@@ -75,13 +77,13 @@ TEST_F(MenuFocusTest, APopupKeepsTheWalkOnItsOwnButtonsAndAHiddenButtonLosesTheF
   scenes::PopupButton(E(), "yes", popup, *counter, "Hit", "YES", -120, 60);
   scenes::PopupButton(E(), "no", popup, *counter, "Hit", "NO", 120, 60);
   focus.Walk(E(), Direction::kDown, std::nullopt);
-  const auto box = focus.Box(E());
-  ASSERT_TRUE(box);
-  EXPECT_EQ(box->x, 520);
+  const auto focused = focus.Focused(E());
+  ASSERT_TRUE(focused);
+  EXPECT_EQ(focused->box.x, 520);
   focus.Walk(E(), Direction::kDown, std::nullopt);  // only the pop-up's buttons count
-  EXPECT_EQ(focus.Box(E())->x, 520);
+  EXPECT_EQ(focus.Focused(E())->box.x, 520);
   focus.Walk(E(), Direction::kRight, std::nullopt);
-  EXPECT_EQ(focus.Box(E())->x, 760);
+  EXPECT_EQ(focus.Focused(E())->box.x, 760);
 }
 
 }  // namespace

@@ -18,10 +18,10 @@ Offscreen::~Offscreen() {
   if (surface_) SDL_FreeSurface(surface_);
 }
 
-client::Image Offscreen::Draw(const platform::Engine& engine) {
+client::Image Offscreen::Draw(const platform::Engine& engine, const platform::Button* ringed) {
   client::Image image;
   if (!scene_) return image;
-  scene_->Draw(engine, surface_->w, surface_->h);
+  scene_->Draw(engine, surface_->w, surface_->h, std::nullopt, ringed);
   std::string error;
   client::ReadOutput(renderer_, image, &error);
   return image;

@@ -20,8 +20,8 @@ class Offscreen {
 
   SDL_Renderer* renderer() const { return renderer_; }
   client::SceneRenderer& scene() { return *scene_; }
-  // Draws the engine's scene and returns what was drawn.
-  client::Image Draw(const platform::Engine& engine);
+  // Draws the engine's scene (with `ringed` ringed for the keys) and returns what was drawn.
+  client::Image Draw(const platform::Engine& engine, const platform::Button* ringed = nullptr);
 
  private:
   SDL_Surface* surface_ = nullptr;

@@ -197,6 +197,53 @@ TEST_F(SceneRendererTest, AFullScreenLookHidesWhatIsBeneathIt) {
   EXPECT_GT(DifferentShare(battle, bare, 0, 0, 1280, 720, 20), 0.5);
 }
 
+// The ring of the button the keys would press is drawn with that button: a
+// locked button's notice or a pop-up above the button covers the ring too.
+TEST_F(SceneRendererTest, WhatStandsAboveTheRingedButtonCoversItsRing) {
+  struct Rect {
+    int left, top, w, h;
+  };
+  struct Case {
+    const char* what;
+    const char* ringed;
+    const char* above;  // the locked button whose notice comes up, else the pop-up shown
+    Rect covered;       // a stretch of the ring under what is above
+    Rect bare;          // one left in the open (w 0: none)
+  };
+  const Case cases[] = {
+      // The notice of RANKINGS stands over the lower edge of PLAY's ring.
+      {"the notice", "playButton", "fakeRankButton", {300, 256, 320, 16}, {300, 168, 320, 16}},
+      {"the pop-up", "creditsButton", "resumeMatchUI", {645, 280, 340, 100}, {0, 0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Load("MoreMenu");
+    Run(1.0f);
+    platform::GameObject* above = E().Find(c.above, true);
+    ASSERT_NE(above, nullptr);
+    if (auto* locked = above->GetComponent<platform::Button>()) {
+      locked->Press();
+    } else {
+      above->SetActive(true);
+    }
+    Run(0.5f);
+    platform::GameObject* button = E().Find(c.ringed, false);
+    ASSERT_NE(button, nullptr);
+    const platform::Button* ringed = button->GetComponent<platform::Button>();
+    Offscreen screen;
+    screen.Draw(E());  // the screen's first frame sweeps its swipe away
+    const client::Image plain = screen.Draw(E());
+    const client::Image ringedImage = screen.Draw(E(), ringed);
+    const auto [l, t, w, h] = c.covered;
+    // The notice lets a glimmer through; the ring drawn over it differs by far more.
+    EXPECT_LT(DifferentShare(plain, ringedImage, l, t, w, h, 30), 0.0001) << "the ring shows through";
+    if (c.bare.w > 0) {
+      const auto [bl, bt, bw, bh] = c.bare;
+      EXPECT_GT(DifferentShare(plain, ringedImage, bl, bt, bw, bh), 0.2) << "the ring is drawn";
+    }
+  }
+}
+
 }  // namespace
 
 // The rules pages' fighter keeps within its frame through every move of its

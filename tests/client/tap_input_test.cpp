@@ -96,11 +96,12 @@ TEST_F(TapInputTest, PressFirstNamedTakesTheFirstActiveOne) {
   EXPECT_EQ(target->b, 1);
   EXPECT_EQ(client::PressFirstNamed(E(), {"buttonA"}), nullptr);
   // The focus shown for the keys sits on the button they would press.
-  const auto box = client::FirstNamedBox(E(), {"missing", "buttonA", "buttonB"});
-  ASSERT_TRUE(box.has_value());
-  EXPECT_FLOAT_EQ(box->x, 700);
-  EXPECT_FLOAT_EQ(box->y, 300);
-  EXPECT_FLOAT_EQ(box->w, 200);
+  const auto found = client::FirstNamedBox(E(), {"missing", "buttonA", "buttonB"});
+  ASSERT_TRUE(found.has_value());
+  EXPECT_EQ(found->button, buttonB);
+  EXPECT_FLOAT_EQ(found->box.x, 700);
+  EXPECT_FLOAT_EQ(found->box.y, 300);
+  EXPECT_FLOAT_EQ(found->box.w, 200);
   buttonB->interactable = false;
   EXPECT_FALSE(client::FirstNamedBox(E(), {"buttonA", "buttonB"}).has_value());
 }

@@ -63,6 +63,8 @@ std::vector<Message> EveryMessage() {
           DestroyAll{},
           SetRoomFlags{kRoomHidden | kRoomClosed},
           MatchResult{kMatchWon},
+          JoinRandomRated{2, 0x0708},
+          JoinRandomOrCreateRated{0, 2, kRoomHidden, 65535},
           stream,
           Welcome{"Aiko", 120, 30000, 5000},
           JoinedLobby{},

@@ -5,12 +5,15 @@
 // player one (actor 1, the master) or player two (actor 2); the other
 // device is the test, which pushes what that device's objects would send.
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "core/audio_manager.h"
 #include "core/game_manager.h"
+#include "online/online_timer.h"
+#include "online/online_transition.h"
 #include "platform/backend/fake_backend_service.h"
 #include "platform/engine/game_object.h"
 #include "platform/multiplayer/fake_multiplayer_service.h"
@@ -31,14 +34,19 @@ inline platform::Room DuelRoom() {
   return room;
 }
 
+// Player two's relay's 11 items: taunt (h, m, l), attack (h, m, l), character (five).
+inline std::vector<platform::StateItem> RelayItems(int taunt, int attack, int character) {
+  std::vector<platform::StateItem> items;
+  for (int i = 0; i < 3; ++i) items.emplace_back(i == taunt);
+  for (int i = 0; i < 3; ++i) items.emplace_back(i == attack);
+  for (int i = 0; i < 5; ++i) items.emplace_back(i == character);
+  return items;
+}
+
 class OnlineTest : public testing_support::GameTest {
  protected:
-  OnlineTest() : fake(E()) {
-    E().Provide<platform::MultiplayerService>(&fake);
-    E().AddPolledService(&fake);
-    E().Provide<platform::BackendService>(&backend);
-    E().AddPolledService(&backend);
-  }
+  OnlineTest() { ProvideServices(); }
+  explicit OnlineTest(platform::MemorySettings& store) : GameTest(store) { ProvideServices(); }
 
   core::GameManager& PlaceManagers() {
     if (auto* live = core::GameManager::_instance.get(E())) return *live;
@@ -100,6 +108,18 @@ class OnlineTest : public testing_support::GameTest {
         event::StreamReceived{{false, object.GetComponent<platform::NetworkView>()->ViewId()}, 0, std::move(items)});
   }
 
+  // Player one's device with player two's relay and fighter in place.
+  void Duel() {
+    LoadMatch(1);
+    auto* relay = Arrive("playerTwoTimerController", 2);
+    Stream(*relay, RelayItems(1, 1, 0));
+    Frames(2);
+    NumberCreations();
+    fake.ClearRequests();
+  }
+  online::Online_Timer* Clock() { return E().FindFirst<online::Online_Timer>(); }
+  online::Online_Transition& Transition() { return *E().FindFirst<online::Online_Transition>(); }
+
   // The templates this device asked the service to create, in order.
   std::vector<std::string> Created() {
     std::vector<std::string> names;
@@ -112,21 +132,37 @@ class OnlineTest : public testing_support::GameTest {
     return o && o->activeInHierarchy();
   }
 
-  platform::FakeMultiplayerService fake;
+  // The screen's sign-in succeeds as account "acc"; the rating board it then
+  // asks about answers `reply`, or fails without one.
+  void AnswerRatingBoard(const std::optional<platform::LeaderboardResult>& reply) {
+    const auto login = backend.LastCall(platform::FakeBackendService::Kind::kLogin);
+    ASSERT_TRUE(login);
+    backend.SucceedLogin(*login, platform::LoginResult{"acc", false, std::nullopt});
+    Frames(1);
+    const auto asked = backend.LastCall(platform::FakeBackendService::Kind::kGetLeaderboardAroundPlayer);
+    ASSERT_TRUE(asked);
+    EXPECT_EQ(backend.calls()[*asked].aroundPlayer.statisticName, "Online_Rating");
+    if (reply) {
+      backend.SucceedLeaderboard(*asked, *reply);
+    } else {
+      backend.Fail(*asked, platform::BackendError("", 503, "StoreUnavailable", "away"));
+    }
+    Frames(1);
+  }
+
+  platform::FakeMultiplayerService fake{E()};
   platform::FakeBackendService backend;
 
  private:
+  void ProvideServices() {
+    E().Provide<platform::MultiplayerService>(&fake);
+    E().AddPolledService(&fake);
+    E().Provide<platform::BackendService>(&backend);
+    E().AddPolledService(&backend);
+  }
+
   std::uint32_t numbered_ = 0;
   std::int32_t nextId_ = 1;
 };
-
-// Player two's relay's 11 items: taunt (h, m, l), attack (h, m, l), character (five).
-inline std::vector<platform::StateItem> RelayItems(int taunt, int attack, int character) {
-  std::vector<platform::StateItem> items;
-  for (int i = 0; i < 3; ++i) items.emplace_back(i == taunt);
-  for (int i = 0; i < 3; ++i) items.emplace_back(i == attack);
-  for (int i = 0; i < 5; ++i) items.emplace_back(i == character);
-  return items;
-}
 
 }  // namespace online_testing

@@ -80,7 +80,7 @@ TEST_F(OnlineLauncherTest, TheWaysToAnOpponent) {
     const char* op;
     const char* loading;  // empty: the menu stays
   };
-  const Case cases[] = {{"QuickMatch", ""},
+  const Case cases[] = {{"QuickMatch", "FINDING OPPONENT..."},
                         {"CreateRoom", "FINDING OPPONENT..."},
                         {"QuickJoin", "Creating Room"},
                         {"FindOrCreateRoom", ""}};
@@ -111,9 +111,50 @@ TEST_F(OnlineLauncherTest, TheWaysToAnOpponent) {
   EXPECT_EQ(std::get<request::JoinRandomOrCreate>(sent[3]).options.roomOptions, std::nullopt);
 }
 
+// The random joins go by the player's rating on the backend's board: none
+// (the service counts the player as unrated) before it is known, while the
+// player has none and when the board could not be read.
+TEST_F(OnlineLauncherTest, RandomJoinsGoByTheRatingTheBackendHolds) {
+  struct Case {
+    const char* what;
+    std::optional<platform::LeaderboardResult> reply;
+    std::optional<int> rating;
+  };
+  const Case cases[] = {
+      {"failed", std::nullopt, std::nullopt},
+      {"not rated yet", platform::LeaderboardResult{{{0, "Ben", "acc", 0}}}, std::nullopt},
+      {"only another player's", platform::LeaderboardResult{{{0, "Aki", "other", 1600}}}, std::nullopt},
+      {"rated", platform::LeaderboardResult{{{3, "Aki", "other", 1600}, {4, "Ben", "acc", 1720}}}, 1720},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EnterLobby();
+    AnswerRatingBoard(c.reply);
+    fake.ClearRequests();
+    Lobby().QuickMatch();
+    ASSERT_EQ(fake.Count<request::JoinRandomRoom>(), 1u);
+    EXPECT_EQ(fake.Requests<request::JoinRandomRoom>()[0].rating, c.rating);
+    fake.Push(event::JoinedRoom{{"r", 2, true, true, 1, {{1, "Ben", false}}, ""}, 1, true});
+    Frames(1);
+    fake.LeaveRoom(false);
+    fake.Push(event::LeftRoom{});
+    Frames(1);
+    fake.ClearRequests();
+    Lobby().FindOrCreateRoom();
+    ASSERT_EQ(fake.Count<request::JoinRandomOrCreate>(), 1u);
+    EXPECT_EQ(fake.Requests<request::JoinRandomOrCreate>()[0].rating, c.rating);
+    fake.Disconnect();
+    fake.Push(event::Disconnected{platform::DisconnectCause::kClientRequest});
+    Frames(1);
+  }
+}
+
 TEST_F(OnlineLauncherTest, AFailedQuickMatchCreatesATwoPlayerRoom) {
   EnterLobby();
   Lobby().QuickMatch();
+  // While the service looks there is nothing to go back from.
+  EXPECT_TRUE(Shown("loadingScreen"));
+  EXPECT_FALSE(Shown("loadingScreenBackButton"));
   fake.Push(event::RoomRequestFailed{event::RequestKind::kJoinRandom, platform::RoomFailure::kNoMatch, "none"});
   Frames(1);
   ASSERT_EQ(fake.Count<request::CreateRoom>(), 1u);
@@ -166,6 +207,7 @@ TEST_F(OnlineLauncherTest, ARefusedOrLostConnectionSaysWhyAndOffersToTryAgain) {
       {DisconnectCause::kConnectFailed, false, "COULD NOT REACH THE GAME SERVER"},
       {DisconnectCause::kVersionMismatch, false, "PLEASE UPDATE THE GAME"},
       {DisconnectCause::kRefused, false, "TURNED THIS DEVICE AWAY"},
+      {DisconnectCause::kServerFull, false, "THE GAME SERVER IS FULL"},
       {DisconnectCause::kTimeout, true, "LOST THE CONNECTION TO THE GAME SERVER"},
       {DisconnectCause::kServerClosed, true, "LOST THE CONNECTION TO THE GAME SERVER"},
   };
@@ -318,7 +360,14 @@ TEST_F(OnlineLauncherTest, ANewPlayerNamesThemselvesAndTheNicknameFollowsAtOnce)
   EXPECT_EQ(fake.NickName(), "Kenji");
   EXPECT_EQ(GM().nameToDisplay, "Kenji");
   // A taken name keeps the prompt open, with the reason, for another try.
-  backend.Fail(1, platform::BackendError("UpdateDisplayName", 409, "NameNotAvailable", "taken"));
+  using Kind = platform::FakeBackendService::Kind;
+  auto renames = [&] {
+    return std::count_if(backend.calls().begin(), backend.calls().end(),
+                         [](const auto& call) { return call.kind == Kind::kUpdateDisplayName; });
+  };
+  ASSERT_EQ(renames(), 1);
+  backend.Fail(*backend.LastCall(Kind::kUpdateDisplayName),
+               platform::BackendError("UpdateDisplayName", 409, "NameNotAvailable", "taken"));
   Frames(1);
   EXPECT_TRUE(Shown("nameWindow"));
   EXPECT_FALSE(Lobby().loginSuccess);
@@ -328,13 +377,14 @@ TEST_F(OnlineLauncherTest, ANewPlayerNamesThemselvesAndTheNicknameFollowsAtOnce)
   // An empty name is not sent and changes no nickname.
   Lobby().nameInput->text = "";
   Lobby().SubmitNameButton();
-  EXPECT_EQ(backend.calls().size(), 2u);
+  EXPECT_EQ(renames(), 1);
   EXPECT_EQ(fake.NickName(), "Kenji");
   // A failure of the service ends the sign-in: the lobby goes on.
   Lobby().nameInput->text = "Kenjiro";
   Lobby().SubmitNameButton();
-  ASSERT_EQ(backend.calls().size(), 3u);
-  backend.Fail(2, platform::BackendError("UpdateDisplayName", 503, "StoreUnavailable", "away"));
+  ASSERT_EQ(renames(), 2);
+  backend.Fail(*backend.LastCall(Kind::kUpdateDisplayName),
+               platform::BackendError("UpdateDisplayName", 503, "StoreUnavailable", "away"));
   Frames(1);
   EXPECT_FALSE(Shown("nameWindow"));
   EXPECT_TRUE(Lobby().loginSuccess);

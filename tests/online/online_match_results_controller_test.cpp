@@ -64,21 +64,30 @@ TEST_F(OnlineResultsTest, TheRatingIsTheOneTheBackendHolds) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ShowResults(true);
-    const auto login = backend.LastCall(platform::FakeBackendService::Kind::kLogin);
-    ASSERT_TRUE(login);
-    backend.SucceedLogin(*login, platform::LoginResult{"acc", false, std::nullopt});
-    Frames(1);
-    const auto asked = backend.LastCall(platform::FakeBackendService::Kind::kGetLeaderboardAroundPlayer);
-    ASSERT_TRUE(asked);
-    EXPECT_EQ(backend.calls()[*asked].aroundPlayer.statisticName, "Online_Rating");
-    if (c.reply) {
-      backend.SucceedLeaderboard(*asked, *c.reply);
-    } else {
-      backend.Fail(*asked, platform::BackendError("", 503, "StoreUnavailable", "away"));
-    }
-    Frames(1);
+    AnswerRatingBoard(c.reply);
     EXPECT_EQ(E().Find("ratingNumber")->GetComponent<platform::TextLabel>()->text, c.shown);
   }
+}
+
+// The relay's report of the match may land after the first answer: the
+// screen asks once more and shows the moved rating.
+TEST_F(OnlineResultsTest, TheRatingIsAskedAgainForTheWitnessedMatch) {
+  ShowResults(true);
+  backend.SucceedLogin(*backend.LastCall(platform::FakeBackendService::Kind::kLogin),
+                       platform::LoginResult{"acc", false, std::nullopt});
+  Frames(1);
+  const auto first = backend.LastCall(platform::FakeBackendService::Kind::kGetLeaderboardAroundPlayer);
+  ASSERT_TRUE(first);
+  backend.SucceedLeaderboard(*first, platform::LeaderboardResult{{{4, "Ben", "acc", 1500}}});
+  Frames(1);
+  EXPECT_EQ(E().Find("ratingNumber")->GetComponent<platform::TextLabel>()->text, "1500");
+  Run(E().FindFirst<online::Online_MatchResultsController>()->ratingRefreshTime + 0.1f);
+  const auto second = backend.LastCall(platform::FakeBackendService::Kind::kGetLeaderboardAroundPlayer);
+  ASSERT_TRUE(second);
+  ASSERT_NE(*second, *first);
+  backend.SucceedLeaderboard(*second, platform::LeaderboardResult{{{3, "Ben", "acc", 1516}}});
+  Frames(1);
+  EXPECT_EQ(E().Find("ratingNumber")->GetComponent<platform::TextLabel>()->text, "1516");
 }
 
 TEST_F(OnlineResultsTest, ALoserOnlyHasTheWayBackToTheLobby) {

@@ -12,30 +12,18 @@
 namespace {
 
 using online_testing::OnlineTest;
-using online_testing::RelayItems;
 namespace event = platform::event;
 namespace request = platform::request;
 using platform::DisconnectCause;
 
 class OnlineTransitionEdgesTest : public OnlineTest {
  protected:
-  // Player one's device with player two's relay and fighter in place.
-  void Duel() {
-    LoadMatch(1);
-    auto* relay = Arrive("playerTwoTimerController", 2);
-    Stream(*relay, RelayItems(1, 1, 0));
-    Frames(2);
-    NumberCreations();
-    fake.ClearRequests();
-  }
   // Player one's device whose opponent's fighter never comes: the match stands.
   void StandingMatch() {
     LoadMatch(1);
     Arrive("playerTwoTimerController", 2);
     fake.ClearRequests();
   }
-  online::Online_Timer* Clock() { return E().FindFirst<online::Online_Timer>(); }
-  online::Online_Transition& Transition() { return *E().FindFirst<online::Online_Transition>(); }
   // Screen swipes played so far (each exit plays one).
   int Swipes() {
     auto* audio = core::AudioManager::instance.get(E());

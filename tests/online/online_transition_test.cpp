@@ -12,24 +12,12 @@
 namespace {
 
 using online_testing::OnlineTest;
-using online_testing::RelayItems;
 namespace event = platform::event;
 namespace request = platform::request;
 using platform::DisconnectCause;
 
 class OnlineTransitionTest : public OnlineTest {
  protected:
-  // Player one's device with player two's relay and fighter in place.
-  void Duel() {
-    LoadMatch(1);
-    auto* relay = Arrive("playerTwoTimerController", 2);
-    Stream(*relay, RelayItems(1, 1, 0));
-    Frames(2);
-    NumberCreations();
-    fake.ClearRequests();
-  }
-  online::Online_Timer* Clock() { return E().FindFirst<online::Online_Timer>(); }
-  online::Online_Transition& Transition() { return *E().FindFirst<online::Online_Transition>(); }
   // How many of this device's sends carried the clock's stream.
   std::size_t ClockSends() {
     if (!Clock()) return 0;  // the match already hidden

@@ -20,6 +20,7 @@ TEST(RelayOptions, DefaultsAndEveryOption) {
   EXPECT_EQ(d.metricsPort, -1);
   EXPECT_TRUE(d.backendUrl.empty());
   EXPECT_TRUE(d.directoryHost.empty());
+  EXPECT_EQ(d.matchAnyAfterMs, 20000u);
 
   RelayOptions o = ParseRelayOptions({"--listen",
                                       "0.0.0.0:9000",
@@ -46,7 +47,9 @@ TEST(RelayOptions, DefaultsAndEveryOption) {
                                       "--max-peers-per-host",
                                       "100",
                                       "--peer-timeout-ms",
-                                      "800"});
+                                      "800",
+                                      "--match-any-after-ms",
+                                      "2000"});
   EXPECT_EQ(o.host, "0.0.0.0");
   EXPECT_EQ(o.port, 9000);
   EXPECT_EQ(o.advertise, "relay.example");
@@ -62,6 +65,7 @@ TEST(RelayOptions, DefaultsAndEveryOption) {
   EXPECT_EQ(o.maxPlayers, 1000);
   EXPECT_EQ(o.maxPeersPerHost, 100);
   EXPECT_EQ(o.peerTimeoutMs, 800u);
+  EXPECT_EQ(o.matchAnyAfterMs, 2000u);
 
   RelayOptions tls = ParseRelayOptions({"--backend", "https://lb.example:8500", "--backend-ca", "/etc/duel/ca.pem"});
   EXPECT_EQ(tls.backendUrl, "https://lb.example:8500");
@@ -92,6 +96,8 @@ TEST(RelayOptions, RefusesWhatItCannotUse) {
       {"--directory", "redis://:secret@127.0.0.1:6379"},
       {"--max-messages-per-second", "70000"},
       {"--player-ttl-ms"},
+      {"--match-any-after-ms", "-1"},
+      {"--match-any-after-ms", "600001"},
       {"--unknown", "1"},
   };
   for (const auto& args : bad) {

@@ -1,5 +1,7 @@
 #include "relay/room_directory.h"
 
+#include "relay/rating_band.h"
+
 #include <gtest/gtest.h>
 
 namespace relay {
@@ -31,6 +33,56 @@ TEST(RoomDirectory, RandomJoinsTakeTheFullestOpenVisibleRoomThenTheOldest) {
   d.Update("young", 2, 4, 0);
   EXPECT_EQ(d.PickForRandomJoin(4)->name, "young");
   EXPECT_FALSE(d.PickForRandomJoin(3));
+}
+
+TEST(RoomDirectory, RatedRandomJoinsTakeOnlyRoomsWithinTheBandTheFullestThenTheNearest) {
+  RoomDirectory d;
+  auto rated = [](const std::string& name, std::uint8_t players, std::uint16_t rating) {
+    DirectoryEntry e = Room(name, players, 4);
+    e.rating = rating;
+    return e;
+  };
+  ASSERT_TRUE(d.Add(rated("far", 3, 1900)));
+  ASSERT_TRUE(d.Add(rated("old", 1, 1440)));
+  ASSERT_TRUE(d.Add(rated("near", 1, 1520)));
+  ASSERT_TRUE(d.Add(rated("edge", 1, 1600)));
+  struct Case {
+    std::optional<RatingWindow> window;
+    std::optional<std::string> picked;
+  };
+  const Case cases[] = {
+      {std::nullopt, "far"},                      // unrated: the fullest, whatever its master
+      {RatingWindow{1500, std::nullopt}, "far"},  // any rating will do
+      {RatingWindow{1500, 100}, "near"},          // the nearest of the three within 100
+      {RatingWindow{1700, 100}, "edge"},          // 100 away is still in
+      {RatingWindow{1700, 200}, "far"},           // the fullest in the band beats the nearer
+      {RatingWindow{1250, 100}, std::nullopt},    // nothing near
+  };
+  for (const Case& c : cases) {
+    auto picked = d.PickForRandomJoin(0, c.window);
+    EXPECT_EQ(picked ? std::optional(picked->name) : std::nullopt, c.picked)
+        << (c.window ? c.window->rating : -1) << " within " << (c.window && c.window->band ? *c.window->band : -1);
+  }
+  // A new master moves the room in the matching, not in the lobbies' lists.
+  std::vector<net::RoomListEntry> changes;
+  const std::uint64_t seen = d.ChangesSince(0, changes);
+  d.Update("far", 3, 4, 0, 1510);
+  EXPECT_EQ(d.PickForRandomJoin(0, RatingWindow{1500, 100})->name, "far");
+  changes.clear();
+  d.ChangesSince(seen, changes);
+  EXPECT_TRUE(changes.empty()) << "a rating alone was sent to the lobbies";
+}
+
+TEST(RatingBand, StartsAtAHundredDoublesEachQuarterOfTheWaitThenTakesAnyRoom) {
+  struct Case {
+    std::int64_t waitedMs;
+    std::optional<int> band;
+  };
+  const Case cases[] = {{0, 100},     {4999, 100},  {5000, 200},           {9999, 200},          {10000, 400},
+                        {15000, 800}, {19999, 800}, {20000, std::nullopt}, {60000, std::nullopt}};
+  for (const Case& c : cases) EXPECT_EQ(RatingBand(c.waitedMs, kDefaultMatchAnyAfterMs), c.band) << c.waitedMs;
+  EXPECT_EQ(RatingBand(0, 0), std::nullopt) << "no wait at all: any room at once";
+  EXPECT_EQ(RatingBand(1000, 2000), 400) << "a shorter wait scales its steps";
 }
 
 TEST(RoomDirectory, ChangesNameWhatMovedAndRemovalMarksGoOnceCompacted) {

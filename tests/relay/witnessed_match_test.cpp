@@ -219,6 +219,43 @@ TEST_F(WitnessedMatch, TheBackendAppliesAReportOnceAndTakesOnlineResultsFromTheR
   EXPECT_EQ(local->status, 200);
 }
 
+// A relay that checks tickets matches by the ratings the backend holds: a
+// device's own claim is ignored, whatever it says.
+TEST_F(WitnessedMatch, RatedJoinsGoByTheBackendsRatingsNotByWhatADeviceClaims) {
+  const Account a = Login("device-1");
+  const Account b = Login("device-2");
+  auto rated = [&](const Account& who, const Message& request) -> TestClient& {
+    clients_.push_back(std::make_unique<TestClient>());
+    clients_.back()->Join(relay().port(), who.publicId, Ticket(who));
+    clients_.back()->Send(request);
+    return *clients_.back();
+  };
+  // Both unrated: 3000 and 100 as claimed, 1500 and 1500 as the backend says.
+  TestClient& master = rated(a, JoinRandomOrCreateRated{0, 2, 0, 3000});
+  EXPECT_EQ(master.Expect<JoinedRoom>().flags, kJoinedCreated);
+  TestClient& seeker = rated(b, JoinRandomRated{0, 100});
+  EXPECT_EQ(seeker.Expect<JoinedRoom>(1500).players.size(), 2u) << "the devices' claims kept them apart";
+  master.Leave();
+  seeker.Leave();
+
+  // Four wins apart the backend has them 112 points from each other, and says so to the relay.
+  const std::string relayAuth = std::string("Bearer ") + kCredential;
+  for (int match = 0; match < 4; ++match) {
+    auto reply = PostResult(
+        relayAuth, {{"matchId", "match-" + std::to_string(match)}, {"winner", a.publicId}, {"loser", b.publicId}});
+    ASSERT_TRUE(reply && reply->status == 200);
+  }
+  for (const auto& [who, rating] : {std::pair{a, 1556}, std::pair{b, 1444}}) {
+    auto checked = Http().Post("/v1/relay-ticket/check", json({{"ticket", Ticket(who)}}).dump(), "application/json");
+    ASSERT_TRUE(checked && checked->status == 200);
+    EXPECT_EQ(json::parse(checked->body)["rating"], rating);
+  }
+  TestClient& strong = rated(a, JoinRandomOrCreateRated{0, 2, 0, 1444});
+  strong.Expect<JoinedRoom>();
+  TestClient& weak = rated(b, JoinRandomRated{0, 1556});
+  EXPECT_TRUE(weak.Nothing<JoinedRoom>(1000)) << "a device claimed its way past the band";
+}
+
 // The single-machine set-up: no credential, so the devices' reports stand
 // and nobody is the relay.
 TEST_F(WitnessedMatch, WithoutTheCredentialADevicesOwnReportIsTaken) {

@@ -111,7 +111,8 @@ TEST_P(RelayTicketTest, ATicketIssuedByOneCopyChecksOnAnotherWithTheSameKey) {
   for (const ApiClient* copy : {&api(), static_cast<const ApiClient*>(&second)}) {
     Reply checked = Check(*copy, ticket);
     ASSERT_EQ(checked.status, 200) << checked.text;
-    EXPECT_EQ(checked.body, json({{"accountId", player.accountId}, {"displayName", "Ronin"}}));
+    EXPECT_EQ(checked.body, json({{"accountId", player.accountId}, {"displayName", "Ronin"}, {"rating", 1500}}))
+        << "an account with no witnessed match has the starting rating";
   }
 
   std::vector<std::string> ownKey = {"--database", DatabaseArg()};

@@ -15,7 +15,9 @@ std::vector<std::string> EveryScene() {
   return names;
 }
 
-GameTest::GameTest() {
+GameTest::GameTest() : GameTest(inMemory_) {}
+
+GameTest::GameTest(platform::MemorySettings& store) : settings(store) {
   platform::Engine::Config config;
   config.settings = &settings;
   config.device = &device;

@@ -21,10 +21,18 @@ std::vector<std::string> EveryScene();
 class GameTest : public ::testing::Test {
  protected:
   GameTest();
+  // The engine's settings in `store` instead (a settings file, say), which
+  // is built before the fixture and outlives it.
+  explicit GameTest(platform::MemorySettings& store);
   void TearDown() override;
 
   platform::Engine& E() { return *engine_; }
-  platform::MemorySettings settings;
+
+ private:
+  platform::MemorySettings inMemory_;
+
+ protected:
+  platform::MemorySettings& settings;
   platform::LocalDevice device;
 
   void Frames(int n, float dt = 1.0f / 60.0f);

@@ -41,11 +41,14 @@ struct JoinRoom {
   std::string name;
   bool rejoin = false;
 };
+// `rating`: SetMatchRating's; none while it was never set.
 struct JoinRandomRoom {
   int expectedMaxPlayers = 0;  // 0: any
+  std::optional<int> rating;
 };
 struct JoinRandomOrCreate {
   JoinOrCreateOptions options;
+  std::optional<int> rating;
 };
 struct LeaveRoom {
   bool becomeInactive = false;

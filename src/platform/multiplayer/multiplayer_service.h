@@ -43,11 +43,17 @@ class MultiplayerService : public OutsideService {
   // Kept across rooms; everyone in the room sees a change.
   virtual void SetNickName(const std::string& nickName) = 0;
   virtual const std::string& NickName() const = 0;
+  // The local player's skill rating, which random joins go by; kept across
+  // rooms. Never set: the service counts the player as unrated. A service
+  // that knows the player's rating itself takes its own.
+  virtual void SetMatchRating(int rating) = 0;
 
   // ---- rooms ----
   // No name: the service gives the room a unique one.
   virtual bool CreateRoom(const std::optional<std::string>& name, const RoomOptions& options) = 0;
   virtual bool JoinRoom(const std::string& name) = 0;
+  // Prefers rooms whose master is of like skill (see SetMatchRating); the
+  // service may hold the request a while for one, widening what it takes.
   virtual bool JoinRandomRoom() = 0;
   // Joins the fullest open room that fits, or creates one.
   virtual bool JoinRandomOrCreateRoom(const JoinOrCreateOptions& options) = 0;

@@ -55,6 +55,8 @@ const char* DisconnectCauseName(DisconnectCause cause) {
       return "Refused";
     case DisconnectCause::kNotAuthenticated:
       return "NotAuthenticated";
+    case DisconnectCause::kServerFull:
+      return "ServerFull";
     case DisconnectCause::kBackendUnavailable:
       return "BackendUnavailable";
   }

@@ -77,6 +77,7 @@ enum class DisconnectCause {
   kRefused,             // the service refused this peer (its limits, its messages)
   kNotAuthenticated,    // the service wants a login this device has not shown
   kBackendUnavailable,  // the service could not check this device's login
+  kServerFull,          // the service holds all the players it can
 };
 const char* DisconnectCauseName(DisconnectCause cause);
 

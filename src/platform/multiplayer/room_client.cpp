@@ -122,13 +122,13 @@ bool RoomClient::RejoinRoom(const std::string& name) {
 
 bool RoomClient::JoinRandomRoom() {
   if (!BeginRoomRequest("JoinRandomRoom")) return false;
-  Post(request::JoinRandomRoom{0});
+  Post(request::JoinRandomRoom{0, matchRating_});
   return true;
 }
 
 bool RoomClient::JoinRandomOrCreateRoom(const JoinOrCreateOptions& options) {
   if (!BeginRoomRequest("JoinRandomOrCreateRoom")) return false;
-  Post(request::JoinRandomOrCreate{options});
+  Post(request::JoinRandomOrCreate{options, matchRating_});
   return true;
 }
 

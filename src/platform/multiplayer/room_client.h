@@ -64,6 +64,7 @@ class RoomClient : public MultiplayerService {
   bool AutomaticallySyncScene() const override { return syncScene_; }
   void SetNickName(const std::string& nickName) override;
   const std::string& NickName() const override { return nickName_; }
+  void SetMatchRating(int rating) override { matchRating_ = rating; }
   bool CreateRoom(const std::optional<std::string>& name, const RoomOptions& options) override;
   bool JoinRoom(const std::string& name) override;
   bool JoinRandomRoom() override;
@@ -153,6 +154,7 @@ class RoomClient : public MultiplayerService {
   State beforeRoomRequest_ = State::kConnected;
   bool syncScene_ = false;
   std::string nickName_;
+  std::optional<int> matchRating_;
   std::optional<Room> room_;
   int localActor_ = 0;
   // The nickname the connection request carried.

@@ -78,6 +78,8 @@ DisconnectCause CauseOfRefusal(net::ResultCode code) {
       return DisconnectCause::kNotAuthenticated;
     case net::ResultCode::kBackendUnavailable:
       return DisconnectCause::kBackendUnavailable;
+    case net::ResultCode::kRelayFull:
+      return DisconnectCause::kServerFull;
     default:
       return DisconnectCause::kRefused;
   }
@@ -91,6 +93,8 @@ DisconnectCause CauseOfDisconnect(enet_uint32 data) {
       return DisconnectCause::kServerClosed;
     case net::DisconnectReason::kNotAuthenticated:
       return DisconnectCause::kNotAuthenticated;
+    case net::DisconnectReason::kRelayFull:
+      return DisconnectCause::kServerFull;
     case net::DisconnectReason::kNone:
       // ENet reports a peer that stopped answering with no reason at all.
       return DisconnectCause::kTimeout;
@@ -356,17 +360,26 @@ class EnetMultiplayerService::Link {
     Send(join);
   }
 
+  // Random joins always say a rating, the unrated one when the game knows
+  // none: a relay that checks tickets takes the backend's instead.
+  static std::uint16_t WireRating(const std::optional<int>& rating) {
+    return static_cast<std::uint16_t>(std::clamp(rating.value_or(net::kDefaultRating), 0, 65535));
+  }
+
   void Do(request::JoinRandomRoom& r) {
     lastRoomRequest_ = event::RequestKind::kJoinRandom;
-    Send(net::JoinRandom{PlayerLimit(r.expectedMaxPlayers)});
+    unrated_ = net::JoinRandom{PlayerLimit(r.expectedMaxPlayers)};
+    Send(net::JoinRandomRated{PlayerLimit(r.expectedMaxPlayers), WireRating(r.rating)});
   }
 
   void Do(request::JoinRandomOrCreate& r) {
     // Its one failure is a room it could not create.
     lastRoomRequest_ = event::RequestKind::kCreate;
     RoomOptions created = r.options.roomOptions.value_or(RoomOptions{});
-    Send(net::JoinRandomOrCreate{PlayerLimit(r.options.expectedMaxPlayers), PlayerLimit(created.maxPlayers),
-                                 RoomFlags(created)});
+    const std::uint8_t expected = PlayerLimit(r.options.expectedMaxPlayers);
+    unrated_ = net::JoinRandomOrCreate{expected, PlayerLimit(created.maxPlayers), RoomFlags(created)};
+    Send(net::JoinRandomOrCreateRated{expected, PlayerLimit(created.maxPlayers), RoomFlags(created),
+                                      WireRating(r.rating)});
   }
 
   void Do(request::LeaveRoom& r) { Send(net::LeaveRoom{static_cast<std::uint8_t>(r.becomeInactive ? 1 : 0)}); }
@@ -570,6 +583,14 @@ class EnetMultiplayerService::Link {
   }
   void OnPrimaryMessage(const net::AllDestroyed&) { Emit(event::AllDestroyed{}); }
   void OnPrimaryMessage(const net::RequestRefused& m) {
+    // A relay of before rated joins does not know the request: the unrated
+    // one it knows matches any room, which beats a quick match that never ends.
+    const auto refused = static_cast<net::MessageType>(m.request);
+    if ((refused == net::MessageType::kJoinRandomRated || refused == net::MessageType::kJoinRandomOrCreateRated) &&
+        m.code == net::ResultCode::kMalformed && unrated_) {
+      Send(*std::exchange(unrated_, std::nullopt));
+      return;
+    }
     Emit(event::RequestRefused{RefusedKind(m.request),
                                std::string(net::MessageTypeName(static_cast<net::MessageType>(m.request))) + ": " +
                                    net::ResultCodeName(m.code) + (m.message.empty() ? "" : ": " + m.message)});
@@ -618,6 +639,8 @@ class EnetMultiplayerService::Link {
   std::optional<DisconnectCause> refusal_;
   bool inLobby_ = false;
   event::RequestKind lastRoomRequest_ = event::RequestKind::kJoin;
+  // The unrated form of the last random join, for a relay that knows no other.
+  std::optional<net::Message> unrated_;
   std::map<std::string, net::Ticket> tickets_;
   std::set<ViewKey> oversized_;
 };

@@ -2,6 +2,7 @@
 // on loopback: every device is an engine of its own with its own client.
 #include "platform/multiplayer/live/enet_multiplayer_service.h"
 
+#include <enet/enet.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -12,6 +13,7 @@
 #include <optional>
 #include <thread>
 
+#include "net/codec.h"
 #include "platform/backend/live/http_backend_service.h"
 #include "platform/device/local_device.h"
 #include "platform/engine/engine.h"
@@ -267,6 +269,134 @@ TEST(EnetMultiplayerService, EachRoomFailureArrivesWithItsCode) {
   }
 }
 
+// Random joins carry the device's rating: a far one waits in the joining
+// state while a near one gets the room, then fails with nothing left; a
+// device that never set one is matched as unrated.
+TEST(EnetMultiplayerService, RandomJoinsGoByTheRatingTheGameSets) {
+  auto relay = StartRelay();
+  std::string address = "127.0.0.1:" + std::to_string(relay->port());
+  Device master(address), far(address), near(address), unrated(address);
+  EnterLobby({&master, &far, &near, &unrated});
+  master.mp->SetMatchRating(1900);
+  ASSERT_TRUE(master.mp->JoinRandomOrCreateRoom(JoinOrCreateOptions{0, std::nullopt, RoomOptions{2, true, true}}));
+  ASSERT_TRUE(PumpUntil({&master}, [&] { return master.mp->InRoom(); }));
+
+  far.mp->SetMatchRating(1500);
+  ASSERT_TRUE(far.mp->JoinRandomRoom());
+  EXPECT_FALSE(PumpUntil(
+      {&master, &far}, [&] { return far.mp->InRoom(); }, 1000ms));
+  EXPECT_EQ(far.mp->state(), RoomClient::State::kJoiningRoom);
+  ASSERT_TRUE(unrated.mp->JoinRandomRoom());
+  EXPECT_FALSE(PumpUntil(
+      {&master, &unrated}, [&] { return unrated.mp->InRoom(); }, 500ms))
+      << "1500 by default, 400 away";
+
+  near.mp->SetMatchRating(1950);
+  ASSERT_TRUE(near.mp->JoinRandomRoom());
+  ASSERT_TRUE(PumpUntil(
+      {&master, &near}, [&] { return near.mp->InRoom(); }, 2000ms));
+  EXPECT_EQ(near.mp->CurrentRoom()->name, master.mp->CurrentRoom()->name);
+  // The room is full: the waiting ones have nothing left to wait for.
+  ASSERT_TRUE(
+      PumpUntil({&master, &near, &far, &unrated},
+                [&] { return far.HeardLast("random failed NoMatch") && unrated.HeardLast("random failed NoMatch"); }))
+      << testing::PrintToString(far.Heard()) << testing::PrintToString(unrated.Heard());
+  EXPECT_TRUE(far.mp->InLobby());
+}
+
+// A relay of the version before rated joins, as a quick match meets it: it
+// welcomes, refuses a type it does not know as the relay of that version did
+// (RequestRefused, malformed), seats an unrated random join in a room and
+// lets it leave.
+class OlderRelay {
+ public:
+  OlderRelay() {
+    ENetAddress address{};
+    enet_address_set_host(&address, "127.0.0.1");
+    host_ = enet_host_create(&address, 4, net::kChannelCount, 0, 0);
+  }
+  ~OlderRelay() {
+    if (host_) enet_host_destroy(host_);
+  }
+  std::string address() const { return "127.0.0.1:" + std::to_string(host_->address.port); }
+  // The types of the requests it was sent, in order.
+  const std::vector<int>& seen() const { return seen_; }
+  void Serve() {
+    ENetEvent e;
+    while (enet_host_service(host_, &e, 0) > 0) {
+      if (e.type != ENET_EVENT_TYPE_RECEIVE) continue;
+      const std::vector<std::uint8_t> bytes(e.packet->data, e.packet->data + e.packet->dataLength);
+      enet_packet_destroy(e.packet);
+      if (bytes.size() < net::kHeaderBytes) continue;
+      seen_.push_back(bytes[1]);
+      const auto type = static_cast<net::MessageType>(bytes[1]);
+      if (type == net::MessageType::kJoinRandomRated || type == net::MessageType::kJoinRandomOrCreateRated) {
+        Reply(e.peer, net::RequestRefused{bytes[1], net::ResultCode::kMalformed, "unknown message type"});
+      } else if (type == net::MessageType::kHello) {
+        Reply(e.peer, net::Welcome{"", 200, 30000, 10000});
+      } else if (type == net::MessageType::kJoinLobby) {
+        Reply(e.peer, net::JoinedLobby{});
+        Reply(e.peer, net::RoomList{net::kListReset, {}});
+      } else if (type == net::MessageType::kJoinRandom || type == net::MessageType::kJoinRandomOrCreate) {
+        net::JoinedRoom joined;
+        joined.room = "old-" + std::to_string(seen_.size());
+        joined.maxPlayers = 2;
+        joined.localActor = joined.masterActor = 1;
+        joined.players = {{1, 0, ""}};
+        Reply(e.peer, joined);
+      } else if (type == net::MessageType::kLeaveRoom) {
+        Reply(e.peer, net::LeftRoom{});
+      }
+    }
+  }
+
+ private:
+  void Reply(ENetPeer* peer, const net::Message& message) {
+    const auto bytes = net::Encode(message);
+    enet_peer_send(peer, net::kReliableChannel,
+                   enet_packet_create(bytes.data(), bytes.size(), ENET_PACKET_FLAG_RELIABLE));
+  }
+  ENetHost* host_ = nullptr;
+  std::vector<int> seen_;
+};
+
+TEST(EnetMultiplayerService, ARelayOfBeforeRatedJoinsGetsTheUnratedJoinInstead) {
+  OlderRelay relay;
+  Device d(relay.address());
+  d.mp->SetMatchRating(1700);
+  ASSERT_TRUE(d.mp->Connect());
+  ASSERT_TRUE(PumpUntil({&d}, [&] {
+    relay.Serve();
+    return d.mp->IsConnected();
+  }));
+  ASSERT_TRUE(d.mp->JoinLobby());
+  ASSERT_TRUE(PumpUntil({&d}, [&] {
+    relay.Serve();
+    return d.mp->InLobby();
+  }));
+  const std::vector<std::function<bool()>> joins = {
+      [&] { return d.mp->JoinRandomRoom(); },
+      [&] { return d.mp->JoinRandomOrCreateRoom(JoinOrCreateOptions{}); },
+  };
+  for (const auto& join : joins) {
+    ASSERT_TRUE(join());
+    ASSERT_TRUE(PumpUntil({&d}, [&] {
+      relay.Serve();
+      return d.mp->InRoom();
+    })) << "the quick match never ended";
+    ASSERT_TRUE(d.mp->LeaveRoom(false));
+    ASSERT_TRUE(PumpUntil({&d}, [&] {
+      relay.Serve();
+      return d.mp->InLobby();
+    }));
+  }
+  std::vector<int> joinTypes;
+  for (int type : relay.seen()) {
+    if (type == 0x07 || type == 0x08 || type == 0x11 || type == 0x12) joinTypes.push_back(type);
+  }
+  EXPECT_EQ(joinTypes, (std::vector<int>{0x11, 0x07, 0x12, 0x08}));
+}
+
 // The room is closed and hidden, as a started match's is: nobody new gets
 // in, its own player does.
 TEST(EnetMultiplayerService, ARejoinWithinThePlayerTimeToLiveKeepsActorAndObjectsInAClosedRoom) {
@@ -428,6 +558,20 @@ TEST(EnetMultiplayerService, ARelayThatGoesIsADisconnectAndANewOneCanBeReached) 
     ASSERT_TRUE(a.mp->Connect());
     ASSERT_TRUE(PumpUntil({&a}, [&] { return a.mp->IsConnected(); }));
   }
+}
+
+// A host that holds all the players it takes turns the next away in words
+// the lobby can put to a player, not as a lost connection.
+TEST(EnetMultiplayerService, AFullRelayIsSaidToBeFull) {
+  // One host of at most two players (its share of one, and an eighth more).
+  auto relay = StartRelay({"--threads", "1", "--max-players", "1"});
+  std::string address = "127.0.0.1:" + std::to_string(relay->port());
+  Device a(address), b(address), late(address);
+  EnterLobby({&a, &b});
+  ASSERT_TRUE(late.mp->Connect());
+  ASSERT_TRUE(PumpUntil({&a, &b, &late}, [&] { return late.HeardLast("disconnected"); })) << relay->Log();
+  EXPECT_EQ(late.Heard(), (Events{"disconnected ServerFull"}));
+  EXPECT_TRUE(a.mp->InLobby() && b.mp->InLobby());
 }
 
 // Against a relay that checks logins: a device connects while its login is
