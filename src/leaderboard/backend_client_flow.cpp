@@ -135,6 +135,7 @@ void BackendClientFlow::GetLeaderboard() {
   request.statisticName = Settings().statistic;
   request.startPosition = 0;
   request.maxResultsCount = 10;
+  if (Settings().alsoStatistic) request.alsoStatisticName = Settings().alsoStatistic;
   backend->GetLeaderboard(
       request,
       [self = platform::Ref<BackendClientFlow>(this)](const platform::LeaderboardResult& result) {
@@ -150,6 +151,7 @@ void BackendClientFlow::GetLeaderboardAroundPlayer() {
   platform::GetLeaderboardAroundPlayerRequest request;
   request.statisticName = Settings().statistic;
   request.maxResultsCount = 10;
+  if (Settings().alsoStatistic) request.alsoStatisticName = Settings().alsoStatistic;
   backend->GetLeaderboardAroundPlayer(
       request,
       [self = platform::Ref<BackendClientFlow>(this)](const platform::LeaderboardResult& result) {
@@ -198,7 +200,7 @@ void BackendClientFlow::FillRows(const platform::LeaderboardResult& result, bool
     auto* rowTemplate = RowTemplate();
     if (parent && rowTemplate) {
       leaderboard::FillRows(engine(), *parent, *rowTemplate, result,
-                            markOwnRow && loggedInScorelyId_ ? &*loggedInScorelyId_ : nullptr);
+                            markOwnRow && loggedInScorelyId_ ? &*loggedInScorelyId_ : nullptr, Settings().zeroIsNone);
     } else {
       engine().ReportError(Type().Name() + " has no " + (parent ? "rowTemplate" : "rowsParent") +
                            " to show its leaderboard in");

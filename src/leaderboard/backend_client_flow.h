@@ -32,6 +32,9 @@ enum class LoginAt {
 // the backend are a table beside it (see flow_member.h).
 struct FlowSettings {
   const char* statistic = "";
+  // A second statistic each fetched row shows beside its value (the row
+  // template's fourth label); null: none.
+  const char* alsoStatistic = nullptr;
   // The value the every-frame step reports once logged in; null: the member
   // runs no every-frame step.
   int (*value)(const core::GameManager&) = nullptr;
@@ -41,6 +44,9 @@ struct FlowSettings {
   bool askProfile = true;  // the login asks for the player profile (display name)
   bool logsFetch = false;  // fetch replies first log "Successfull leaderboard get"
   bool fillsRows = true;   // false: fetched entries are only logged
+  // A value of 0 is the backend's empty slot for a player who holds none
+  // (a rating never drops to 0): the row shows a dash.
+  bool zeroIsNone = false;
 };
 
 // The backend client flow that every leaderboard screen and the two

@@ -26,7 +26,7 @@ std::vector<platform::TextLabel*> RowLabels(platform::GameObject& row) {
 }
 
 void FillRows(platform::Engine& engine, platform::GameObject& rowsParent, const platform::GameObject& rowTemplate,
-              const platform::LeaderboardResult& result, const std::string* ownAccountId) {
+              const platform::LeaderboardResult& result, const std::string* ownAccountId, bool zeroIsNone) {
   for (const auto& child : rowsParent.children()) engine.Destroy(*child);
   for (const auto& entry : result.entries) {
     auto& row = engine.Instantiate(rowTemplate, &rowsParent);
@@ -41,9 +41,10 @@ void FillRows(platform::Engine& engine, platform::GameObject& rowsParent, const 
     // 64-bit so that the last position a 32-bit rank can hold still shows.
     labels[0]->text = std::to_string(static_cast<std::int64_t>(entry.position) + 1);
     labels[1]->text = entry.displayName.value_or("");
-    labels[2]->text = std::to_string(entry.statValue);
+    labels[2]->text = zeroIsNone && entry.statValue == 0 ? "-" : std::to_string(entry.statValue);
+    if (labels.size() > 3) labels[3]->text = entry.alsoValue ? std::to_string(*entry.alsoValue) : "-";
     if (ownAccountId && entry.accountId == *ownAccountId) {
-      for (int i = 0; i < 3; ++i) labels[static_cast<std::size_t>(i)]->color = kOwnRowColor;
+      for (auto* label : labels) label->color = kOwnRowColor;
     }
   }
 }

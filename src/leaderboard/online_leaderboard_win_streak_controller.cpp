@@ -2,6 +2,7 @@
 
 #include "core/game_manager.h"
 #include "leaderboard/leave_screen.h"
+#include "net/rating.h"
 #include "platform/engine/engine.h"
 
 namespace leaderboard {
@@ -9,6 +10,7 @@ namespace leaderboard {
 const FlowSettings& Online_Leaderboard_WinStreak_Controller::Flow() {
   static const FlowSettings settings{
       .statistic = "Online_Highest_Win_Streak",
+      .alsoStatistic = net::kRatingStatistic,
       .value = [](const core::GameManager& gm) { return gm.onlineWinStreak; },
       .list = ListKind::kAroundPlayer,
       .logsFetch = true,

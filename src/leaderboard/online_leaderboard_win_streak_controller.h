@@ -7,8 +7,8 @@
 namespace leaderboard {
 
 // The online win-streak board after the online match results: reports the
-// current streak, shows the 10 rows around the player with the own row
-// marked; Next leads to the lifetime-wins board, Exit to the lobby.
+// current streak, shows the 10 rows around the player, each with its
+// player's rating, the own row marked; Next leads to the lifetime-wins board, Exit to the lobby.
 class Online_Leaderboard_WinStreak_Controller : public FlowMember<Online_Leaderboard_WinStreak_Controller> {
  public:
   static constexpr const char* kTypeName = "Online_Leaderboard_WinStreak_Controller";

@@ -26,8 +26,8 @@
 #include "scenes/fighter_clips.h"
 #include "scenes/scene_kit.h"
 #include "scenes/screen_captions.h"
-#include "scenes/settings_panel.h"
 #include "scenes/screen_flow.h"
+#include "scenes/settings_panel.h"
 
 namespace scenes {
 namespace {

@@ -21,6 +21,9 @@ constexpr float kFirstRowY = -151;
 // Rank centred, the name from the left, the value to the right edge, so
 // that long names and long numbers never meet.
 constexpr float kRankX = -277, kRankWidth = 84, kNameX = -225, kNameWidth = 330, kValueX = 305;
+// A second value column to the left of the value's room for ten digits, with
+// room for five of its own (a rating); the name gives way to both.
+constexpr float kAlsoX = 125, kAlsoWidth = 100, kNameWidthBesideAlso = 240;
 constexpr float kNoticeY = 232, kNoticeWidth = 640;
 // A light strip with dark labels: the player's own row shows its labels in a
 // dark colour too.
@@ -40,7 +43,7 @@ void PlaceLeaderboardBackground(platform::Engine& e) {
 }
 
 BoardObjects PlaceBoard(platform::Engine& e, const std::string& title, const std::string& valueHeading,
-                        bool windowShown) {
+                        bool windowShown, const std::string& alsoHeading) {
   BoardObjects board;
   board.leaderboardDisplay = &Place(e, "leaderboardDisplay", nullptr);
   auto& window = Panel(e, "leaderboardWindow", board.leaderboardDisplay, "panel", kScreenWidth / 2, kWindowY,
@@ -53,12 +56,17 @@ BoardObjects PlaceBoard(platform::Engine& e, const std::string& title, const std
   Label(e, "rankHeading", &window, "RANK", kRankX, kHeadingY, 22, heading);
   Aligned(Label(e, "nameHeading", &window, "NAME", kNameX, kHeadingY, 22, heading), Align::kLeft);
   Aligned(Label(e, "valueHeading", &window, valueHeading, kValueX, kHeadingY, 22, heading), Align::kRight);
+  const bool also = !alsoHeading.empty();
+  if (also) Aligned(Label(e, "alsoHeading", &window, alsoHeading, kAlsoX, kHeadingY, 22, heading), Align::kRight);
 
   // Kept out of the row parent, which every fetch empties; copies are shown.
   auto& rowTemplate = Hidden(Panel(e, "rowTemplate", &window, "row", 0, kFirstRowY, kRowWidth, kRowHeight, kRowStrip));
   Label(e, "rank", &rowTemplate, "0", kRankX, 0, 24, kRowText).fitWidth = kRankWidth;
-  Aligned(Label(e, "name", &rowTemplate, "", kNameX, 0, 24, kRowText), Align::kLeft).fitWidth = kNameWidth;
+  Aligned(Label(e, "name", &rowTemplate, "", kNameX, 0, 24, kRowText), Align::kLeft).fitWidth =
+      also ? kNameWidthBesideAlso : kNameWidth;
   Aligned(Label(e, "value", &rowTemplate, "0", kValueX, 0, 24, kRowText), Align::kRight);
+  // After the value: the rows fill their labels in hierarchy order.
+  if (also) Aligned(Label(e, "also", &rowTemplate, "-", kAlsoX, 0, 24, kRowText), Align::kRight).fitWidth = kAlsoWidth;
   board.rowTemplate = &rowTemplate;
 
   auto& rows = Place(e, "rowsParent", &window, 0, kFirstRowY);

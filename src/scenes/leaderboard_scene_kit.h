@@ -44,10 +44,11 @@ struct NamePrompt {
 void PlaceLeaderboardBackground(platform::Engine& e);
 
 // The board: a titled panel (shown or hidden as the scene opens) with column
-// headings, the row parent and the hidden row template (rank, name, value),
-// the board's status and name notices; the swipe overlay above everything.
+// headings, the row parent and the hidden row template (rank, name, value,
+// and a second value under `alsoHeading` when it is given), the board's
+// status and name notices; the swipe overlay above everything.
 BoardObjects PlaceBoard(platform::Engine& e, const std::string& title, const std::string& valueHeading,
-                        bool windowShown);
+                        bool windowShown, const std::string& alsoHeading = "");
 
 // The display-name field centred at `y` of `window`, as every name prompt
 // has it: it takes as many characters as the name rule allows, the rule's

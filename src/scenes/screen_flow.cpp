@@ -164,7 +164,10 @@ std::vector<Screen> MakeScreens() {
        .back = {"exitButton"},
        .exits = {{"nextButton", kOnlineLifetimeWinsLeaderboard}, {"exitButton", kConnectMenu}}},
       // 23
-      {.scene = kOnlineLifetimeWinsLeaderboard, .back = {"exitButton"}, .exits = {{"exitButton", kConnectMenu}}},
+      {.scene = kOnlineLifetimeWinsLeaderboard,
+       .forward = {"nextButton"},
+       .back = {"exitButton"},
+       .exits = {{"nextButton", kOnlineRatingLeaderboard}, {"exitButton", kConnectMenu}}},
       // 24: as the arena in battle; the map's pause panel has controls of its own.
       {.scene = kQuest,
        .back = {"exitButton"},
@@ -178,6 +181,11 @@ std::vector<Screen> MakeScreens() {
        .popUps = {NamePrompt()}},
       // 26: the first of our own screens.
       {.scene = kSettings, .back = {"backButton"}, .exits = {{"backButton", kMoreMenu}}},
+      // 27: the last of the online boards; its one control is Enter's and Esc's.
+      {.scene = kOnlineRatingLeaderboard,
+       .forward = {"exitButton"},
+       .back = {"exitButton"},
+       .exits = {{"exitButton", kConnectMenu}}},
   };
 }
 

@@ -48,6 +48,7 @@ inline constexpr std::string_view kQuest = "Quest";
 inline constexpr std::string_view kQuestLeaderboard = "QuestLeaderboard";
 // Our own screens, after the game's.
 inline constexpr std::string_view kSettings = "Settings";
+inline constexpr std::string_view kOnlineRatingLeaderboard = "OnlineRatingLeaderboard";
 
 // One way from a screen to another: the control that takes it (its object
 // name), or, for a way no control takes, the moment it happens ("matchOver").

@@ -52,11 +52,12 @@ constexpr unsigned long long kMinFreeBytes = 1ull << 20;
 using ListJson = nlohmann::ordered_json;
 
 void AddEntry(ListJson& entries, std::int64_t position, const std::string& publicId,
-              const std::optional<std::string>& displayName, std::int32_t value) {
+              const std::optional<std::string>& displayName, std::int32_t value, std::optional<std::int32_t> also) {
   ListJson& entry = entries.emplace_back(ListJson::object());
   auto& fields = entry.get_ref<ListJson::object_t&>();
-  fields.reserve(4);
+  fields.reserve(5);
   fields.emplace_back("accountId", publicId);
+  if (also) fields.emplace_back("alsoValue", *also);
   if (displayName) fields.emplace_back("displayName", *displayName);
   fields.emplace_back("position", position);
   fields.emplace_back("value", value);
@@ -70,8 +71,14 @@ std::string EntriesText(ListJson entries) {
 
 LeaderboardCache::Visitor Into(ListJson& entries) {
   return [&entries](const LeaderboardCache::EntryView& e) {
-    AddEntry(entries, e.position, e.publicId, e.displayName, e.value);
+    AddEntry(entries, e.position, e.publicId, e.displayName, e.value, e.also);
   };
+}
+
+// The second statistic a list request names, to show beside each entry's value.
+const std::string* AlsoOf(const HttpRequest& req) {
+  auto it = req.params.find("also");
+  return it == req.params.end() ? nullptr : &it->second;
 }
 
 }  // namespace
@@ -530,11 +537,15 @@ void BackendServer::AnswerAfterCheck(Batch& batch) {
   if (!health_.Starting() && !health_.Away()) {
     try {
       std::vector<const std::string*> stats;
-      for (const Pending& pending : batch) {
-        if (!options_.statistics.count(pending.param)) continue;
+      auto add = [&](const std::string* stat) {
+        if (!stat || !options_.statistics.count(*stat)) return;
         bool seen = false;
-        for (const std::string* stat : stats) seen = seen || *stat == pending.param;
-        if (!seen) stats.push_back(&pending.param);
+        for (const std::string* held : stats) seen = seen || *held == *stat;
+        if (!seen) stats.push_back(stat);
+      };
+      for (const Pending& pending : batch) {
+        add(&pending.param);
+        add(AlsoOf(pending.req));
       }
       std::optional<ConnectionPool::Lease> db;
       for (const std::string* stat : stats) CatchUpIfChanged(db, *stat);
@@ -598,8 +609,9 @@ HttpReply BackendServer::MetricsText() {
     health_.RenderMetrics(out);
     if (checkpointer_) checkpointer_->RenderMetrics(out);
     if (feed_) {
-      out += "# HELP duel_change_notices_listening Whether the store's change notices are heard (1), so that a list\n"
-             "# request catches up only when a board changed, or every request catches up (0).\n";
+      out +=
+          "# HELP duel_change_notices_listening Whether the store's change notices are heard (1), so that a list\n"
+          "# request catches up only when a board changed, or every request catches up (0).\n";
       out += "# TYPE duel_change_notices_listening gauge\n";
       out += std::string("duel_change_notices_listening ") + (feed_->Listening() ? "1" : "0") + "\n";
     }
@@ -686,7 +698,9 @@ BackendServer::Write BackendServer::DisplayName(const HttpRequest& req, const Se
   const std::int64_t account = who.account;
   return {static_cast<std::uint64_t>(account),
           [this, account, name](DatabaseConnection& db) { store_->SetDisplayName(db, account, name); },
-          [name] { return json{{"displayName", name}}.dump(); },
+          [name] {
+            return json{{"displayName", name}}.dump();
+          },
           true,
           {}};
 }
@@ -748,9 +762,7 @@ BackendServer::Write BackendServer::Statistics(const HttpRequest& req, const Ses
           [this, account, reports = std::move(reports)](DatabaseConnection& db) {
             store_->UpdateStatistics(db, account, reports);
           },
-          [] { return json::object().dump(); },
-          true,
-          std::move(boards)};
+          [] { return json::object().dump(); }, true, std::move(boards)};
 }
 
 BackendServer::Write BackendServer::MatchResult(const HttpRequest& req) {
@@ -777,10 +789,19 @@ BackendServer::Write BackendServer::MatchResult(const HttpRequest& req) {
       {kOnlineWins, kOnlineLosses, kOnlineBestStreak, kOnlineRating}};
 }
 
-void BackendServer::RequireStatistic(const std::string& stat) const {
-  // A decoded path may hold any bytes; only text can be named back in a reply.
-  if (!IsValidUtf8(stat)) throw ApiError::InvalidParameter("the statistic name in the path is not valid UTF-8");
+void BackendServer::RequireStatistic(const std::string& stat, const char* where) const {
+  // A decoded path or query may hold any bytes; only text can be named back in a reply.
+  if (!IsValidUtf8(stat))
+    throw ApiError::InvalidParameter(std::string("the statistic name ") + where + " is not valid UTF-8");
   if (!options_.statistics.count(stat)) throw ApiError::UnknownStatistic(stat);
+}
+
+const std::string* BackendServer::FreshenList(const Call& call) {
+  const std::string* also = AlsoOf(call.req);
+  if (also) RequireStatistic(*also, "in \"also\"");
+  Freshen(call.param, call.caughtUp);
+  if (also) Freshen(*also, call.caughtUp);
+  return also;
 }
 
 std::string BackendServer::TopList(const Call& call) {
@@ -788,10 +809,10 @@ std::string BackendServer::TopList(const Call& call) {
   RequireStatistic(stat);
   std::int64_t start = QueryInteger(call.req.params, "start", 0, 0, std::numeric_limits<std::int32_t>::max());
   std::int64_t max = QueryInteger(call.req.params, "max", 10, 1, kMaxResults);
-  Freshen(stat, call.caughtUp);
+  const std::string* also = FreshenList(call);
   ListJson entries = ListJson::array();
   entries.get_ref<ListJson::array_t&>().reserve(static_cast<std::size_t>(max));
-  cache_->Top(stat, start, max, Into(entries));
+  cache_->Top(stat, start, max, Into(entries), also);
   return EntriesText(std::move(entries));
 }
 
@@ -800,15 +821,15 @@ std::string BackendServer::AroundMe(const Call& call) {
   const SessionAccount& who = *call.who;
   RequireStatistic(stat);
   std::int64_t max = QueryInteger(call.req.params, "max", 10, 1, kMaxResults);
-  Freshen(stat, call.caughtUp);
+  const std::string* also = FreshenList(call);
   ListJson entries = ListJson::array();
   entries.get_ref<ListJson::array_t&>().reserve(static_cast<std::size_t>(max));
-  LeaderboardCache::CallerPlace place = cache_->Around(stat, who.account, max, Into(entries));
+  LeaderboardCache::CallerPlace place = cache_->Around(stat, who.account, max, Into(entries), also);
   if (!place.listed) {
     // The caller's name is in no tree: only the store can tell it.
     if (health_.Away()) throw ApiError::StoreUnavailable();
     auto db = pool_->Acquire();
-    AddEntry(entries, place.position, who.publicId, store_->DisplayNameOf(*db, who.account), 0);
+    AddEntry(entries, place.position, who.publicId, store_->DisplayNameOf(*db, who.account), 0, place.also);
   }
   return EntriesText(std::move(entries));
 }

@@ -154,13 +154,16 @@ class BackendServer {
   Write MatchResult(const HttpRequest& req);
   std::string TopList(const Call& call);
   std::string AroundMe(const Call& call);
+  // Checks the statistic a list request's `also` names, brings both boards
+  // up to date unless the batch did, and returns that name (null: none).
+  const std::string* FreshenList(const Call& call);
   SessionAccount RequireSession(const HttpRequest& req);
   // The bearer token when it has our form (64 hex digits).
   static std::optional<std::string> WellFormedToken(const HttpRequest& req);
   // True when the request's session is checked without the store: no token,
   // one not of our form, or one this copy remembers.
   bool SessionNeedsNoStore(const HttpRequest& req);
-  void RequireStatistic(const std::string& stat) const;
+  void RequireStatistic(const std::string& stat, const char* where = "in the path") const;
   HttpReply Health();
   HttpReply MetricsText();
 

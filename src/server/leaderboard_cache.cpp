@@ -170,25 +170,36 @@ const LeaderboardCache::AccountView& LeaderboardCache::ApplyName(const Change& c
   return view;
 }
 
-void LeaderboardCache::Visit(const RankingTree& tree, std::int64_t first, std::int64_t count, const Visitor& visit) {
+std::optional<std::int32_t> LeaderboardCache::ValueOf(const Board* board, std::int64_t account) {
+  if (!board) return std::nullopt;
+  auto it = board->byAccount.find(account);
+  if (it == board->byAccount.end()) return std::nullopt;
+  return it->second.value;
+}
+
+void LeaderboardCache::Visit(const RankingTree& tree, std::int64_t first, std::int64_t count, const Board* also,
+                             const Visitor& visit) {
   const auto size = static_cast<std::int64_t>(tree.size());
   if (count <= 0 || first < 0 || first >= size) return;
   auto it = tree.find_by_order(static_cast<std::size_t>(first));
   for (std::int64_t position = first; position < size && position < first + count; ++position, ++it) {
     const auto& view = *static_cast<const AccountView*>(it->view);
-    visit(EntryView{position, view.publicId, view.displayName, it->value});
+    visit(EntryView{position, view.publicId, view.displayName, it->value, ValueOf(also, it->account)});
   }
 }
 
-void LeaderboardCache::Top(const std::string& stat, std::int64_t start, std::int64_t max, const Visitor& visit) const {
+void LeaderboardCache::Top(const std::string& stat, std::int64_t start, std::int64_t max, const Visitor& visit,
+                           const std::string* also) const {
   const Board& board = BoardOf(stat);
+  const Board* alsoBoard = AlsoBoard(also);
   std::shared_lock lock(mutex_);
-  Visit(board.tree, start, max, visit);
+  Visit(board.tree, start, max, alsoBoard, visit);
 }
 
 LeaderboardCache::CallerPlace LeaderboardCache::Around(const std::string& stat, std::int64_t account, std::int64_t max,
-                                                       const Visitor& visit) const {
+                                                       const Visitor& visit, const std::string* also) const {
   const Board& board = BoardOf(stat);
+  const Board* alsoBoard = AlsoBoard(also);
   std::shared_lock lock(mutex_);
   CallerPlace place;
   const auto size = static_cast<std::int64_t>(board.tree.size());
@@ -197,13 +208,15 @@ LeaderboardCache::CallerPlace LeaderboardCache::Around(const std::string& stat, 
     // The caller sits after everyone who has a value, in one more slot.
     place.listed = false;
     place.position = size;
+    place.also = ValueOf(alsoBoard, account);
     const std::int64_t first = std::max<std::int64_t>(0, size + 1 - max);
-    Visit(board.tree, first, size - first, visit);
+    Visit(board.tree, first, size - first, alsoBoard, visit);
     return place;
   }
   const auto rank = static_cast<std::int64_t>(board.tree.order_of_key(mine->second));
   place.position = rank;
-  Visit(board.tree, std::clamp<std::int64_t>(rank - max / 2, 0, std::max<std::int64_t>(0, size - max)), max, visit);
+  Visit(board.tree, std::clamp<std::int64_t>(rank - max / 2, 0, std::max<std::int64_t>(0, size - max)), max, alsoBoard,
+        visit);
   return place;
 }
 

@@ -31,6 +31,8 @@ class LeaderboardCache {
     const std::string& publicId;
     const std::optional<std::string>& displayName;
     std::int32_t value;
+    // The player's value of the second statistic asked for, when they hold one.
+    std::optional<std::int32_t> also;
   };
   using Visitor = std::function<void(const EntryView&)>;
   struct CallerPlace {
@@ -38,6 +40,8 @@ class LeaderboardCache {
     // players before the empty slot at `position`, for the caller.
     bool listed = true;
     std::int64_t position = 0;
+    // The caller's value of the second statistic, for the empty slot.
+    std::optional<std::int32_t> also;
   };
 
   explicit LeaderboardCache(const std::vector<std::string>& statistics);
@@ -46,8 +50,12 @@ class LeaderboardCache {
   void CatchUp(DatabaseConnection& db, const std::string& stat);
 
   // Both visit the entries in order under the read lock, without copying them.
-  void Top(const std::string& stat, std::int64_t start, std::int64_t max, const Visitor& visit) const;
-  CallerPlace Around(const std::string& stat, std::int64_t account, std::int64_t max, const Visitor& visit) const;
+  // With `also`, each entry carries its player's value of that statistic too,
+  // read under the same lock (one hash look-up an entry).
+  void Top(const std::string& stat, std::int64_t start, std::int64_t max, const Visitor& visit,
+           const std::string* also = nullptr) const;
+  CallerPlace Around(const std::string& stat, std::int64_t account, std::int64_t max, const Visitor& visit,
+                     const std::string* also = nullptr) const;
   std::size_t Size(const std::string& stat) const;
 
  private:
@@ -73,7 +81,10 @@ class LeaderboardCache {
   };
 
   Board& BoardOf(const std::string& stat) const;
-  static void Visit(const RankingTree& tree, std::int64_t first, std::int64_t count, const Visitor& visit);
+  const Board* AlsoBoard(const std::string* also) const { return also ? &BoardOf(*also) : nullptr; }
+  static std::optional<std::int32_t> ValueOf(const Board* board, std::int64_t account);
+  static void Visit(const RankingTree& tree, std::int64_t first, std::int64_t count, const Board* also,
+                    const Visitor& visit);
   const AccountView& ApplyName(const Change& change);
   void Apply(Board& board, const std::vector<Change>& changes);
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "net/rating.h"
 #include "server/statistic_policy.h"
 
 namespace server {
@@ -41,7 +42,7 @@ inline constexpr const char* kOnlineWins = "Online_Lifetime_Wins";
 inline constexpr const char* kOnlineLosses = "Online_Lifetime_Losses";
 inline constexpr const char* kOnlineBestStreak = "Online_Highest_Win_Streak";
 // The skill rating (see elo.h): no device ever reports it.
-inline constexpr const char* kOnlineRating = "Online_Rating";
+inline constexpr const char* kOnlineRating = net::kRatingStatistic;
 bool IsOnlineStatistic(const std::string& name);
 
 // The statistics of the game's boards: the five it reports, each keeping its

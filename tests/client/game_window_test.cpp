@@ -35,6 +35,10 @@ TEST(GameWindowTest, EnterGoesForwardAndEscapeGoesBackOnEveryScreen) {
       {"scene MoreMenu\nframes 10\n", "Escape", "MainMenu"},
       {"scene Credits\nframes 10\n", "Escape", "MoreMenu"},
       {"scene Rules\nframes 30\n", "Escape", "MainMenu"},
+      // The online boards without a backend: their buttons show once the login fails.
+      {"scene OnlineLifetimeWinsLeaderboard\nuntil active nextButton 10\n", "Return", "OnlineRatingLeaderboard"},
+      {"until active exitButton 10\n", "Return", "ConnectMenu"},
+      {"scene OnlineRatingLeaderboard\nuntil active exitButton 10\n", "Escape", "ConnectMenu"},
   };
   std::string script;
   for (const KeyCase& c : cases) {

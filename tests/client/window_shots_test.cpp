@@ -4,9 +4,13 @@
 // and keys through the window.
 #include <gtest/gtest.h>
 
+#include <httplib.h>
+
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include <future>
@@ -324,6 +328,102 @@ TEST_F(WindowShotsTest, TheMenusAndBoardsShowTheirStates) {
     EXPECT_TRUE(client::ReadPng((dir / ("state_" + std::string(what) + ".png")).string(), image, &error))
         << what << ": " << error;
   }
+}
+
+// The online boards of a deployment that rates the matches its relay
+// witnessed (the test reports them as the relay would): the win-streak and
+// lifetime-wins boards show each row's rating beside its value, NEXT leads on
+// to the rating board ("ratings_*.png"), and Esc leaves it for the lobby.
+TEST_F(WindowShotsTest, TheOnlineBoardsShowEachPlayersRating) {
+  if (!server_test::BackendProcess::Built()) GTEST_SKIP() << "duel-backend is not built";
+  testing_support::TempDir temp;
+  const auto dir = ShotsDir(temp);
+  const std::string credential = "the relay's credential of this test";
+  std::ofstream((temp.path() / "relay.credential").string()) << credential << "\n";
+  server_test::BackendProcess backend({"--database", (temp.path() / "backend.sqlite3").string(),
+                                       "--service-credential-file", (temp.path() / "relay.credential").string()});
+  httplib::Client http("127.0.0.1", backend.port());
+  using nlohmann::json;
+  struct Account {
+    std::string id, token;
+  };
+  auto post = [&](const std::string& path, const json& body, const std::string& token) {
+    auto reply = http.Post(path, {{"Authorization", "Bearer " + token}}, body.dump(), "application/json");
+    EXPECT_TRUE(reply && reply->status == 200) << path << " " << (reply ? reply->body : "no reply");
+    return reply ? json::parse(reply->body, nullptr, false) : json();
+  };
+  std::map<std::string, Account> players;
+  // The window's own device is "rin"; the widest name there is sits beside the ratings too.
+  for (const char* name : {"Rin", "Aki", "Ben", "Cho", "WWWWWWWWWWWWWWWWWWWWWWWWW"}) {
+    const std::string device = name[0] == 'W' ? "wide" : std::string(name) + "-device";
+    const json login = post("/v1/login", {{"customId", device}, {"createAccount", true}}, "");
+    players[name] = {login.value("accountId", ""), login.value("sessionToken", "")};
+    post("/v1/display-name", {{"displayName", name}}, players[name].token);
+  }
+  const std::pair<const char*, const char*> matches[] = {{"Rin", "Aki"},
+                                                         {"Rin", "Ben"},
+                                                         {"Aki", "Ben"},
+                                                         {"WWWWWWWWWWWWWWWWWWWWWWWWW", "Cho"},
+                                                         {"Cho", "Ben"},
+                                                         {"Rin", "Cho"},
+                                                         {"WWWWWWWWWWWWWWWWWWWWWWWWW", "Aki"}};
+  int number = 0;
+  for (const auto& [winner, loser] : matches) {
+    post("/v1/relay/match-result",
+         {{"matchId", "match-" + std::to_string(++number)},
+          {"winner", players[winner].id},
+          {"loser", players[loser].id}},
+         credential);
+  }
+  std::filesystem::create_directories(temp.path() / "rin");
+  std::ofstream((temp.path() / "rin" / "device-id").string()) << "Rin-device\n";
+
+  auto shot = [&](const std::string& what) { return "shot " + (dir / ("ratings_" + what + ".png")).string() + "\n"; };
+  const std::string show = "until active row 10\nwait 1\nprint rows rowsParent\n";
+  const auto r = testing_support::RunScript(
+      "realtime on\nscene OnlineWinStreakLeaderboard\n" + show + shot("OnlineWinStreakLeaderboard") +
+          "tap nextButton\nuntil scene OnlineLifetimeWinsLeaderboard 5\n" + show +
+          shot("OnlineLifetimeWinsLeaderboard") + "tap nextButton\nuntil scene OnlineRatingLeaderboard 5\n" + show +
+          shot("OnlineRatingLeaderboard") + "press Escape\nuntil scene ConnectMenu 5\nprint scene\nquit\n",
+      {"--script", "--seed", "7", "--data", (temp.path() / "rin").string(), "--backend",
+       "http://127.0.0.1:" + std::to_string(backend.port())});
+  EXPECT_EQ(r.exitCode, 0) << r.out;
+
+  // Every player's rating as the backend keeps it.
+  std::map<std::string, std::string> rating;
+  auto board = http.Get("/v1/leaderboards/Online_Rating?max=10", {{"Authorization", "Bearer " + players["Rin"].token}});
+  ASSERT_TRUE(board && board->status == 200);
+  const json ratings = json::parse(board->body);
+  for (const auto& e : ratings["entries"]) {
+    rating[e.value("displayName", "")] = std::to_string(e["value"].get<int>());
+  }
+  ASSERT_EQ(rating.size(), players.size());
+  // Rows: "rank | name | value | rating | colour" on the two boards, "rank | name | rating | colour" on its own.
+  auto cells = [](const std::string& row) {
+    std::vector<std::string> out;
+    for (std::size_t from = 0, bar; (bar = row.find(" | ", from)) != std::string::npos; from = bar + 3)
+      out.push_back(row.substr(from, bar - from));
+    return out;
+  };
+  // Ben, who never won, is on the rating board alone.
+  const std::size_t listed[] = {players.size() - 1, players.size() - 1, players.size()};
+  for (int nth = 0; nth < 3; ++nth) {
+    std::istringstream rows(r.AnswerTo("print rows rowsParent", nth));
+    std::size_t count = 0;
+    for (std::string row; std::getline(rows, row) && row != ".";) {
+      const auto c = cells(row);
+      ASSERT_EQ(c.size(), nth < 2 ? 4u : 3u) << row;
+      ASSERT_TRUE(rating.count(c[1])) << row;
+      EXPECT_EQ(c[nth < 2 ? 3 : 2], rating[c[1]]) << "board " << nth << ": " << row;
+      ++count;
+    }
+    EXPECT_EQ(count, listed[nth]) << r.AnswerTo("print rows rowsParent", nth);
+  }
+  EXPECT_EQ(r.AnswerTo("print scene").substr(0, 11), "ConnectMenu") << r.out;
+  std::map<std::string, std::filesystem::path> files;
+  for (const char* name : {"OnlineWinStreakLeaderboard", "OnlineLifetimeWinsLeaderboard", "OnlineRatingLeaderboard"})
+    files[name] = dir / ("ratings_" + std::string(name) + ".png");
+  EXPECT_EQ(ReadDistinctShots(files).size(), files.size());
 }
 
 // Once the lobby has shown its banner it stays at the top centre of every

@@ -5,8 +5,10 @@
 
 #include <sstream>
 
+#include "leaderboard/leaderboard_rows.h"
 #include "leaderboard_fixture.h"
 #include "platform/ui/text_input.h"
+#include "platform/ui/text_label.h"
 
 namespace leaderboard_test {
 namespace {
@@ -24,6 +26,8 @@ struct ScreenCase {
   const char* withoutName;
   const char* opened;  // after an accepted name or an error
   bool logsFetch;      // "Successfull leaderboard get"
+  // The second statistic each row shows beside its value; null: none.
+  const char* also = nullptr;
 };
 
 const ScreenCase kScreens[] = {
@@ -46,13 +50,17 @@ const ScreenCase kScreens[] = {
      "+leaderboardWindow +backButton -nameWindow -submitButton", false},
     {"OnlineWinStreakLeaderboard", "Online_Leaderboard_WinStreak_Controller", "Online_Highest_Win_Streak",
      &core::GameManager::onlineWinStreak, List::kAround, false, "+leaderboardWindow +nextButton +exitButton",
-     "+leaderboardWindow +nextButton +exitButton", "+leaderboardWindow +nextButton +exitButton", true},
+     "+leaderboardWindow +nextButton +exitButton", "+leaderboardWindow +nextButton +exitButton", true, "Online_Rating"},
     {"OnlineLifetimeWinsLeaderboard", "Online_Leaderboard_LifetimeWins_Controller", "Online_Lifetime_Wins",
-     &core::GameManager::onlineLifetimeWins, List::kAround, false, "+leaderboardWindow +exitButton",
-     "+leaderboardWindow +exitButton", "+leaderboardWindow +exitButton", false},
+     &core::GameManager::onlineLifetimeWins, List::kAround, false, "+leaderboardWindow +nextButton +exitButton",
+     "+leaderboardWindow +nextButton +exitButton", "+leaderboardWindow +nextButton +exitButton", false,
+     "Online_Rating"},
     {"QuestLeaderboard", "QuestLeaderboardController", "QuestMode_OpponentsDefeated", nullptr, List::kAround, false,
      "+leaderboardWindow +nextButton +exitButton -nameWindow", "+leaderboardWindow +nextButton +exitButton -nameWindow",
      "+leaderboardWindow +nextButton +exitButton -nameWindow -submitButton", false},
+    // No device reports a rating: the login reply fetches, as on the quest board.
+    {"OnlineRatingLeaderboard", "Online_Leaderboard_Rating_Controller", "Online_Rating", nullptr, List::kAround, false,
+     "+leaderboardWindow +exitButton", "+leaderboardWindow +exitButton", "+leaderboardWindow +exitButton", false},
 };
 
 class Screens : public LeaderboardTest, public ::testing::WithParamInterface<ScreenCase> {
@@ -92,10 +100,12 @@ TEST_P(Screens, LoginWithADisplayName) {
     EXPECT_EQ(top.statisticName, c.statistic);
     EXPECT_EQ(top.startPosition, 0);
     EXPECT_EQ(top.maxResultsCount, 10);
+    EXPECT_EQ(top.alsoStatisticName, c.also ? std::optional<std::string>(c.also) : std::nullopt);
   } else {
     const auto& around = backend.calls()[Last(FetchKind())].aroundPlayer;
     EXPECT_EQ(around.statisticName, c.statistic);
     EXPECT_EQ(around.maxResultsCount, 10);
+    EXPECT_EQ(around.alsoStatisticName, c.also ? std::optional<std::string>(c.also) : std::nullopt);
   }
   if (c.value) {
     ASSERT_EQ(Count(Kind::kUpdateStatistics), 1u);
@@ -112,10 +122,19 @@ TEST_P(Screens, LoginWithADisplayName) {
 
   platform::LeaderboardResult rows;
   rows.entries = {Entry(0, "acc-me", "Kenji", 17)};
+  rows.entries[0].alsoValue = 1516;
   backend.SucceedLeaderboard(Last(FetchKind()), rows);
   Frames(1);
   EXPECT_EQ(LogCount("Successfull leaderboard get"), c.logsFetch ? 1u : 0u);
   EXPECT_EQ(LogCount("0 acc-me 17"), 1u);
+  // The row shows the second value beside the first only where the board has its column.
+  const auto& shown = Object("rowsParent").children();
+  ASSERT_EQ(shown.size(), 1u);
+  const auto labels = leaderboard::RowLabels(*shown[0]);
+  std::vector<std::string> texts;
+  for (const auto* label : labels) texts.push_back(label->text);
+  EXPECT_EQ(texts, c.also ? (std::vector<std::string>{"1", "Kenji", "17", "1516"})
+                          : (std::vector<std::string>{"1", "Kenji", "17"}));
 }
 
 TEST_P(Screens, LoginWithoutADisplayName) {
@@ -176,6 +195,19 @@ TEST_P(NameWindowScreens, ARefusedNameKeepsTheBoardReachable) {
   backend.Fail(Last(Kind::kUpdateDisplayName), platform::BackendError("", 409, "NameNotAvailable", "taken"));
   Frames(1);
   ExpectVisibility(c.opened, "after a refused name");
+}
+
+// A player without a rating is the backend's empty slot, value 0: a dash, not a rating of 0.
+TEST_F(LeaderboardTest, TheRatingBoardShowsADashForAPlayerNotYetRated) {
+  Open("OnlineRatingLeaderboard");
+  AnswerLogin(Account("acc-me", "Kenji"));
+  platform::LeaderboardResult rows;
+  rows.entries = {Entry(0, "acc-aki", "Aki", 1532), Entry(1, "acc-me", "Kenji", 0)};
+  backend.SucceedLeaderboard(Last(Kind::kGetLeaderboardAroundPlayer), rows);
+  Frames(1);
+  std::vector<std::string> values;
+  for (const auto& row : Object("rowsParent").children()) values.push_back(leaderboard::RowLabels(*row)[2]->text);
+  EXPECT_EQ(values, (std::vector<std::string>{"1532", "-"}));
 }
 
 std::string SceneName(const ::testing::TestParamInfo<ScreenCase>& info) { return info.param.scene; }

@@ -57,6 +57,20 @@ TEST_F(RowFilling, OneShownCopyPerEntryInOrderWithRankFromOneNameAndValue) {
   EXPECT_EQ(parent->children().size(), 3u);
 }
 
+TEST_F(RowFilling, AFourthLabelShowsTheSecondValueOrADashWithoutOne) {
+  scenes::Label(E(), "rating", rowTemplate, "?", 0, 0);
+  platform::LeaderboardResult result;
+  result.entries = {Entry(0, "a", "Aki", 12), Entry(1, "me", "Bo", 9)};
+  result.entries[0].alsoValue = 1532;
+  const std::string me = "me";
+  leaderboard::FillRows(E(), *parent, *rowTemplate, result, &me);
+  const auto rows = Rows();
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(Texts(*rows[0]), (std::vector<std::string>{"1", "Aki", "12", "1532"}));
+  EXPECT_EQ(Texts(*rows[1]), (std::vector<std::string>{"2", "Bo", "9", "-"}));
+  for (auto* label : leaderboard::RowLabels(*rows[1])) EXPECT_TRUE(label->color == kOwnRowColor) << label->text;
+}
+
 TEST_F(RowFilling, AnEmptyListRemovesEveryRowAndAddsNone) {
   platform::LeaderboardResult two;
   two.entries = {Entry(0, "a", "Aki", 1), Entry(1, "b", "Bo", 0)};
@@ -180,8 +194,8 @@ TEST_F(ScreenRows, AReplyAfterLeavingStillFillsRowsUntilTheSceneIsReplaced) {
   backend.SucceedLeaderboard(Last(Kind::kGetLeaderboardAroundPlayer), ThreeAroundMe());
   Frames(1);
   EXPECT_EQ(Rows().size(), 3u);
-  EXPECT_EQ(leaderboard::RowLabels(*Rows()[0]).size(), 3u) << "labels of a hidden board are filled too";
-  EXPECT_EQ(Texts(*Rows()[2]), (std::vector<std::string>{"7", "Bo", "8"}));
+  EXPECT_EQ(leaderboard::RowLabels(*Rows()[0]).size(), 4u) << "labels of a hidden board are filled too";
+  EXPECT_EQ(Texts(*Rows()[2]), (std::vector<std::string>{"7", "Bo", "8", "-"}));
 }
 
 }  // namespace

@@ -44,8 +44,12 @@ const ExitCase kExits[] = {
      "OnlineLifetimeWinsLeaderboard"},
     {"OnlineWinStreakLeaderboard", true, "exitButton", "leaderboardWindow nextButton exitButton", true, true,
      "Online_Leaderboard_WinStreak_Controller", "connectMenuScene", "LeaderboardTestTarget"},
-    {"OnlineLifetimeWinsLeaderboard", true, "exitButton", "leaderboardWindow exitButton", true, true,
+    {"OnlineLifetimeWinsLeaderboard", true, "nextButton", "leaderboardWindow nextButton exitButton", false, false, "",
+     "", "OnlineRatingLeaderboard"},
+    {"OnlineLifetimeWinsLeaderboard", true, "exitButton", "leaderboardWindow nextButton exitButton", true, true,
      "Online_Leaderboard_LifetimeWins_Controller", "connectMenuScene", "LeaderboardTestTarget"},
+    {"OnlineRatingLeaderboard", true, "exitButton", "leaderboardWindow exitButton", true, true,
+     "Online_Leaderboard_Rating_Controller", "connectMenuScene", "LeaderboardTestTarget"},
     {"QuestLeaderboard", false, "exitButton", "leaderboardDisplay nextButton exitButton", true, true, "LeaderboardMenu",
      "mainMenuScene", "LeaderboardTestTarget"},
     {"LeaderboardSelect", false, "lifetimeButton", "lifetimeButton streakButton shikatsuButton backButton questButton",
@@ -135,6 +139,7 @@ TEST_F(LeaderboardTest, TheScenesNameTheTargetsOfTheGame) {
       {"OnlineWinStreakLeaderboard", "Online_Leaderboard_WinStreak_Controller", "connectMenuScene", "ConnectMenu"},
       {"OnlineLifetimeWinsLeaderboard", "Online_Leaderboard_LifetimeWins_Controller", "connectMenuScene",
        "ConnectMenu"},
+      {"OnlineRatingLeaderboard", "Online_Leaderboard_Rating_Controller", "connectMenuScene", "ConnectMenu"},
       {"LeaderboardSelect", "More_LeaderboardSelectController", "moreScene", "MoreMenu"},
   };
   for (const auto& t : targets) {

@@ -106,6 +106,11 @@ class SceneLayout : public testing_support::GameTest, public ::testing::WithPara
             for (int k = 0; k < 10; ++k) {
               full.entries.push_back(
                   {99990 + k, kWidestName, k == 4 ? "me" : "other" + std::to_string(k), 2147483647 - k});
+              // A second value where a board asks for one: a rating, five figures at the most.
+              if (backend.calls()[i].leaderboard.alsoStatisticName ||
+                  backend.calls()[i].aroundPlayer.alsoStatisticName) {
+                full.entries.back().alsoValue = 99999 - k;
+              }
             }
             backend.SucceedLeaderboard(i, full);
             break;

@@ -132,6 +132,7 @@ TEST(ScreenFlow, TheOrderedSceneListKeepsEveryPosition) {
       "QuestLeaderboard",
       // Our own screens follow the game's.
       "Settings",
+      "OnlineRatingLeaderboard",
   };
   EXPECT_EQ(platform::SceneCatalog::Order(), want);
 }

@@ -1,5 +1,7 @@
 #include "server/backend_fixture.h"
 
+#include <optional>
+
 namespace server_test {
 namespace {
 
@@ -25,6 +27,63 @@ TEST_P(LeaderboardTest, HigherFirstAndTiesByWhoReachedTheValueFirst) {
   // A page past the end is empty, a page across it is cut.
   EXPECT_TRUE(Top(p[0], "T_latest", 4, 10).empty());
   EXPECT_EQ(Top(p[0], "T_latest", 3, 10).size(), 1u);
+}
+
+// Each entry's value of a second statistic, where its player holds one.
+std::vector<std::pair<std::string, std::optional<std::int64_t>>> AlsoValues(const json& entries) {
+  std::vector<std::pair<std::string, std::optional<std::int64_t>>> rows;
+  for (const auto& e : entries) {
+    rows.emplace_back(e.at("accountId"),
+                      e.contains("alsoValue") ? std::optional<std::int64_t>(e["alsoValue"]) : std::nullopt);
+  }
+  return rows;
+}
+
+TEST_P(LeaderboardTest, AlsoGivesEachEntryItsPlayersValueOfASecondStatistic) {
+  std::vector<Player> p;
+  for (int i = 0; i < 4; ++i) p.push_back(Login("also-" + std::to_string(i)));
+  Report(p[0], "T_latest", 5);
+  Report(p[1], "T_latest", 7);
+  Report(p[2], "T_latest", 3);
+  Report(p[0], "T_sum", 100);
+  Report(p[2], "T_sum", 40);
+  auto get = [&](const Player& who, const std::string& path) {
+    Reply reply = api().Get(path, who.token);
+    EXPECT_EQ(reply.status, 200) << path << " " << reply.text;
+    return reply.body.value("entries", json::array());
+  };
+  using Also = std::vector<std::pair<std::string, std::optional<std::int64_t>>>;
+  EXPECT_EQ(AlsoValues(get(p[0], "/v1/leaderboards/T_latest?also=T_sum")),
+            (Also{{p[1].accountId, std::nullopt}, {p[0].accountId, 100}, {p[2].accountId, 40}}));
+  EXPECT_EQ(Rows(get(p[0], "/v1/leaderboards/T_latest?also=T_sum")), Rows(Top(p[0], "T_latest", 0, 10)))
+      << "the list itself is the same";
+  // A change of the second statistic alone is seen by the next read.
+  Report(p[1], "T_sum", 60);
+  EXPECT_EQ(AlsoValues(get(p[0], "/v1/leaderboards/T_latest?also=T_sum&max=1")), (Also{{p[1].accountId, 60}}));
+  // The caller without a value of the list's statistic keeps theirs of the second.
+  Report(p[3], "T_sum", 9);
+  const json around = get(p[3], "/v1/leaderboards/T_latest/around-me?max=2&also=T_sum");
+  EXPECT_EQ(AlsoValues(around), (Also{{p[2].accountId, 40}, {p[3].accountId, 9}}));
+  EXPECT_EQ(around.back()["value"], 0);
+  EXPECT_EQ(AlsoValues(get(p[1], "/v1/leaderboards/T_latest/around-me?max=1&also=T_sum")),
+            (Also{{p[1].accountId, 60}}));
+  for (const json& e : Top(p[0], "T_latest", 0, 10)) EXPECT_FALSE(e.contains("alsoValue")) << "only when asked";
+
+  const struct {
+    const char* path;
+    int status;
+    const char* error;
+  } refused[] = {
+      {"/v1/leaderboards/T_latest?also=Nope", 400, "UnknownStatistic"},
+      {"/v1/leaderboards/T_latest/around-me?also=Nope", 400, "UnknownStatistic"},
+      {"/v1/leaderboards/T_latest?also=%FF", 400, "InvalidParameter"},
+      {"/v1/leaderboards/T_latest/around-me?also=%FF", 400, "InvalidParameter"},
+  };
+  for (const auto& r : refused) {
+    Reply reply = api().Get(r.path, p[0].token);
+    EXPECT_EQ(reply.status, r.status) << r.path;
+    EXPECT_EQ(reply.ErrorName(), r.error) << r.path;
+  }
 }
 
 class AroundMeTest : public BackendTest {

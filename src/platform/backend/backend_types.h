@@ -44,11 +44,14 @@ struct GetLeaderboardRequest {
   std::string statisticName;
   std::int32_t startPosition = 0;
   std::int32_t maxResultsCount = 10;
+  // A second statistic whose value each entry brings along (alsoValue).
+  std::optional<std::string> alsoStatisticName = std::nullopt;
 };
 
 struct GetLeaderboardAroundPlayerRequest {
   std::string statisticName;
   std::int32_t maxResultsCount = 10;
+  std::optional<std::string> alsoStatisticName = std::nullopt;
 };
 
 struct LeaderboardEntry {
@@ -56,6 +59,9 @@ struct LeaderboardEntry {
   std::optional<std::string> displayName;
   std::string accountId;
   std::int32_t statValue = 0;
+  // The player's value of the request's second statistic; absent when the
+  // player holds none (or none was asked for).
+  std::optional<std::int32_t> alsoValue = std::nullopt;
 };
 
 struct LeaderboardResult {

@@ -116,8 +116,9 @@ TEST_F(HttpBackendServiceTest, TheGameFlowOnTheFrameThread) {
   ASSERT_TRUE(poll([&] { return answered == 2; }));
 
   LeaderboardResult top, around;
+  // Each asking for a second statistic: one the player holds, one they do not.
   backend.GetLeaderboard(
-      {"SHIKATSUwins", 0, 10},
+      {"SHIKATSUwins", 0, 10, "Online_Lifetime_Wins"},
       [&](const LeaderboardResult& r) {
         onFrame();
         top = r;
@@ -125,7 +126,7 @@ TEST_F(HttpBackendServiceTest, TheGameFlowOnTheFrameThread) {
       },
       fail);
   backend.GetLeaderboardAroundPlayer(
-      {"Online_Lifetime_Wins", 10},
+      {"Online_Lifetime_Wins", 10, "Online_Highest_Win_Streak"},
       [&](const LeaderboardResult& r) {
         onFrame();
         around = r;
@@ -138,8 +139,10 @@ TEST_F(HttpBackendServiceTest, TheGameFlowOnTheFrameThread) {
   EXPECT_EQ(top.entries[0].accountId, login->accountId);
   EXPECT_EQ(top.entries[0].displayName, "Ibara");
   EXPECT_EQ(top.entries[0].statValue, 6);
+  EXPECT_EQ(top.entries[0].alsoValue, 2);
   ASSERT_EQ(around.entries.size(), 1u);
   EXPECT_EQ(around.entries[0].statValue, 2);
+  EXPECT_EQ(around.entries[0].alsoValue, std::nullopt);
 
   // Without info request parameters there is no profile.
   LoginResult plain = LoginAs(backend, "device-x", false);

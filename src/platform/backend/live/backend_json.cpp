@@ -40,6 +40,11 @@ std::optional<std::string> OptionalString(const json& object, const char* field)
   return it->get<std::string>();
 }
 
+std::optional<std::int32_t> OptionalInt32(const json& object, const char* field) {
+  if (!object.contains(field) || object[field].is_null()) return std::nullopt;
+  return Int32(object, field);
+}
+
 }  // namespace
 
 json LoginBody(const LoginRequest& request) {
@@ -84,7 +89,8 @@ LeaderboardResult ParseLeaderboardReply(const std::string& body) {
   for (const auto& entry : *entries) {
     if (!entry.is_object()) throw std::runtime_error("a leaderboard entry is not an object");
     result.entries.push_back(LeaderboardEntry{Int32(entry, "position"), OptionalString(entry, "displayName"),
-                                              String(entry, "accountId"), Int32(entry, "value")});
+                                              String(entry, "accountId"), Int32(entry, "value"),
+                                              OptionalInt32(entry, "alsoValue")});
   }
   return result;
 }

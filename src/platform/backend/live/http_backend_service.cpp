@@ -253,6 +253,7 @@ void HttpBackendService::GetLeaderboard(const GetLeaderboardRequest& request, Re
                                         ErrorReply onError) {
   httplib::Params params = {{"start", std::to_string(request.startPosition)},
                             {"max", std::to_string(request.maxResultsCount)}};
+  if (request.alsoStatisticName) params.emplace("also", *request.alsoStatisticName);
   Send(
       "GetLeaderboard", "GET", Query(request.statisticName, "", params), "",
       [onSuccess](const std::string& body) -> std::function<void()> {
@@ -266,9 +267,10 @@ void HttpBackendService::GetLeaderboard(const GetLeaderboardRequest& request, Re
 
 void HttpBackendService::GetLeaderboardAroundPlayer(const GetLeaderboardAroundPlayerRequest& request,
                                                     Reply<LeaderboardResult> onSuccess, ErrorReply onError) {
+  httplib::Params params = {{"max", std::to_string(request.maxResultsCount)}};
+  if (request.alsoStatisticName) params.emplace("also", *request.alsoStatisticName);
   Send(
-      "GetLeaderboardAroundPlayer", "GET",
-      Query(request.statisticName, "/around-me", {{"max", std::to_string(request.maxResultsCount)}}), "",
+      "GetLeaderboardAroundPlayer", "GET", Query(request.statisticName, "/around-me", params), "",
       [onSuccess](const std::string& body) -> std::function<void()> {
         LeaderboardResult result = ParseLeaderboardReply(body);
         return [onSuccess, result] {
