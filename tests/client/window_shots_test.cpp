@@ -331,7 +331,8 @@ TEST_F(WindowShotsTest, TheMenusAndBoardsShowTheirStates) {
 }
 
 // The online boards of a deployment that rates the matches its relay
-// witnessed (the test reports them as the relay would): the win-streak and
+// witnessed (the test reports them as the relay would): the results screen
+// shows the player's rating, its NEXT leads to the win-streak board; the win-streak and
 // lifetime-wins boards show each row's rating beside its value, NEXT leads on
 // to the rating board ("ratings_*.png"), and Esc leaves it for the lobby.
 TEST_F(WindowShotsTest, TheOnlineBoardsShowEachPlayersRating) {
@@ -381,7 +382,12 @@ TEST_F(WindowShotsTest, TheOnlineBoardsShowEachPlayersRating) {
   auto shot = [&](const std::string& what) { return "shot " + (dir / ("ratings_" + what + ".png")).string() + "\n"; };
   const std::string show = "until active row 10\nwait 1\nprint rows rowsParent\n";
   const auto r = testing_support::RunScript(
-      "realtime on\nscene OnlineWinStreakLeaderboard\n" + show + shot("OnlineWinStreakLeaderboard") +
+      // The results screen of Rin's fourth win: its rating is the backend's.
+      "realtime on\nscene MainMenu\nframes 2\nset GameManager win true\nset GameManager onlineWinStreak 3\n"
+      "set GameManager onlineLifetimeWins 3\nscene OnlineMatchResults\n"
+      "until field Online_MatchResultsController loginSuccess true 10\nwait 1.5\nprint text ratingNumber\n" +
+          shot("OnlineMatchResults") + "tap nextButton\nuntil scene OnlineWinStreakLeaderboard 5\n" + show +
+          shot("OnlineWinStreakLeaderboard") +
           "tap nextButton\nuntil scene OnlineLifetimeWinsLeaderboard 5\n" + show +
           shot("OnlineLifetimeWinsLeaderboard") + "tap nextButton\nuntil scene OnlineRatingLeaderboard 5\n" + show +
           shot("OnlineRatingLeaderboard") + "press Escape\nuntil scene ConnectMenu 5\nprint scene\nquit\n",
@@ -398,6 +404,7 @@ TEST_F(WindowShotsTest, TheOnlineBoardsShowEachPlayersRating) {
     rating[e.value("displayName", "")] = std::to_string(e["value"].get<int>());
   }
   ASSERT_EQ(rating.size(), players.size());
+  EXPECT_EQ(r.AnswerTo("print text ratingNumber"), rating["Rin"]) << r.out;
   // Rows: "rank | name | value | rating | colour" on the two boards, "rank | name | rating | colour" on its own.
   auto cells = [](const std::string& row) {
     std::vector<std::string> out;
@@ -421,7 +428,8 @@ TEST_F(WindowShotsTest, TheOnlineBoardsShowEachPlayersRating) {
   }
   EXPECT_EQ(r.AnswerTo("print scene").substr(0, 11), "ConnectMenu") << r.out;
   std::map<std::string, std::filesystem::path> files;
-  for (const char* name : {"OnlineWinStreakLeaderboard", "OnlineLifetimeWinsLeaderboard", "OnlineRatingLeaderboard"})
+  for (const char* name : {"OnlineMatchResults", "OnlineWinStreakLeaderboard", "OnlineLifetimeWinsLeaderboard",
+                           "OnlineRatingLeaderboard"})
     files[name] = dir / ("ratings_" + std::string(name) + ".png");
   EXPECT_EQ(ReadDistinctShots(files).size(), files.size());
 }
