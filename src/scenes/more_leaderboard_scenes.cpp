@@ -1,6 +1,7 @@
 // The three boards of the More menu: "MoreShikatsuLeaderboard",
-// "MoreLifetimeLeaderboard", "MoreStreakLeaderboard". Each opens with its
-// board hidden; a player without a display name is asked for one first.
+// "MoreLifetimeLeaderboard", "MoreStreakLeaderboard" (the two online ones
+// with each player's rating beside the value). Each opens with its board
+// hidden; a player without a display name is asked for one first.
 // Back returns to the leaderboard select screen.
 #include "leaderboard/leaderboard_from_more_controller.h"
 #include "leaderboard/more_leaderboard_lifetime.h"
@@ -16,9 +17,9 @@ namespace {
 
 template <class Screen>
 void BuildMoreBoard(platform::Engine& e, std::string_view scene, const char* objectName, const char* title,
-                    const char* valueHeading) {
+                    const char* valueHeading, const char* alsoHeading = "") {
   PlaceLeaderboardBackground(e);
-  const BoardObjects board = PlaceBoard(e, title, valueHeading, false);
+  const BoardObjects board = PlaceBoard(e, title, valueHeading, false, alsoHeading);
   auto& screen = Place(e, objectName, nullptr).AddComponent<Screen>();
   WireBoard(screen, board);
   WireNamePrompt(screen, PlaceNamePrompt(e, board.leaderboardDisplay, screen));
@@ -33,11 +34,11 @@ void BuildMoreShikatsu(platform::Engine& e) {
 }
 void BuildMoreLifetime(platform::Engine& e) {
   BuildMoreBoard<leaderboard::More_LeaderboardLifetime>(e, flow::kMoreLifetimeLeaderboard, "moreLeaderboardLifetime",
-                                                        "LIFETIME WINS", "WINS");
+                                                        "LIFETIME WINS", "WINS", "RATING");
 }
 void BuildMoreStreak(platform::Engine& e) {
   BuildMoreBoard<leaderboard::More_LeaderboardStreak>(e, flow::kMoreStreakLeaderboard, "moreLeaderboardStreak",
-                                                      "WIN STREAK", "STREAK");
+                                                      "WIN STREAK", "STREAK", "RATING");
 }
 
 const bool kShikatsu =
