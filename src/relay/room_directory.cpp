@@ -148,6 +148,9 @@ net::RoomListEntry RoomDirectory::ListEntry(const Slot& slot) {
 
 std::uint64_t RoomDirectory::ChangesSince(std::uint64_t since, std::vector<net::RoomListEntry>& out) const {
   std::lock_guard lock(mutex_);
+  // Every host asks four times a second: a walk over every room, under the
+  // lock the others' timers wait for, only when something did change.
+  if (since >= sequence_) return sequence_;
   for (const auto& [name, slot] : rooms_) {
     if (slot.changed <= since) continue;
     if (slot.listed) {
