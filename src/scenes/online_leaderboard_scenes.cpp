@@ -3,6 +3,9 @@
 // (Next to the rating board, Exit to the lobby), both with each player's
 // rating beside the value, and "OnlineRatingLeaderboard" (Exit to the lobby).
 // All open with the board and buttons hidden until the backend answers.
+#include <string>
+#include <string_view>
+
 #include "leaderboard/online_leaderboard_lifetime_wins_controller.h"
 #include "leaderboard/online_leaderboard_rating_controller.h"
 #include "leaderboard/online_leaderboard_win_streak_controller.h"
@@ -15,32 +18,33 @@
 namespace scenes {
 namespace {
 
-void BuildOnlineWinStreak(platform::Engine& e) {
+// A board with each row's rating beside its value, NEXT to the board after
+// it (held in `nextScene`) and LOBBY.
+template <class Screen>
+void BuildRatedBoard(platform::Engine& e, std::string_view scene, const char* objectName, const char* title,
+                     const char* valueHeading, std::string Screen::*nextScene) {
   PlaceLeaderboardBackground(e);
-  const BoardObjects board = PlaceBoard(e, "WIN STREAK", "STREAK", false, "RATING");
-  auto& screen = Place(e, "onlineWinStreakController", nullptr)
-                     .AddComponent<leaderboard::Online_Leaderboard_WinStreak_Controller>();
+  const BoardObjects board = PlaceBoard(e, title, valueHeading, false, "RATING");
+  auto& screen = Place(e, objectName, nullptr).AddComponent<Screen>();
   WireBoard(screen, board);
   screen.nextButton =
       &Hidden(ButtonFor(e, "nextButton", board.leaderboardDisplay, screen, "Next", "NEXT", 490, 660).gameObject());
   screen.exitButton =
       &Hidden(ButtonFor(e, "exitButton", board.leaderboardDisplay, screen, "Exit", "LOBBY", 790, 660).gameObject());
-  screen.leaderboardLifetimeWinsScene = flow::To(flow::kOnlineWinStreakLeaderboard, "nextButton");
-  screen.connectMenuScene = flow::To(flow::kOnlineWinStreakLeaderboard, "exitButton");
+  screen.*nextScene = flow::To(scene, "nextButton");
+  screen.connectMenuScene = flow::To(scene, "exitButton");
+}
+
+void BuildOnlineWinStreak(platform::Engine& e) {
+  using Screen = leaderboard::Online_Leaderboard_WinStreak_Controller;
+  BuildRatedBoard<Screen>(e, flow::kOnlineWinStreakLeaderboard, "onlineWinStreakController", "WIN STREAK", "STREAK",
+                          &Screen::leaderboardLifetimeWinsScene);
 }
 
 void BuildOnlineLifetimeWins(platform::Engine& e) {
-  PlaceLeaderboardBackground(e);
-  const BoardObjects board = PlaceBoard(e, "LIFETIME WINS", "WINS", false, "RATING");
-  auto& screen = Place(e, "onlineLifetimeWinsController", nullptr)
-                     .AddComponent<leaderboard::Online_Leaderboard_LifetimeWins_Controller>();
-  WireBoard(screen, board);
-  screen.nextButton =
-      &Hidden(ButtonFor(e, "nextButton", board.leaderboardDisplay, screen, "Next", "NEXT", 490, 660).gameObject());
-  screen.exitButton =
-      &Hidden(ButtonFor(e, "exitButton", board.leaderboardDisplay, screen, "Exit", "LOBBY", 790, 660).gameObject());
-  screen.ratingScene = flow::To(flow::kOnlineLifetimeWinsLeaderboard, "nextButton");
-  screen.connectMenuScene = flow::To(flow::kOnlineLifetimeWinsLeaderboard, "exitButton");
+  using Screen = leaderboard::Online_Leaderboard_LifetimeWins_Controller;
+  BuildRatedBoard<Screen>(e, flow::kOnlineLifetimeWinsLeaderboard, "onlineLifetimeWinsController", "LIFETIME WINS",
+                          "WINS", &Screen::ratingScene);
 }
 
 void BuildOnlineRating(platform::Engine& e) {
