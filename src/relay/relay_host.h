@@ -183,10 +183,12 @@ class RelayHost {
   void SendList(PeerState& p, std::uint8_t flags, const std::vector<net::RoomListEntry>& rooms);
   bool Redirected(PeerState& p, const DirectoryEntry& entry, const net::Ticket& ticket);
   // The room a random join takes on this host; none when it was redirected
-  // or no room fits.
+  // or no room fits; `anyOpen` whether any room has space whatever its
+  // rating.
   struct RandomPick {
     Room* room = nullptr;
     bool redirected = false;
+    bool anyOpen = false;
   };
   RandomPick PickRandomRoom(PeerState& p, std::uint8_t expectedMaxPlayers,
                             const std::optional<RatingWindow>& window = std::nullopt);

@@ -218,13 +218,14 @@ void RelayHost::OnJoinRoom(PeerState& p, const net::JoinRoom& m, std::int64_t no
 
 RelayHost::RandomPick RelayHost::PickRandomRoom(PeerState& p, std::uint8_t expectedMaxPlayers,
                                                 const std::optional<RatingWindow>& window) {
-  auto entry = directory_.PickForRandomJoin(expectedMaxPlayers, window);
-  if (!entry) return {};
-  if (Redirected(p, *entry, net::Ticket{})) return {nullptr, true};
+  bool anyOpen = false;
+  auto entry = directory_.PickForRandomJoin(expectedMaxPlayers, window, &anyOpen);
+  if (!entry) return {nullptr, false, anyOpen};
+  if (Redirected(p, *entry, net::Ticket{})) return {nullptr, true, true};
   // The directory names only rooms this thread made, but a stale entry is
   // no reason to fall over.
   auto local = rooms_.find(entry->name);
-  return {local == rooms_.end() ? nullptr : local->second.get(), false};
+  return {local == rooms_.end() ? nullptr : local->second.get(), false, true};
 }
 
 void RelayHost::OnJoinRandom(PeerState& p, const net::JoinRandom& m, std::int64_t nowMs) {
@@ -259,7 +260,7 @@ bool RelayHost::StepSearch(PeerState& p, std::int64_t nowMs) {
   const PeerState::RatedSearch search = *p.search;
   const std::optional<int> band = RatingBand(nowMs - search.startedMs, options_.matchAnyAfterMs);
   const RandomPick pick = PickRandomRoom(p, search.expectedMaxPlayers, RatingWindow{p.rating, band});
-  if (!pick.room && !pick.redirected && band && directory_.PickForRandomJoin(search.expectedMaxPlayers)) {
+  if (!pick.room && !pick.redirected && band && pick.anyOpen) {
     // Rooms there are, none near enough yet: the band widens while it waits.
     return false;
   }

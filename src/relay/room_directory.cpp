@@ -119,14 +119,17 @@ bool RoomDirectory::Contains(const std::string& name) const {
 }
 
 std::optional<DirectoryEntry> RoomDirectory::PickForRandomJoin(std::uint8_t expectedMaxPlayers,
-                                                               const std::optional<RatingWindow>& window) const {
+                                                               const std::optional<RatingWindow>& window,
+                                                               bool* anyOpen) const {
   std::lock_guard lock(mutex_);
+  if (anyOpen) *anyOpen = false;
   const DirectoryEntry* best = nullptr;
   auto distance = [&](const DirectoryEntry& e) { return window ? std::abs(e.rating - window->rating) : 0; };
   for (const auto& [name, slot] : rooms_) {
     const DirectoryEntry& e = slot.entry;
     if (slot.removed || !Listable(slot) || (e.flags & net::kRoomClosed) || e.players >= e.maxPlayers) continue;
     if (expectedMaxPlayers != 0 && e.maxPlayers != expectedMaxPlayers) continue;
+    if (anyOpen) *anyOpen = true;
     if (window && window->band && distance(e) > *window->band) continue;
     const bool better = !best || e.players > best->players ||
                         (e.players == best->players && (distance(e) < distance(*best) ||

@@ -65,9 +65,12 @@ class RoomDirectory {
   // The fullest visible open room with space (then, with a window, the
   // nearest rating; then the oldest), whose player limit is
   // `expectedMaxPlayers` unless that is 0, and whose master's rating is in
-  // `window` when one is given.
+  // `window` when one is given. `anyOpen`, when given, tells whether any
+  // such room has space whatever its rating: in the same walk, since a
+  // held search asks both four times a second.
   std::optional<DirectoryEntry> PickForRandomJoin(std::uint8_t expectedMaxPlayers,
-                                                  const std::optional<RatingWindow>& window = std::nullopt) const;
+                                                  const std::optional<RatingWindow>& window = std::nullopt,
+                                                  bool* anyOpen = nullptr) const;
   bool Contains(const std::string& name) const;
 
   // Entries of listed rooms changed since `since`, and one removal (with
